@@ -1,0 +1,109 @@
+// Bundle objects: made for a directory, asked for localized strings and resource locations.
+#include <string>
+
+#include "bundle/bundle_data.h"
+#include "bundle/file_system.h"
+#include "bundle/guard.h"
+#include "bundle/url.h"
+#include "qo/bundle.h"
+#include "qo/string.h"
+
+namespace qo::bundle {
+namespace {
+
+// The table a lookup with no table name reads.
+constexpr const char* kDefaultTableName = "Localizable";
+
+std::string_view TextOf(QoStringRef string) {
+  if (!QoIsString(string)) return {};
+  return {QoStringGetUTF8(string), QoStringGetUTF8Length(string)};
+}
+
+QoStringRef CopyText(std::string_view text) {
+  return QoStringCreateWithBytes(reinterpret_cast<const uint8_t*>(text.data()), text.size(),
+                                 kQoStringEncodingUTF8);
+}
+
+// What a lookup gives when the table has no text: the default's text, else the key's.
+QoStringRef CopyFallback(QoStringRef key, QoStringRef defaultValue) {
+  if (QoIsString(defaultValue)) return QoStringCreateCopy(defaultValue);
+  if (QoIsString(key)) return QoStringCreateCopy(key);
+  return QoStringGetEmpty();
+}
+
+QoStringRef CopyLocalized(const BundleData& data, QoStringRef key, QoStringRef defaultValue,
+                          QoStringRef table) {
+  if (!QoIsString(key)) return CopyFallback(key, defaultValue);
+  std::string_view table_name = QoIsString(table) ? TextOf(table) : kDefaultTableName;
+  const StringTable& strings = data.Table(data.ChosenLanguage(), table_name);
+  auto found = strings.texts.find(TextOf(key));
+  if (found == strings.texts.end()) return CopyFallback(key, defaultValue);
+  return CopyText(found->second);
+}
+
+QoURLRef CopyResource(const BundleData& data, std::string_view name, std::string_view type) {
+  if (!IsPlainComponent(name)) return nullptr;
+  std::string file_name(name);
+  if (!type.empty()) {
+    if (!IsPlainComponent(type)) return nullptr;
+    file_name += ".";
+    file_name += type;
+  }
+  std::string path = data.path + "/resources/" + file_name;
+  if (!IsRegularFile(path)) return nullptr;
+  return QoURLCreateWithFileSystemPath(path.c_str(), false);
+}
+
+}  // namespace
+
+const Bundle* MakeBundleForDirectory(const char* directory) {
+  QoURLRef url = QoURLCreateWithFileSystemPath(directory, true);
+  QoBundleRef bundle = QoBundleCreateWithLocation(url);
+  QoRelease(url);
+  return AsBundle(bundle);
+}
+
+}  // namespace qo::bundle
+
+using qo::bundle::AsBundle;
+using qo::bundle::Guarded;
+
+QoBundleRef QoBundleCreateWithLocation(QoURLRef directory) {
+  const auto* url = qo::bundle::AsURL(directory);
+  if (url == nullptr || !qo::bundle::IsDirectory(url->path)) return nullptr;
+  return Guarded<QoBundleRef>(nullptr, [&] {
+    return qo::Make<qo::bundle::Bundle>(qo::bundle::BundleDataForPath(url->path));
+  });
+}
+
+QoStringRef QoBundleCopyPath(QoBundleRef bundle) {
+  const auto* found = AsBundle(bundle);
+  if (found == nullptr) return nullptr;
+  return QoStringCreateWithCString(found->data.path.c_str(), kQoStringEncodingUTF8);
+}
+
+QoStringRef QoBundleCopyLocalizedString(QoBundleRef bundle, QoStringRef key,
+                                        QoStringRef defaultValue, QoStringRef table) {
+  return Guarded<QoStringRef>(nullptr, [&] {
+    const auto* found = AsBundle(bundle);
+    if (found == nullptr) return qo::bundle::CopyFallback(key, defaultValue);
+    return qo::bundle::CopyLocalized(found->data, key, defaultValue, table);
+  });
+}
+
+QoStringRef QoBundleCopyChosenLanguage(QoBundleRef bundle) {
+  const auto* found = AsBundle(bundle);
+  if (found == nullptr) return nullptr;
+  return Guarded<QoStringRef>(nullptr, [&] {
+    return qo::bundle::CopyText(found->data.ChosenLanguage());
+  });
+}
+
+QoURLRef QoBundleCopyResourceLocation(QoBundleRef bundle, QoStringRef name, QoStringRef type) {
+  const auto* found = AsBundle(bundle);
+  if (found == nullptr || !QoIsString(name)) return nullptr;
+  return Guarded<QoURLRef>(nullptr, [&] {
+    return qo::bundle::CopyResource(found->data, qo::bundle::TextOf(name),
+                                    qo::bundle::TextOf(type));
+  });
+}

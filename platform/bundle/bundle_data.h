@@ -1,0 +1,62 @@
+// What a bundle directory holds, shared by every bundle object made for the same path and
+// kept until the process ends: its languages and its string tables, each read on first use.
+#ifndef QO_BUNDLE_BUNDLE_DATA_H
+#define QO_BUNDLE_BUNDLE_DATA_H
+
+#include <atomic>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "object/object.h"
+
+namespace qo::bundle {
+
+// One string table in one language: key to text.
+struct StringTable {
+  std::string language;
+  std::string name;
+  std::map<std::string, std::string, std::less<>> texts;
+  const StringTable* next = nullptr;
+};
+
+class BundleData {
+ public:
+  explicit BundleData(std::string directory) : path(std::move(directory)) {}
+  BundleData(const BundleData&) = delete;
+  BundleData& operator=(const BundleData&) = delete;
+
+  // The language directories under strings/, read once.
+  const std::vector<std::string>& Languages() const;
+  // strings/<language>/<name>.plist, read once; a missing or unreadable table has no keys.
+  const StringTable& Table(std::string_view language, std::string_view name) const;
+  // The language whose tables the bundle uses for the current preferred languages.
+  std::string ChosenLanguage() const;
+
+  const std::string path;
+  const BundleData* next = nullptr;
+
+ private:
+  const StringTable* FindTable(const StringTable* from, const StringTable* until,
+                               std::string_view language, std::string_view name) const;
+
+  mutable std::atomic<const std::vector<std::string>*> languages_{nullptr};
+  mutable std::atomic<const StringTable*> tables_{nullptr};
+};
+
+// The shared data for the bundle directory `path` (made on first request).
+const BundleData& BundleDataForPath(const std::string& path);
+
+// Bundle objects (kQoTypeBundle): a reference to shared data.
+struct Bundle final : QoObject {
+  explicit Bundle(const BundleData& bundle_data) : QoObject(kQoTypeBundle), data(bundle_data) {}
+  std::string Describe() const override { return "<QoBundle " + data.path + ">"; }
+  const BundleData& data;
+};
+
+inline const Bundle* AsBundle(QoTypeRef ref) { return As<Bundle>(ref, kQoTypeBundle); }
+
+}  // namespace qo::bundle
+
+#endif

@@ -1,0 +1,43 @@
+// Bundles registered by identifier: a table published whole; lookups take no lock. A bundle
+// once registered stays alive until exit, so a Get result stays valid after a replacement.
+#include <optional>
+#include <string>
+
+#include "bundle/bundle_data.h"
+#include "bundle/guard.h"
+#include "bundle/published_table.h"
+#include "qo/bundle.h"
+#include "qo/setup.h"
+#include "qo/string.h"
+
+namespace qo::bundle {
+
+const Bundle* MakeBundleForDirectory(const char* directory);
+
+namespace {
+PublishedTable<const Bundle*> gRegisteredBundles;
+}  // namespace
+
+}  // namespace qo::bundle
+
+QoBundleRef QoBundleGetWithIdentifier(QoStringRef identifier) {
+  if (!QoIsString(identifier)) return nullptr;
+  const auto* const* found = qo::bundle::gRegisteredBundles.Find(
+      {QoStringGetUTF8(identifier), QoStringGetUTF8Length(identifier)});
+  return found != nullptr ? *found : nullptr;
+}
+
+bool QoSetupRegisterBundle(const char* identifier, const char* path) {
+  if (identifier == nullptr) return false;
+  return qo::bundle::Guarded(false, [&] {
+    if (path == nullptr) {
+      qo::bundle::gRegisteredBundles.Update(identifier, std::nullopt);
+      return true;
+    }
+    const qo::bundle::Bundle* bundle = qo::bundle::MakeBundleForDirectory(path);
+    if (bundle == nullptr) return false;
+    qo::MakeImmortal(const_cast<qo::bundle::Bundle*>(bundle));
+    qo::bundle::gRegisteredBundles.Update(identifier, bundle);
+    return true;
+  });
+}

@@ -1,0 +1,26 @@
+// Fallback bundle paths set per identifier. The stored texts live until exit, so a path
+// handed out stays valid after it is replaced.
+#include <optional>
+#include <string>
+
+#include "bundle/guard.h"
+#include "bundle/published_table.h"
+#include "qo/setup.h"
+
+namespace {
+qo::bundle::PublishedTable<std::string> gFallbackPaths;
+}  // namespace
+
+void QoSetupSetFallbackPath(const char* identifier, const char* path) {
+  if (identifier == nullptr) return;
+  qo::bundle::GuardedVoid([&] {
+    gFallbackPaths.Update(identifier,
+                          path != nullptr ? std::optional<std::string>(path) : std::nullopt);
+  });
+}
+
+const char* QoSetupGetFallbackPath(const char* identifier, const char* compiledDefault) {
+  if (identifier == nullptr) return compiledDefault;
+  const std::string* found = gFallbackPaths.Find(identifier);
+  return found != nullptr ? found->c_str() : compiledDefault;
+}

@@ -1,0 +1,32 @@
+// The texts of property-list scalars, checked and converted.
+#ifndef QO_BUNDLE_PLIST_VALUES_H
+#define QO_BUNDLE_PLIST_VALUES_H
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace qo::bundle {
+
+// Well-formed UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF, no NUL.
+bool IsValidUTF8(std::string_view bytes);
+
+// Decimal with an optional sign, or hexadecimal after 0x; must fit in int64. Blanks around it
+// are allowed.
+std::optional<int64_t> ParseInteger(std::string_view text);
+// A decimal floating-point number (also inf, infinity, nan), read the same in every locale.
+std::optional<double> ParseReal(std::string_view text);
+// Base64; white space anywhere; padding may be left out; anything else is an error.
+std::optional<std::string> DecodeBase64(std::string_view text);
+// "YYYY-MM-DDTHH:MM:SS" with optional fraction of a second, then "Z": seconds since
+// 2001-01-01T00:00:00Z.
+std::optional<double> ParseDate(std::string_view text);
+
+std::string EncodeBase64(std::string_view bytes);
+std::string FormatDate(double seconds_since_2001);
+std::string FormatReal(double value);
+
+}  // namespace qo::bundle
+
+#endif

@@ -1,0 +1,52 @@
+/* Qo bundles: directories of resources and localized string tables, and property lists.
+ *
+ * Layout of a bundle directory:
+ *   resources/<name>.<type>            resources (no subdirectories)
+ *   strings/<language>/<table>.plist   string tables (XML property lists: dict of string to string)
+ * The language of a table is the first preferred language the bundle has, tried as given and
+ * then without its region or script (de-CH, then de), else the development language en. */
+#ifndef QO_BUNDLE_H
+#define QO_BUNDLE_H
+
+#include "qo/base.h"
+
+QO_EXTERN_C_BEGIN
+
+/* The bundle registered under `identifier`, not owned; NULL when there is none. */
+QO_EXPORT QoBundleRef QoBundleGetWithIdentifier(QoStringRef identifier);
+/* A bundle for an existing directory, owned; NULL otherwise. */
+QO_EXPORT QoBundleRef QoBundleCreateWithLocation(QoURLRef directory);
+QO_EXPORT QoStringRef QoBundleCopyPath(QoBundleRef bundle);
+
+/* The text under `key` in `table` in the chosen language, owned; the text of `defaultValue`
+ * when that table lacks the key (never the English text). With no bundle: defaultValue's text. */
+QO_EXPORT QoStringRef QoBundleCopyLocalizedString(QoBundleRef bundle, QoStringRef key,
+                                                  QoStringRef defaultValue, QoStringRef table);
+/* The language tag whose tables the bundle uses now, owned. */
+QO_EXPORT QoStringRef QoBundleCopyChosenLanguage(QoBundleRef bundle);
+/* resources/<name>.<type>, owned; NULL when the file does not exist. */
+QO_EXPORT QoURLRef QoBundleCopyResourceLocation(QoBundleRef bundle, QoStringRef name,
+                                                QoStringRef type);
+
+/* File locations. */
+QO_EXPORT QoURLRef QoURLCreateWithFileSystemPath(const char *path, bool isDirectory);
+QO_EXPORT const char *QoURLGetFileSystemPath(QoURLRef url);
+
+/* Read streams on file locations. */
+QO_EXPORT QoReadStreamRef QoReadStreamCreateWithFile(QoURLRef location);
+QO_EXPORT bool QoReadStreamOpen(QoReadStreamRef stream);
+QO_EXPORT void QoReadStreamClose(QoReadStreamRef stream);
+
+/* Property lists (XML encoding, UTF-8): dict, array, string, data, integer, real, true, false,
+ * date. The whole stream is read; NULL when it is not a property list, with *error (if given)
+ * set to an owned string saying why. Nesting deeper than 512 levels, bad UTF-8 and malformed
+ * values are errors. The result is immutable. */
+QO_EXPORT QoTypeRef QoPropertyListCreateWithStream(QoReadStreamRef stream, QoStringRef *error);
+QO_EXPORT QoTypeRef QoPropertyListCreateWithBytes(const uint8_t *bytes, size_t length,
+                                                  QoStringRef *error);
+/* The XML property-list text of `plist` (for tools and tests), owned; NULL for unsupported kinds. */
+QO_EXPORT QoStringRef QoPropertyListCreateXMLString(QoTypeRef plist);
+
+QO_EXTERN_C_END
+
+#endif

@@ -1,0 +1,12 @@
+/* The whole Qo platform interface. */
+#ifndef QO_QO_H
+#define QO_QO_H
+#include "qo/base.h"
+#include "qo/string.h"
+#include "qo/collections.h"
+#include "qo/format.h"
+#include "qo/runtime.h"
+#include "qo/bundle.h"
+#include "qo/machine.h"
+#include "qo/setup.h"
+#endif

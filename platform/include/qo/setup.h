@@ -1,0 +1,58 @@
+/* Set-up calls a program or a test makes before (or between) calls into libraries that use the
+ * platform, and the hooks tests use to observe and disturb it. Every setting is published whole:
+ * a thread calling in while another changes a setting sees either the old or the new value. */
+#ifndef QO_SETUP_H
+#define QO_SETUP_H
+
+#include "qo/base.h"
+#include "qo/format.h"
+
+QO_EXTERN_C_BEGIN
+
+/* Which machine answers the registry, kernel, device-facts and UUID calls. */
+/* Loads a machine profile (JSON); on failure returns false and writes a message naming the
+ * member and the problem into error (NUL-terminated, truncated to errorSize). The machine in
+ * use is then unchanged: a profile is never half loaded. */
+QO_EXPORT bool QoSetupUseMachineProfileFile(const char *path, char *error, size_t errorSize);
+QO_EXPORT bool QoSetupUseMachineProfileText(const char *json, size_t length, char *error,
+                                            size_t errorSize);
+/* The computer the process runs on, reading below `root` ("/" or NULL for the real system;
+ * a directory holding a fake sys/, proc/, etc/ for tests). */
+QO_EXPORT void QoSetupUseHostMachine(const char *root);
+/* The machine in use written as a machine profile (JSON text), owned. */
+QO_EXPORT QoStringRef QoSetupCopyMachineProfile(void);
+
+/* Bundles by identifier. Registering replaces any bundle under the identifier; NULL path
+ * removes it. Returns false when the path is not a directory (nothing is registered then). */
+QO_EXPORT bool QoSetupRegisterBundle(const char *identifier, const char *path);
+/* The fallback path a library should use for its bundle: the override set here for the
+ * identifier, else `compiledDefault`. */
+QO_EXPORT void QoSetupSetFallbackPath(const char *identifier, const char *path);
+QO_EXPORT const char *QoSetupGetFallbackPath(const char *identifier, const char *compiledDefault);
+
+/* Preferred languages, in order ("de-CH,fr"); NULL returns to the process environment
+ * (LANGUAGE, LC_ALL, LC_MESSAGES, LANG). */
+QO_EXPORT void QoSetupSetPreferredLanguages(const char *commaSeparated);
+/* The current locale for number formatting ("de_DE", "POSIX"); NULL returns to the process
+ * environment (LC_ALL, LC_NUMERIC, LANG). */
+QO_EXPORT void QoSetupSetCurrentLocale(const char *localeId);
+
+/* Observing the writers: while a hook is set, every line goes to it instead of its stream. */
+typedef enum QoWriter {
+  kQoWriterErrorLog = 1,   /* error log line */
+  kQoWriterSystemLog,      /* system log line, priority 3 */
+  kQoWriterStdoutText,     /* standard output text (no line end) */
+  kQoWriterStdoutLine,     /* standard output line (text given without its line end) */
+  kQoWriterStderrDescription /* object description on standard error (without line end) */
+} QoWriter;
+typedef void (*QoWriterHook)(QoWriter writer, const char *text, void *context);
+QO_EXPORT void QoSetupSetWriterHook(QoWriterHook hook, void *context);
+/* Whether the error level is enabled for the default log (default: enabled). */
+QO_EXPORT void QoSetupSetErrorLogEnabled(bool enabled);
+
+/* Makes a step of QoFormatLocalizedDecimal yield nothing (kQoDecimalStepNone: none fails). */
+QO_EXPORT void QoSetupFailDecimalStep(QoDecimalStep step);
+
+QO_EXTERN_C_END
+
+#endif

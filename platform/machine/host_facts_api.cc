@@ -1,0 +1,66 @@
+// Host basic information, device facts and the host UUID from the machine in use.
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "machine/machine_registry.h"
+#include "qo/machine.h"
+#include "qo/string.h"
+
+namespace {
+// Kernel return codes of the host-information call.
+constexpr int kKernInvalidArgument = 4;
+constexpr int kKernFailure = 5;
+}  // namespace
+
+using namespace qo::machine;
+
+extern "C" {
+
+QO_EXPORT int QoHostBasicInfo(int32_t words[12]) {
+  if (words == nullptr) return kKernInvalidArgument;
+  try {
+    CPUCount count = CurrentMachine().HostPhysicalCPUs();
+    if (const auto* error = std::get_if<ErrorNumber>(&count)) {
+      return error->number != 0 ? error->number : kKernFailure;
+    }
+    std::memset(words, 0, sizeof(int32_t) * kQoHostBasicInfoCount);
+    words[kQoHostBasicInfoPhysicalCPUWord] = std::get<int32_t>(count);
+    return 0;
+  } catch (...) {
+    return kKernFailure;
+  }
+}
+
+QO_EXPORT QoStringRef QoDeviceFactCopyAnswer(QoStringRef key) {
+  if (key == nullptr || !QoIsString(key)) return nullptr;
+  try {
+    std::optional<std::string> answer =
+        CurrentMachine().DeviceFact(std::string(QoStringGetUTF8(key), QoStringGetUTF8Length(key)));
+    if (!answer) return nullptr;
+    return QoStringCreateWithBytes(reinterpret_cast<const uint8_t*>(answer->data()),
+                                   answer->size(), kQoStringEncodingUTF8);
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+QO_EXPORT int QoHostUUIDBytes(uint8_t bytes[16], int64_t waitSeconds, int64_t waitNanoseconds) {
+  // Every machine answers at once, so there is never anything to wait for.
+  (void)waitSeconds;
+  (void)waitNanoseconds;
+  if (bytes == nullptr) return EINVAL;
+  try {
+    HostUUID uuid = CurrentMachine().HostUUIDValue();
+    if (const auto* error = std::get_if<ErrorNumber>(&uuid)) {
+      return error->number != 0 ? error->number : ENOENT;
+    }
+    const UUIDBytes& value = std::get<UUIDBytes>(uuid);
+    std::memcpy(bytes, value.data(), value.size());
+    return 0;
+  } catch (...) {
+    return ENOMEM;
+  }
+}
+
+}  // extern "C"

@@ -1,0 +1,28 @@
+// The single facts the host machine reads, each from the fewest files it needs.
+#ifndef QO_MACHINE_HOST_LINUX_HOST_FACTS_H
+#define QO_MACHINE_HOST_LINUX_HOST_FACTS_H
+
+#include <cstdint>
+#include <optional>
+
+#include "machine/host_linux/host_files.h"
+
+namespace qo::machine {
+
+// Distinct processor packages and cores among the CPUs whose topology is visible.
+struct CPUTopology {
+  uint32_t packages = 0;
+  uint32_t cores = 0;
+};
+std::optional<CPUTopology> ReadCPUTopology(const HostFiles& files, bool with_cores);
+
+// The kernel's total RAM (MemTotal of proc/meminfo) in bytes.
+std::optional<uint64_t> ReadMemTotalBytes(const HostFiles& files);
+
+// cpufreq of cpu0 in hertz: the base frequency, and the highest.
+std::optional<uint64_t> ReadBaseFrequencyHz(const HostFiles& files);
+std::optional<uint64_t> ReadMaxFrequencyHz(const HostFiles& files);
+
+}  // namespace qo::machine
+
+#endif

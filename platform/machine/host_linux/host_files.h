@@ -1,0 +1,45 @@
+// Reading the files of a Linux system below a root directory ("/" for the real system, a
+// fixture tree in tests). Every read reads afresh; nothing is cached or printed.
+#ifndef QO_MACHINE_HOST_LINUX_HOST_FILES_H
+#define QO_MACHINE_HOST_LINUX_HOST_FILES_H
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qo::machine {
+
+class HostFiles {
+ public:
+  explicit HostFiles(std::string root);
+
+  // Whether this is the real system's root ("/").
+  bool IsRealSystem() const { return real_system_; }
+  // The path of `relative` ("proc/meminfo") below the root.
+  std::string PathOf(std::string_view relative) const;
+
+  // The whole file, at most `limit` bytes; nullopt when it cannot be read (missing, no
+  // permission, too long).
+  std::optional<std::string> Read(std::string_view relative, size_t limit = 64 * 1024) const;
+  // The first line without its line end and surrounding blanks; nullopt when unreadable or empty.
+  std::optional<std::string> ReadLine(std::string_view relative) const;
+  // The file's text as a decimal unsigned number.
+  std::optional<uint64_t> ReadUnsigned(std::string_view relative) const;
+  // Names in a directory (without "." and ".."), sorted; empty when unreadable.
+  std::vector<std::string> List(std::string_view relative) const;
+
+ private:
+  std::string root_;  // with a trailing slash
+  bool real_system_;
+};
+
+// Text without leading and trailing blanks and line ends.
+std::string_view Trim(std::string_view text);
+// A decimal unsigned number making up all of `text` (after trimming).
+std::optional<uint64_t> ParseUnsigned(std::string_view text);
+
+}  // namespace qo::machine
+
+#endif

@@ -1,0 +1,38 @@
+// The Linux computer the process runs on, read below a root directory.
+#ifndef QO_MACHINE_HOST_LINUX_HOST_MACHINE_H
+#define QO_MACHINE_HOST_LINUX_HOST_MACHINE_H
+
+#include <memory>
+#include <string>
+
+#include "machine/host_linux/host_files.h"
+#include "machine/machine.h"
+
+namespace qo::machine {
+
+class HostMachine final : public Machine {
+ public:
+  explicit HostMachine(std::string root);
+
+  bool EntryExists(const std::string& path) const override;
+  std::optional<PropertyValue> Property(const std::string& path,
+                                        const std::string& key) const override;
+  std::optional<Properties> AllProperties(const std::string& path) const override;
+  std::vector<std::string> Children(const std::string& path) const override;
+  KernelValue Kernel(const std::string& key) const override;
+  CPUCount HostPhysicalCPUs() const override;
+  std::optional<std::string> DeviceFact(const std::string& key) const override;
+  HostUUID HostUUIDValue() const override;
+  std::string DescribeAsProfile() const override;
+
+  const HostFiles& files() const { return files_; }
+
+ private:
+  HostFiles files_;
+};
+
+std::unique_ptr<Machine> MakeHostMachine(const std::string& root);
+
+}  // namespace qo::machine
+
+#endif

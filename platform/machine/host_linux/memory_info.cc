@@ -1,0 +1,32 @@
+// The kernel's total RAM from proc/meminfo ("MemTotal:  16318412 kB").
+#include <string>
+#include <string_view>
+
+#include "machine/host_linux/host_facts.h"
+
+namespace qo::machine {
+
+std::optional<uint64_t> ReadMemTotalBytes(const HostFiles& files) {
+  std::optional<std::string> text = files.Read("proc/meminfo");
+  if (!text) return std::nullopt;
+  std::string_view rest = *text;
+  while (!rest.empty()) {
+    size_t end = rest.find('\n');
+    std::string_view line = rest.substr(0, end);
+    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    constexpr std::string_view kLabel = "MemTotal:";
+    if (line.substr(0, kLabel.size()) != kLabel) continue;
+    line.remove_prefix(kLabel.size());
+    line = Trim(line);
+    size_t unit = line.find(' ');
+    std::optional<uint64_t> kibibytes = ParseUnsigned(line.substr(0, unit));
+    if (!kibibytes || (unit != std::string_view::npos && Trim(line.substr(unit)) != "kB")) {
+      return std::nullopt;
+    }
+    if (*kibibytes > UINT64_MAX / 1024) return std::nullopt;
+    return *kibibytes * 1024;
+  }
+  return std::nullopt;
+}
+
+}  // namespace qo::machine

@@ -1,0 +1,111 @@
+// Answers the machine calls from a profile: registry entries form a tree (every ancestor of a
+// listed path exists), visited depth first in the order the profile lists them.
+#include "machine/profile/profile_machine.h"
+
+#include <cerrno>
+
+namespace qo::machine {
+
+ProfileMachine::ProfileMachine(Profile profile) : profile_(std::move(profile)) {
+  for (const auto& [name, value] : profile_.kernel) kernel_.emplace(name, &value);
+  for (const auto& [key, answer] : profile_.device_facts) facts_.emplace(key, &answer);
+  for (const ProfileEntry& entry : profile_.registry) {
+    EnsureNode(entry.path).properties = &entry.properties;
+  }
+}
+
+ProfileMachine::Node& ProfileMachine::EnsureNode(const std::string& path) {
+  auto found = nodes_.find(path);
+  if (found != nodes_.end()) return *found->second;
+  std::optional<std::string> parent = ParentPath(path);
+  Node* parent_node = parent ? &EnsureNode(*parent) : nullptr;
+  auto node = std::make_unique<Node>();
+  node->path = path;
+  Node& made = *node;
+  nodes_.emplace(path, std::move(node));
+  if (parent_node != nullptr) parent_node->children.push_back(&made);
+  return made;
+}
+
+const ProfileMachine::Node* ProfileMachine::Find(const std::string& path) const {
+  auto found = nodes_.find(path);
+  return found == nodes_.end() ? nullptr : found->second.get();
+}
+
+const PropertyValue* ProfileMachine::FindProperty(const Node& node, const std::string& key) {
+  if (node.properties == nullptr) return nullptr;
+  for (const auto& [name, value] : *node.properties) {
+    if (name == key) return &value;
+  }
+  return nullptr;
+}
+
+const PropertyValue* ProfileMachine::SearchBelow(const Node& node, const std::string& key) {
+  for (const Node* child : node.children) {
+    if (const PropertyValue* value = FindProperty(*child, key)) return value;
+    if (const PropertyValue* value = SearchBelow(*child, key)) return value;
+  }
+  return nullptr;
+}
+
+bool ProfileMachine::EntryExists(const std::string& path) const { return Find(path) != nullptr; }
+
+std::optional<PropertyValue> ProfileMachine::Property(const std::string& path,
+                                                      const std::string& key) const {
+  const Node* node = Find(path);
+  if (node == nullptr) return std::nullopt;
+  const PropertyValue* value = FindProperty(*node, key);
+  if (value == nullptr) return std::nullopt;
+  return *value;
+}
+
+std::optional<Properties> ProfileMachine::AllProperties(const std::string& path) const {
+  const Node* node = Find(path);
+  if (node == nullptr) return std::nullopt;
+  return node->properties == nullptr ? Properties{} : *node->properties;
+}
+
+std::vector<std::string> ProfileMachine::Children(const std::string& path) const {
+  std::vector<std::string> paths;
+  if (const Node* node = Find(path)) {
+    for (const Node* child : node->children) paths.push_back(child->path);
+  }
+  return paths;
+}
+
+std::optional<PropertyValue> ProfileMachine::Search(const std::string& path,
+                                                    std::string_view plane,
+                                                    const std::string& key) const {
+  const Node* node = Find(path);
+  if (node == nullptr) return std::nullopt;
+  const PropertyValue* value = FindProperty(*node, key);
+  if (value == nullptr && PlaneOf(path) == plane) value = SearchBelow(*node, key);
+  if (value == nullptr) return std::nullopt;
+  return *value;
+}
+
+KernelValue ProfileMachine::Kernel(const std::string& key) const {
+  auto found = kernel_.find(key);
+  if (found == kernel_.end()) return ErrorNumber{ENOENT};
+  return *found->second;
+}
+
+CPUCount ProfileMachine::HostPhysicalCPUs() const {
+  if (!profile_.host_physical_cpus) return ErrorNumber{ENOENT};
+  return *profile_.host_physical_cpus;
+}
+
+std::optional<std::string> ProfileMachine::DeviceFact(const std::string& key) const {
+  auto found = facts_.find(key);
+  if (found == facts_.end()) return std::nullopt;
+  return *found->second;
+}
+
+HostUUID ProfileMachine::HostUUIDValue() const {
+  if (!profile_.host_uuid) return ErrorNumber{ENOENT};
+  return *profile_.host_uuid;
+}
+
+std::string ProfileMachine::DescribeAsProfile() const { return WriteProfile(profile_); }
+
+}  // namespace qo::machine

@@ -1,0 +1,52 @@
+// A machine whose facts are a loaded machine profile; immutable once made.
+#ifndef QO_MACHINE_PROFILE_PROFILE_MACHINE_H
+#define QO_MACHINE_PROFILE_PROFILE_MACHINE_H
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "machine/machine.h"
+#include "machine/profile/profile.h"
+
+namespace qo::machine {
+
+class ProfileMachine final : public Machine {
+ public:
+  explicit ProfileMachine(Profile profile);
+
+  bool EntryExists(const std::string& path) const override;
+  std::optional<PropertyValue> Property(const std::string& path,
+                                        const std::string& key) const override;
+  std::optional<Properties> AllProperties(const std::string& path) const override;
+  std::vector<std::string> Children(const std::string& path) const override;
+  std::optional<PropertyValue> Search(const std::string& path, std::string_view plane,
+                                      const std::string& key) const override;
+  KernelValue Kernel(const std::string& key) const override;
+  CPUCount HostPhysicalCPUs() const override;
+  std::optional<std::string> DeviceFact(const std::string& key) const override;
+  HostUUID HostUUIDValue() const override;
+  std::string DescribeAsProfile() const override;
+
+ private:
+  struct Node {
+    std::string path;
+    const Properties* properties = nullptr;  // into profile_.registry; null when only implied
+    std::vector<const Node*> children;        // in the order the profile first names them
+  };
+
+  Node& EnsureNode(const std::string& path);
+  const Node* Find(const std::string& path) const;
+  static const PropertyValue* FindProperty(const Node& node, const std::string& key);
+  static const PropertyValue* SearchBelow(const Node& node, const std::string& key);
+
+  Profile profile_;
+  std::unordered_map<std::string, std::unique_ptr<Node>> nodes_;
+  std::unordered_map<std::string, const KernelValue*> kernel_;
+  std::unordered_map<std::string, const std::string*> facts_;
+};
+
+}  // namespace qo::machine
+
+#endif

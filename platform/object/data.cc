@@ -1,0 +1,80 @@
+// Byte data.
+#include <cstdio>
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include "object/string_object.h"
+#include "qo/collections.h"
+
+namespace {
+
+// Stands in for the allocator a description names after the object's address.
+const char kDefaultAllocator = 0;
+
+void AppendHex(std::string& text, const uint8_t* bytes, size_t count) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  for (size_t index = 0; index < count; ++index) {
+    text += kDigits[bytes[index] >> 4];
+    text += kDigits[bytes[index] & 0x0F];
+  }
+}
+
+struct QoDataObject final : QoObject {
+  explicit QoDataObject(std::vector<uint8_t> data_bytes)
+      : QoObject(kQoTypeData), bytes(std::move(data_bytes)) {}
+
+  // "<QoData 0x... [0x...]>{length = 4, bytes = 0x02000000}"; long data shows its first and
+  // last eight bytes around " ... ".
+  std::string Describe() const override {
+    char head[128];
+    std::snprintf(head, sizeof head, "<QoData %p [%p]>{length = %zu, bytes = 0x",
+                  static_cast<const void*>(this), static_cast<const void*>(&kDefaultAllocator),
+                  bytes.size());
+    std::string text(head);
+    if (bytes.size() <= 24) {
+      AppendHex(text, bytes.data(), bytes.size());
+    } else {
+      AppendHex(text, bytes.data(), 8);
+      text += " ... ";
+      AppendHex(text, bytes.data() + bytes.size() - 8, 8);
+    }
+    text += "}";
+    return text;
+  }
+  bool Equals(const QoObject& other) const override {
+    return static_cast<const QoDataObject&>(other).bytes == bytes;
+  }
+  size_t Hash() const override {
+    return std::hash<std::string_view>{}(
+        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  }
+
+  const std::vector<uint8_t> bytes;
+};
+
+const QoDataObject* AsData(QoTypeRef ref) { return qo::As<QoDataObject>(ref, kQoTypeData); }
+
+}  // namespace
+
+QoDataRef QoDataCreate(const uint8_t* bytes, size_t length) {
+  if (bytes == nullptr && length != 0) return nullptr;
+  std::vector<uint8_t> copy;
+  if (length != 0) copy.assign(bytes, bytes + length);
+  return qo::Make<QoDataObject>(std::move(copy));
+}
+
+QoDataRef QoDataCreateCopy(QoDataRef data) {
+  const auto* source = AsData(data);
+  return source != nullptr ? qo::Make<QoDataObject>(source->bytes) : nullptr;
+}
+
+const uint8_t* QoDataGetBytePtr(QoDataRef data) {
+  const auto* source = AsData(data);
+  return source != nullptr ? source->bytes.data() : nullptr;
+}
+
+size_t QoDataGetLength(QoDataRef data) {
+  const auto* source = AsData(data);
+  return source != nullptr ? source->bytes.size() : 0;
+}

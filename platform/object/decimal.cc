@@ -1,0 +1,86 @@
+// QoFormatLocalizedDecimal: locale, formatter, the two digit numbers, the digit settings and
+// the text, in that order. Any step can be made to fail (for tests) through a process-wide
+// setting; a failure releases everything made so far and names the step.
+#include <atomic>
+
+#include "object/object.h"
+#include "qo/collections.h"
+#include "qo/format.h"
+#include "qo/setup.h"
+
+namespace {
+
+std::atomic<int> failing_step{kQoDecimalStepNone};
+
+bool StepFails(QoDecimalStep step) {
+  return failing_step.load(std::memory_order_relaxed) == step;
+}
+
+// Releases what it holds when the operation returns, on every path.
+class Owned {
+ public:
+  explicit Owned(QoTypeRef object) : object_(object) {}
+  Owned(const Owned&) = delete;
+  Owned& operator=(const Owned&) = delete;
+  ~Owned() { QoRelease(object_); }
+  QoTypeRef get() const { return object_; }
+  explicit operator bool() const { return object_ != nullptr; }
+
+ private:
+  QoTypeRef object_;
+};
+
+template <class Make>
+QoTypeRef Step(QoDecimalStep step, Make make) {
+  return StepFails(step) ? nullptr : make();
+}
+
+QoStringRef Failed(QoDecimalStep step, QoDecimalStep* failedStep) {
+  if (failedStep != nullptr) *failedStep = step;
+  return nullptr;
+}
+
+template <class Text>
+QoStringRef FormatDecimal(int32_t min_digits, int32_t max_digits, QoDecimalStep* failedStep,
+                          Text text_of) {
+  if (failedStep != nullptr) *failedStep = kQoDecimalStepNone;
+  Owned locale(Step(kQoDecimalStepLocale, [] { return QoLocaleCopyCurrent(); }));
+  if (!locale) return Failed(kQoDecimalStepLocale, failedStep);
+  Owned formatter(Step(kQoDecimalStepFormatter, [&] {
+    return QoNumberFormatterCreate(locale.get(), kQoNumberFormatterDecimalStyle);
+  }));
+  if (!formatter) return Failed(kQoDecimalStepFormatter, failedStep);
+  Owned max_number(Step(kQoDecimalStepMaxDigits, [&] { return QoNumberCreateInt32(max_digits); }));
+  if (!max_number) return Failed(kQoDecimalStepMaxDigits, failedStep);
+  Owned min_number(Step(kQoDecimalStepMinDigits, [&] { return QoNumberCreateInt32(min_digits); }));
+  if (!min_number) return Failed(kQoDecimalStepMinDigits, failedStep);
+  QoNumberFormatterSetProperty(formatter.get(), kQoNumberFormatterMinFractionDigits,
+                               min_number.get());
+  QoNumberFormatterSetProperty(formatter.get(), kQoNumberFormatterMaxFractionDigits,
+                               max_number.get());
+  QoTypeRef text = Step(kQoDecimalStepText, [&] { return text_of(formatter.get()); });
+  if (text == nullptr) return Failed(kQoDecimalStepText, failedStep);
+  return text;
+}
+
+}  // namespace
+
+QoStringRef QoFormatLocalizedDecimal(double value, int32_t minFractionDigits,
+                                     int32_t maxFractionDigits, QoDecimalStep* failedStep) {
+  return FormatDecimal(minFractionDigits, maxFractionDigits, failedStep,
+                       [value](QoNumberFormatterRef formatter) {
+                         return QoNumberFormatterCreateStringWithDouble(formatter, value);
+                       });
+}
+
+QoStringRef QoFormatLocalizedDecimalFloat(float value, int32_t minFractionDigits,
+                                          int32_t maxFractionDigits, QoDecimalStep* failedStep) {
+  return FormatDecimal(minFractionDigits, maxFractionDigits, failedStep,
+                       [value](QoNumberFormatterRef formatter) {
+                         return QoNumberFormatterCreateStringWithFloat(formatter, value);
+                       });
+}
+
+void QoSetupFailDecimalStep(QoDecimalStep step) {
+  failing_step.store(step, std::memory_order_relaxed);
+}

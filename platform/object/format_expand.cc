@@ -1,0 +1,330 @@
+// Format parsing and the conversions %d %i %u %x %X %o %c %s %@ %%, with flags, width,
+// precision, length modifiers (accepted; the tagged argument carries its own width) and the
+// positional form %N$.
+#include "object/format_expand.h"
+
+#include <unicode/utf16.h>
+
+#include <charconv>
+#include <cstring>
+
+#include "object/string_object.h"
+
+namespace qo {
+namespace {
+
+enum class Length { kDefault, kChar, kShort, kLong };
+
+struct Spec {
+  bool left_align = false;
+  bool zero_pad = false;
+  bool plus_sign = false;
+  bool space_sign = false;
+  bool alternate = false;
+  size_t width = 0;
+  std::optional<size_t> precision;
+  Length length = Length::kDefault;
+  size_t argument = 0;  // 1-based when positional, 0 for the next in sequence
+  char16_t conversion = 0;
+};
+
+class Parser {
+ public:
+  explicit Parser(std::u16string_view format) : format_(format) {}
+
+  bool AtEnd() const { return at_ >= format_.size(); }
+  char16_t Peek() const { return AtEnd() ? u'\0' : format_[at_]; }
+  char16_t Take() { return format_[at_++]; }
+  size_t Position() const { return at_; }
+  void Rewind(size_t position) { at_ = position; }
+
+  // Decimal digits, if any; false when the number is larger than allowed.
+  bool Number(size_t* value, bool* present) {
+    *value = 0;
+    *present = false;
+    while (!AtEnd() && Peek() >= u'0' && Peek() <= u'9') {
+      *present = true;
+      *value = *value * 10 + static_cast<size_t>(Take() - u'0');
+      if (*value > kMaxFormatWidth) return false;
+    }
+    return true;
+  }
+
+  // Everything after '%' up to and including the conversion character.
+  bool Conversion(Spec* spec) {
+    if (!Positional(spec) || !Flags(spec) || !Width(spec) || !Precision(spec)) return false;
+    LengthModifier(spec);
+    if (AtEnd()) return false;
+    spec->conversion = Take();
+    return true;
+  }
+
+ private:
+  bool Positional(Spec* spec) {
+    size_t start = Position();
+    size_t number;
+    bool present;
+    if (!Number(&number, &present)) {
+      Rewind(start);
+      return true;  // not positional; Width refuses the over-long number
+    }
+    if (present && Peek() == u'$') {
+      Take();
+      if (number == 0) return false;
+      spec->argument = number;
+      return true;
+    }
+    Rewind(start);
+    return true;
+  }
+  bool Flags(Spec* spec) {
+    for (;;) {
+      switch (Peek()) {
+        case u'-': spec->left_align = true; break;
+        case u'0': spec->zero_pad = true; break;
+        case u'+': spec->plus_sign = true; break;
+        case u' ': spec->space_sign = true; break;
+        case u'#': spec->alternate = true; break;
+        default: return true;
+      }
+      Take();
+    }
+  }
+  bool Width(Spec* spec) {
+    bool present;
+    return Number(&spec->width, &present);
+  }
+  bool Precision(Spec* spec) {
+    if (Peek() != u'.') return true;
+    Take();
+    size_t digits;
+    bool present;
+    if (!Number(&digits, &present)) return false;
+    spec->precision = digits;
+    return true;
+  }
+  void LengthModifier(Spec* spec) {
+    switch (Peek()) {
+      case u'h':
+        Take();
+        spec->length = Length::kShort;
+        if (Peek() == u'h') {
+          Take();
+          spec->length = Length::kChar;
+        }
+        return;
+      case u'l':
+        Take();
+        if (Peek() == u'l') Take();
+        spec->length = Length::kLong;
+        return;
+      case u'q': case u'j': case u'z': case u't':
+        Take();
+        spec->length = Length::kLong;
+        return;
+      default:
+        return;
+    }
+  }
+
+  std::u16string_view format_;
+  size_t at_ = 0;
+};
+
+void AppendASCII(std::u16string& out, std::string_view text) { out.append(text.begin(), text.end()); }
+
+void Pad(std::u16string& out, size_t count, char16_t fill) { out.append(count, fill); }
+
+// `body` padded to the width with spaces, on the left or (with '-') on the right.
+void AppendPadded(std::u16string& out, const Spec& spec, std::u16string_view body) {
+  size_t padding = spec.width > body.size() ? spec.width - body.size() : 0;
+  if (!spec.left_align) Pad(out, padding, u' ');
+  out.append(body);
+  if (spec.left_align) Pad(out, padding, u' ');
+}
+
+// An integer argument as its magnitude and sign, reinterpreted as C would for the conversion.
+struct IntegerValue {
+  uint64_t magnitude = 0;
+  bool negative = false;
+};
+
+bool IsSignedConversion(char16_t conversion) { return conversion == u'd' || conversion == u'i'; }
+
+IntegerValue SignedValue(const QoFormatArg& arg, Length length) {
+  if (arg.kind == kQoFormatArgUnsigned) {
+    uint64_t value = arg.value.u;
+    if (length == Length::kChar) value = static_cast<uint8_t>(value);
+    if (length == Length::kShort) value = static_cast<uint16_t>(value);
+    return {value, false};
+  }
+  int64_t value = arg.value.i;
+  if (length == Length::kChar) value = static_cast<int8_t>(value);
+  if (length == Length::kShort) value = static_cast<int16_t>(value);
+  if (value < 0) return {0 - static_cast<uint64_t>(value), true};
+  return {static_cast<uint64_t>(value), false};
+}
+
+// An unsigned conversion of a signed value uses the value's own width: 32 bits for a value in
+// the int32 range without a long modifier (so %x of -1 is ffffffff), otherwise 64 bits.
+IntegerValue UnsignedValue(const QoFormatArg& arg, Length length) {
+  uint64_t value;
+  if (arg.kind == kQoFormatArgUnsigned) {
+    value = arg.value.u;
+  } else {
+    int64_t signed_value = arg.value.i;
+    bool fits_int32 = signed_value >= INT32_MIN && signed_value <= INT32_MAX;
+    value = (length == Length::kDefault && fits_int32)
+                ? static_cast<uint32_t>(static_cast<int32_t>(signed_value))
+                : static_cast<uint64_t>(signed_value);
+  }
+  if (length == Length::kChar) value = static_cast<uint8_t>(value);
+  if (length == Length::kShort) value = static_cast<uint16_t>(value);
+  return {value, false};
+}
+
+int BaseOf(char16_t conversion) {
+  if (conversion == u'x' || conversion == u'X') return 16;
+  if (conversion == u'o') return 8;
+  return 10;
+}
+
+std::string Digits(uint64_t magnitude, char16_t conversion) {
+  char buffer[32];
+  auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude, BaseOf(conversion));
+  std::string digits(buffer, result.ptr);
+  if (conversion == u'X') {
+    for (char& digit : digits) {
+      if (digit >= 'a' && digit <= 'f') digit = static_cast<char>(digit - 'a' + 'A');
+    }
+  }
+  return digits;
+}
+
+void AppendInteger(std::u16string& out, const Spec& spec, const QoFormatArg& arg) {
+  bool is_signed = IsSignedConversion(spec.conversion);
+  IntegerValue value = is_signed ? SignedValue(arg, spec.length) : UnsignedValue(arg, spec.length);
+  std::string digits = Digits(value.magnitude, spec.conversion);
+  if (spec.precision) {
+    if (*spec.precision == 0 && value.magnitude == 0) digits.clear();
+    if (digits.size() < *spec.precision) digits.insert(0, *spec.precision - digits.size(), '0');
+  }
+  std::string prefix;
+  if (is_signed) {
+    if (value.negative) prefix = "-";
+    else if (spec.plus_sign) prefix = "+";
+    else if (spec.space_sign) prefix = " ";
+  } else if (spec.alternate) {
+    if (spec.conversion == u'o' && (digits.empty() || digits[0] != '0')) digits.insert(0, "0");
+    if (spec.conversion == u'x' && value.magnitude != 0) prefix = "0x";
+    if (spec.conversion == u'X' && value.magnitude != 0) prefix = "0X";
+  }
+  size_t body = prefix.size() + digits.size();
+  size_t padding = spec.width > body ? spec.width - body : 0;
+  bool zero_fill = spec.zero_pad && !spec.left_align && !spec.precision;
+  if (!zero_fill && !spec.left_align) Pad(out, padding, u' ');
+  AppendASCII(out, prefix);
+  if (zero_fill) Pad(out, padding, u'0');
+  AppendASCII(out, digits);
+  if (spec.left_align) Pad(out, padding, u' ');
+}
+
+// %c: a Unicode scalar value; 0x80..0xFF are the Latin-1 characters of those codes.
+bool AppendCharacter(std::u16string& out, const Spec& spec, const QoFormatArg& arg) {
+  int64_t code;
+  if (arg.kind == kQoFormatArgUnsigned) {
+    if (arg.value.u > 0x10FFFF) return false;
+    code = static_cast<int64_t>(arg.value.u);
+  } else {
+    code = arg.value.i;
+  }
+  if (code < 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+  std::u16string character;
+  auto scalar = static_cast<UChar32>(code);
+  if (U16_LENGTH(scalar) == 1) {
+    character.push_back(static_cast<char16_t>(scalar));
+  } else {
+    character.push_back(static_cast<char16_t>(U16_LEAD(scalar)));
+    character.push_back(static_cast<char16_t>(U16_TRAIL(scalar)));
+  }
+  AppendPadded(out, spec, character);
+  return true;
+}
+
+// Text cut to the precision (in UTF-16 units, never splitting a surrogate pair), then padded.
+void AppendText(std::u16string& out, const Spec& spec, std::u16string_view text) {
+  if (spec.precision && text.size() > *spec.precision) {
+    size_t keep = *spec.precision;
+    if (keep > 0 && U16_IS_LEAD(text[keep - 1]) && U16_IS_TRAIL(text[keep])) --keep;
+    text = text.substr(0, keep);
+  }
+  AppendPadded(out, spec, text);
+}
+
+void AppendObject(std::u16string& out, const Spec& spec, QoTypeRef object) {
+  if (object == nullptr) return AppendText(out, spec, u"(null)");
+  if (const auto* string = AsString(object)) return AppendText(out, spec, string->utf16);
+  AppendText(out, spec, DecodeUTF8Lenient(object->Describe()));
+}
+
+void AppendCString(std::u16string& out, const Spec& spec, const char* text) {
+  if (text == nullptr) return AppendText(out, spec, u"(null)");
+  AppendText(out, spec, DecodeUTF8Lenient(std::string_view(text, std::strlen(text))));
+}
+
+bool IsInteger(const QoFormatArg& arg) {
+  return arg.kind == kQoFormatArgInt || arg.kind == kQoFormatArgUnsigned;
+}
+
+// One conversion with its argument; false when the kind does not match or it is unknown.
+bool Convert(std::u16string& out, const Spec& spec, const QoFormatArg& arg) {
+  switch (spec.conversion) {
+    case u'd': case u'i': case u'u': case u'x': case u'X': case u'o':
+      if (!IsInteger(arg)) return false;
+      AppendInteger(out, spec, arg);
+      return true;
+    case u'c':
+      return IsInteger(arg) && AppendCharacter(out, spec, arg);
+    case u's':
+      if (arg.kind != kQoFormatArgCString) return false;
+      AppendCString(out, spec, arg.value.cstring);
+      return true;
+    case u'@':
+      if (arg.kind != kQoFormatArgObject) return false;
+      AppendObject(out, spec, arg.value.object);
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+std::optional<std::u16string> ExpandFormat(std::u16string_view format, const QoFormatArg* args,
+                                           size_t count) {
+  if (args == nullptr) count = 0;
+  std::u16string out;
+  out.reserve(format.size() + 16);
+  Parser parser(format);
+  size_t next_in_sequence = 0;
+  while (!parser.AtEnd()) {
+    char16_t unit = parser.Take();
+    if (unit != u'%') {
+      out.push_back(unit);
+      continue;
+    }
+    if (parser.Peek() == u'%') {
+      parser.Take();
+      out.push_back(u'%');
+      continue;
+    }
+    Spec spec;
+    if (!parser.Conversion(&spec)) return std::nullopt;
+    size_t index = spec.argument != 0 ? spec.argument - 1 : next_in_sequence++;
+    if (index >= count) return std::nullopt;
+    if (!Convert(out, spec, args[index])) return std::nullopt;
+  }
+  return out;
+}
+
+}  // namespace qo

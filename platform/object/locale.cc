@@ -1,0 +1,106 @@
+// The current locale: a set-up value published whole through one atomic pointer, else the
+// environment (LC_ALL, LC_NUMERIC, LANG) read once. Published ids are interned and never freed,
+// so a reader holding an old pointer stays valid after a later change.
+#include "object/locale.h"
+
+#include <unicode/uloc.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <mutex>
+
+#include "object/string_object.h"
+#include "qo/format.h"
+#include "qo/setup.h"
+
+namespace qo {
+
+namespace {
+
+constexpr const char* kPOSIXLocale = "en_US_POSIX";
+
+struct PublishedIds {
+  std::mutex lock;  // taken only when the locale is set, never on the read path
+  std::map<std::string, std::unique_ptr<const std::string>> ids;
+};
+
+PublishedIds& Published() {
+  static auto* published = new PublishedIds;  // never destroyed: readers may outlive statics
+  return *published;
+}
+
+const std::string* Intern(std::string id) {
+  PublishedIds& published = Published();
+  std::lock_guard<std::mutex> hold(published.lock);
+  auto& slot = published.ids[id];
+  if (!slot) slot = std::make_unique<const std::string>(std::move(id));
+  return slot.get();
+}
+
+std::atomic<const std::string*> set_up_id{nullptr};
+
+// The environment is read once: getenv is not safe against a concurrent setenv anyway.
+const std::string* EnvironmentId() {
+  static const std::string* const id = [] {
+    for (const char* variable : {"LC_ALL", "LC_NUMERIC", "LANG"}) {
+      const char* value = std::getenv(variable);
+      if (value != nullptr && value[0] != '\0') return Intern(NormalizeLocaleId(value));
+    }
+    return Intern(kPOSIXLocale);
+  }();
+  return id;
+}
+
+}  // namespace
+
+std::string NormalizeLocaleId(std::string_view name) {
+  std::string base(name.substr(0, name.find_first_of(".@")));
+  if (base.empty() || base == "C" || base == "POSIX") return kPOSIXLocale;
+  char canonical[ULOC_FULLNAME_CAPACITY];
+  UErrorCode status = U_ZERO_ERROR;
+  int32_t length = uloc_getName(base.c_str(), canonical, sizeof canonical, &status);
+  if (U_FAILURE(status) || status == U_STRING_NOT_TERMINATED_WARNING || length <= 0) {
+    return kPOSIXLocale;
+  }
+  return std::string(canonical, static_cast<size_t>(length));
+}
+
+const std::string* CurrentLocaleId() {
+  const std::string* id = set_up_id.load(std::memory_order_acquire);
+  return id != nullptr ? id : EnvironmentId();
+}
+
+}  // namespace qo
+
+void QoSetupSetCurrentLocale(const char* localeId) {
+  const std::string* id = localeId != nullptr ? qo::Intern(qo::NormalizeLocaleId(localeId)) : nullptr;
+  qo::set_up_id.store(id, std::memory_order_release);
+}
+
+namespace {
+
+struct QoLocaleObject final : QoObject {
+  explicit QoLocaleObject(const std::string* locale_id) : QoObject(kQoTypeLocale), id(locale_id) {}
+  std::string Describe() const override {
+    return qo::DescribeAddress("QoLocale", this) + " [" + *id + "]";
+  }
+  const std::string* const id;
+};
+
+}  // namespace
+
+QoLocaleRef QoLocaleCopyCurrent(void) { return qo::Make<QoLocaleObject>(qo::CurrentLocaleId()); }
+
+const char* QoLocaleGetIdentifier(QoLocaleRef locale) {
+  const auto* source = qo::As<QoLocaleObject>(locale, kQoTypeLocale);
+  return source != nullptr ? source->id->c_str() : nullptr;
+}
+
+namespace qo {
+const std::string* LocaleIdOf(QoLocaleRef locale) {
+  const auto* source = As<QoLocaleObject>(locale, kQoTypeLocale);
+  return source != nullptr ? source->id : nullptr;
+}
+}  // namespace qo

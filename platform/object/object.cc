@@ -1,0 +1,85 @@
+// Reference counting, kind tests, equality and descriptions shared by every object kind.
+#include "object/object.h"
+
+#include <cstdio>
+#include <functional>
+#include <limits>
+
+#include "object/string_object.h"
+
+namespace {
+// Trivially destructible, so it stays usable while other statics are torn down at exit.
+std::atomic<int64_t> live_objects{0};
+}  // namespace
+
+QoObject::QoObject(QoTypeKind object_kind) : kind(object_kind) {
+  live_objects.fetch_add(1, std::memory_order_relaxed);
+}
+
+QoObject::~QoObject() {
+  if (!immortal) live_objects.fetch_sub(1, std::memory_order_relaxed);
+}
+
+std::string QoObject::Describe() const {
+  return qo::DescribeAddress("QoObject", this);
+}
+
+size_t QoObject::Hash() const { return std::hash<const void*>{}(this); }
+
+namespace qo {
+namespace detail {
+void UncountLiveObject() { live_objects.fetch_sub(1, std::memory_order_relaxed); }
+}  // namespace detail
+
+std::string DescribeAddress(const char* kind_name, const void* address) {
+  char text[96];
+  std::snprintf(text, sizeof text, "<%s %p>", kind_name, address);
+  return text;
+}
+}  // namespace qo
+
+QoTypeRef QoRetain(QoTypeRef object) {
+  if (object != nullptr && !object->immortal) {
+    const_cast<QoObject*>(object)->references.fetch_add(1, std::memory_order_relaxed);
+  }
+  return object;
+}
+
+void QoRelease(QoTypeRef object) {
+  if (object == nullptr || object->immortal) return;
+  auto* owned = const_cast<QoObject*>(object);
+  if (owned->references.fetch_sub(1, std::memory_order_acq_rel) == 1) delete owned;
+}
+
+int64_t QoGetRetainCount(QoTypeRef object) {
+  if (object == nullptr) return 0;
+  if (object->immortal) return std::numeric_limits<int64_t>::max();
+  return object->references.load(std::memory_order_relaxed);
+}
+
+QoTypeKind QoGetTypeKind(QoTypeRef object) {
+  return object != nullptr ? object->kind : static_cast<QoTypeKind>(0);
+}
+
+static bool IsKind(QoTypeRef object, QoTypeKind kind) {
+  return object != nullptr && object->kind == kind;
+}
+bool QoIsString(QoTypeRef object) { return IsKind(object, kQoTypeString); }
+bool QoIsData(QoTypeRef object) { return IsKind(object, kQoTypeData); }
+bool QoIsNumber(QoTypeRef object) { return IsKind(object, kQoTypeNumber); }
+bool QoIsBoolean(QoTypeRef object) { return IsKind(object, kQoTypeBoolean); }
+bool QoIsArray(QoTypeRef object) { return IsKind(object, kQoTypeArray); }
+bool QoIsDictionary(QoTypeRef object) { return IsKind(object, kQoTypeDictionary); }
+
+bool QoEqual(QoTypeRef a, QoTypeRef b) {
+  if (a == b) return true;
+  if (a == nullptr || b == nullptr || a->kind != b->kind) return false;
+  return a->Equals(*b);
+}
+
+QoStringRef QoCopyDescription(QoTypeRef object) {
+  if (object == nullptr) return nullptr;
+  return qo::CreateStringFromUTF8(object->Describe());
+}
+
+int64_t QoLiveObjectCount(void) { return live_objects.load(std::memory_order_relaxed); }

@@ -1,0 +1,63 @@
+// The layout every Qo object shares. Internal to the platform: the bundle and machine parts
+// derive their own object kinds from it; callers only see the opaque references.
+#ifndef QO_OBJECT_OBJECT_H
+#define QO_OBJECT_OBJECT_H
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <utility>
+
+#include "qo/base.h"
+
+struct QoObject {
+  explicit QoObject(QoTypeKind object_kind);
+  QoObject(const QoObject&) = delete;
+  QoObject& operator=(const QoObject&) = delete;
+  virtual ~QoObject();
+
+  // The text QoCopyDescription gives and the object-description writer prints.
+  virtual std::string Describe() const;
+  // Structural equality where the kind has one; identity otherwise.
+  virtual bool Equals(const QoObject& other) const { return this == &other; }
+  virtual size_t Hash() const;
+
+  const QoTypeKind kind;
+  std::atomic<int64_t> references{1};
+  bool immortal = false;  // constants: retain and release do nothing
+};
+
+namespace qo {
+
+// Allocates an object with one reference, owned by the caller.
+template <class T, class... Args>
+T* Make(Args&&... args) {
+  return new T(std::forward<Args>(args)...);
+}
+
+namespace detail {
+// Takes an object out of the live count (it became a constant).
+void UncountLiveObject();
+}  // namespace detail
+
+// Marks a freshly made object immortal; it is never freed and no longer counts as live.
+template <class T>
+T* MakeImmortal(T* object) {
+  object->immortal = true;
+  detail::UncountLiveObject();
+  return object;
+}
+
+// Checked down-casts: nullptr when the reference is not of that kind.
+template <class T>
+const T* As(QoTypeRef ref, QoTypeKind kind) {
+  return (ref != nullptr && ref->kind == kind) ? static_cast<const T*>(ref) : nullptr;
+}
+template <class T>
+T* AsMutable(QoTypeRef ref, QoTypeKind kind) {
+  return const_cast<T*>(As<T>(ref, kind));
+}
+
+}  // namespace qo
+
+#endif

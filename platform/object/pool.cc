@@ -1,0 +1,62 @@
+// Deferred-release pools, one stack a thread. Level 0 is the thread's base pool: releases
+// deferred while no pool is open wait there and are carried out when the thread ends (for the
+// main thread, when the process exits), so nothing deferred ever leaks.
+#include <vector>
+
+#include "object/object.h"
+#include "qo/runtime.h"
+
+namespace {
+
+class PoolStack {
+ public:
+  PoolStack() = default;
+  PoolStack(const PoolStack&) = delete;
+  PoolStack& operator=(const PoolStack&) = delete;
+  ~PoolStack() { DrainTo(0); }
+
+  QoPoolToken Push() {
+    starts_.push_back(pending_.size());
+    return starts_.size();  // tokens count open pools from 1; 0 is never a token
+  }
+
+  // Drains the pool of `token` and every pool opened after it; unknown tokens do nothing.
+  void Pop(QoPoolToken token) {
+    if (token == 0 || token > starts_.size()) return;
+    size_t start = starts_[token - 1];
+    starts_.resize(token - 1);
+    DrainTo(start);
+  }
+
+  void Defer(QoTypeRef object) { pending_.push_back(object); }
+  size_t Pending() const { return pending_.size(); }
+
+ private:
+  // Releases, newest first, until `start` entries are left; a release that defers another
+  // object is handled too.
+  void DrainTo(size_t start) {
+    while (pending_.size() > start) {
+      QoTypeRef object = pending_.back();
+      pending_.pop_back();
+      QoRelease(object);
+    }
+  }
+
+  std::vector<QoTypeRef> pending_;
+  std::vector<size_t> starts_;  // where each open pool's entries begin
+};
+
+thread_local PoolStack thread_pools;
+
+}  // namespace
+
+QoPoolToken QoPoolPush(void) { return thread_pools.Push(); }
+
+void QoPoolPop(QoPoolToken token) { thread_pools.Pop(token); }
+
+QoTypeRef QoDeferRelease(QoTypeRef object) {
+  if (object != nullptr) thread_pools.Defer(object);
+  return object;
+}
+
+size_t QoPoolPendingCount(void) { return thread_pools.Pending(); }

@@ -1,0 +1,50 @@
+// UTF-8 and UTF-16 conversions through ICU.
+#include <unicode/ustring.h>
+#include <unicode/utf8.h>
+
+#include "object/string_object.h"
+
+namespace qo {
+
+namespace {
+constexpr UChar32 kReplacement = 0xFFFD;
+
+// Converts with ICU; `substitute` < 0 rejects ill-formed input instead of replacing it.
+std::optional<std::u16string> FromUTF8(std::string_view bytes, UChar32 substitute) {
+  if (bytes.empty()) return std::u16string();
+  if (bytes.size() > static_cast<size_t>(INT32_MAX)) return std::nullopt;
+  std::u16string text(bytes.size(), u'\0');  // never more units than bytes
+  int32_t produced = 0;
+  UErrorCode status = U_ZERO_ERROR;
+  u_strFromUTF8WithSub(reinterpret_cast<UChar*>(text.data()), static_cast<int32_t>(text.size()),
+                       &produced, bytes.data(), static_cast<int32_t>(bytes.size()), substitute,
+                       nullptr, &status);
+  if (U_FAILURE(status)) return std::nullopt;
+  text.resize(static_cast<size_t>(produced));
+  return text;
+}
+}  // namespace
+
+std::optional<std::u16string> DecodeUTF8(std::string_view bytes) {
+  return FromUTF8(bytes, U_SENTINEL);
+}
+
+std::u16string DecodeUTF8Lenient(std::string_view bytes) {
+  auto text = FromUTF8(bytes, kReplacement);
+  return text ? std::move(*text) : std::u16string();
+}
+
+std::string EncodeUTF8(std::u16string_view text) {
+  if (text.empty() || text.size() > static_cast<size_t>(INT32_MAX) / 3) return std::string();
+  std::string bytes(text.size() * 3, '\0');  // at most three bytes a unit
+  int32_t produced = 0;
+  UErrorCode status = U_ZERO_ERROR;
+  u_strToUTF8WithSub(bytes.data(), static_cast<int32_t>(bytes.size()), &produced,
+                     reinterpret_cast<const UChar*>(text.data()), static_cast<int32_t>(text.size()),
+                     kReplacement, nullptr, &status);
+  if (U_FAILURE(status)) return std::string();
+  bytes.resize(static_cast<size_t>(produced));
+  return bytes;
+}
+
+}  // namespace qo

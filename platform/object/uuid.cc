@@ -1,0 +1,63 @@
+// UUIDs: sixteen bytes, written as 36 characters of upper-case hex grouped 8-4-4-4-12.
+#include <array>
+#include <cstring>
+#include <functional>
+#include <string_view>
+
+#include "object/string_object.h"
+#include "qo/collections.h"
+
+namespace {
+
+std::string UUIDText(const std::array<uint8_t, 16>& bytes) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string text;
+  text.reserve(36);
+  for (size_t index = 0; index < bytes.size(); ++index) {
+    if (index == 4 || index == 6 || index == 8 || index == 10) text += '-';
+    text += kDigits[bytes[index] >> 4];
+    text += kDigits[bytes[index] & 0x0F];
+  }
+  return text;
+}
+
+struct QoUUIDObject final : QoObject {
+  explicit QoUUIDObject(const uint8_t* source) : QoObject(kQoTypeUUID) {
+    std::memcpy(bytes.data(), source, bytes.size());
+  }
+  std::string Describe() const override {
+    return qo::DescribeAddress("QoUUID", this) + " " + UUIDText(bytes);
+  }
+  bool Equals(const QoObject& other) const override {
+    return static_cast<const QoUUIDObject&>(other).bytes == bytes;
+  }
+  size_t Hash() const override {
+    return std::hash<std::string_view>{}(
+        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  }
+  std::array<uint8_t, 16> bytes{};
+};
+
+const QoUUIDObject* AsUUID(QoTypeRef ref) { return qo::As<QoUUIDObject>(ref, kQoTypeUUID); }
+
+}  // namespace
+
+QoUUIDRef QoUUIDCreateFromBytes(const uint8_t bytes[16]) {
+  if (bytes == nullptr) return nullptr;
+  return qo::Make<QoUUIDObject>(bytes);
+}
+
+void QoUUIDGetBytes(QoUUIDRef uuid, uint8_t bytes[16]) {
+  const auto* source = AsUUID(uuid);
+  if (bytes == nullptr) return;
+  if (source == nullptr) {
+    std::memset(bytes, 0, 16);
+    return;
+  }
+  std::memcpy(bytes, source->bytes.data(), 16);
+}
+
+QoStringRef QoUUIDCreateString(QoUUIDRef uuid) {
+  const auto* source = AsUUID(uuid);
+  return source != nullptr ? qo::CreateStringFromUTF8(UUIDText(source->bytes)) : nullptr;
+}

@@ -1,0 +1,100 @@
+// The writers through which a library's lines leave the process: the system log (error level
+// and error priority), standard output and standard error. A writer hook set up for tests
+// takes every line instead; it is published whole (function and context in one immutable
+// pair behind an atomic pointer), so writers take no lock.
+#include <syslog.h>
+
+#include <atomic>
+#include <cstdio>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "object/object.h"
+#include "qo/runtime.h"
+#include "qo/setup.h"
+#include "qo/string.h"
+
+namespace {
+
+struct Hook {
+  QoWriterHook function;
+  void* context;
+};
+
+std::atomic<const Hook*> writer_hook{nullptr};
+std::atomic<bool> error_log_enabled{true};
+
+// Hooks once published are kept for the life of the process: a writer may still be calling
+// one that was just replaced.
+void KeepAlive(const Hook* hook) {
+  static std::mutex lock;
+  static auto* kept = new std::vector<const Hook*>;
+  std::lock_guard<std::mutex> hold(lock);
+  kept->push_back(hook);
+}
+
+// True when the hook took the line.
+bool ToHook(QoWriter writer, const char* text) {
+  const Hook* hook = writer_hook.load(std::memory_order_acquire);
+  if (hook == nullptr) return false;
+  hook->function(writer, text, hook->context);
+  return true;
+}
+
+void ToSystemLog(const char* text) {
+  static std::once_flag opened;
+  std::call_once(opened, [] { openlog("quorvane", LOG_PID, LOG_USER); });
+  syslog(LOG_ERR, "%s", text);
+}
+
+// The text and the line end written together, so lines of two threads never interleave.
+void WriteLine(FILE* stream, const char* text) {
+  flockfile(stream);
+  std::fputs(text, stream);
+  std::fputc('\n', stream);
+  funlockfile(stream);
+  std::fflush(stream);
+}
+
+}  // namespace
+
+void QoSetupSetWriterHook(QoWriterHook hook, void* context) {
+  const Hook* published = nullptr;
+  if (hook != nullptr) {
+    published = new Hook{hook, context};
+    KeepAlive(published);
+  }
+  writer_hook.store(published, std::memory_order_release);
+}
+
+void QoSetupSetErrorLogEnabled(bool enabled) {
+  error_log_enabled.store(enabled, std::memory_order_relaxed);
+}
+
+void QoLogErrorLine(const char* text) {
+  if (text == nullptr || !error_log_enabled.load(std::memory_order_relaxed)) return;
+  if (!ToHook(kQoWriterErrorLog, text)) ToSystemLog(text);
+}
+
+void QoSystemLogLine(const char* text) {
+  if (text == nullptr) return;
+  if (!ToHook(kQoWriterSystemLog, text)) ToSystemLog(text);
+}
+
+void QoStdoutText(const char* text) {
+  if (text == nullptr || ToHook(kQoWriterStdoutText, text)) return;
+  std::fwrite(text, 1, std::char_traits<char>::length(text), stdout);
+  std::fflush(stdout);
+}
+
+void QoStdoutLine(const char* text) {
+  if (text == nullptr || ToHook(kQoWriterStdoutLine, text)) return;
+  WriteLine(stdout, text);
+}
+
+void QoStderrDescription(QoTypeRef object) {
+  std::string description = object != nullptr ? object->Describe() : "(null)";
+  if (ToHook(kQoWriterStderrDescription, description.c_str())) return;
+  WriteLine(stderr, description.c_str());
+}

@@ -1,0 +1,50 @@
+#include "frame/bundle.h"
+
+#include "frame/text.h"
+
+namespace qvn {
+
+namespace {
+QoStringRef BundleIdentifier() { return QVN_STR(kQVNBundleIdentifier); }
+
+const char* FallbackPath() {
+  return QoSetupGetFallbackPath(kQVNBundleIdentifier, QVN_BUNDLE_FALLBACK_PATH);
+}
+}  // namespace
+
+QoBundleRef FindBundleByIdentifier() { return QoBundleGetWithIdentifier(BundleIdentifier()); }
+
+QoBundleRef GetQVNBundleRef() {
+  if (QoBundleRef registered = FindBundleByIdentifier()) return registered;
+  Ref<QoURLRef> location = Adopt(QoURLCreateWithFileSystemPath(FallbackPath(), true));
+  if (!location) return nullptr;
+  Ref<QoBundleRef> bundle = Adopt(QoBundleCreateWithLocation(location.get()));
+  if (!bundle) return nullptr;
+  // Each call that reaches the fallback makes its own reference and parks it in the pool.
+  return QoDeferRelease(bundle.release());
+}
+
+StringRef CopyLocalizedString(QoBundleRef bundle, QoStringRef key, QoStringRef defaultValue,
+                              QoStringRef table) {
+  return Adopt(QoBundleCopyLocalizedString(bundle, key, defaultValue, table));
+}
+
+TypeRef ReadResourcePropertyList(QoBundleRef bundle, QoStringRef name) {
+  Ref<QoURLRef> location = Adopt(QoBundleCopyResourceLocation(bundle, name, QVN_STR("plist")));
+  if (!location) return nullptr;
+  Ref<QoReadStreamRef> stream = Adopt(QoReadStreamCreateWithFile(location.get()));
+  if (!stream || !QoReadStreamOpen(stream.get())) return nullptr;
+  QoStringRef error = nullptr;
+  TypeRef plist = Adopt(QoPropertyListCreateWithStream(stream.get(), &error));
+  QoRelease(error);
+  QoReadStreamClose(stream.get());
+  return plist;
+}
+
+TypeRef ReadResourceDictionary(QoBundleRef bundle, QoStringRef name) {
+  TypeRef plist = ReadResourcePropertyList(bundle, name);
+  if (!QoIsDictionary(plist.get())) return nullptr;
+  return plist;
+}
+
+}  // namespace qvn

@@ -1,0 +1,32 @@
+// The library bundle and what is read from it: localized strings and resource property lists.
+#ifndef QVN_FRAME_BUNDLE_H
+#define QVN_FRAME_BUNDLE_H
+
+#include "frame/ref.h"
+
+namespace qvn {
+
+// The reverse-domain identifier the library's bundle is registered under.
+inline constexpr const char* kQVNBundleIdentifier = "org.quorvane.Quorvane";
+
+// The bundle registered under the library's identifier, not owned; nullptr when none is.
+QoBundleRef FindBundleByIdentifier();
+
+// The library bundle: the registered one, else one made from the fallback path and parked in
+// the calling thread's deferred-release pool. Not owned; nullptr when neither exists.
+QoBundleRef GetQVNBundleRef();
+
+// The text under `key` in `table`, or the text of `defaultValue` (also without a bundle).
+StringRef CopyLocalizedString(QoBundleRef bundle, QoStringRef key, QoStringRef defaultValue,
+                              QoStringRef table);
+
+// The whole resource `name` of type "plist" as an immutable property list, owned; empty when
+// it is missing or is not a property list. Read afresh on every call.
+TypeRef ReadResourcePropertyList(QoBundleRef bundle, QoStringRef name);
+
+// The same, kept only when its top level is a dictionary.
+TypeRef ReadResourceDictionary(QoBundleRef bundle, QoStringRef name);
+
+}  // namespace qvn
+
+#endif

@@ -1,0 +1,31 @@
+// The platform operations the library reads its facts through. Each registry operation opens
+// the entry, reads, and closes it before returning; results are owned by the caller.
+#ifndef QVN_FRAME_PLATFORM_OPS_H
+#define QVN_FRAME_PLATFORM_OPS_H
+
+#include <cstddef>
+#include <cstdint>
+
+#include "frame/ref.h"
+
+namespace qvn {
+
+TypeRef RegistryCopyProperty(const char* path, QoStringRef key);
+TypeRef RegistrySearchProperty(const char* path, const char* plane, QoStringRef key);
+Ref<QoDictionaryRef> RegistryCopyProperties(const char* path);
+
+StringRef DeviceFactCopyAnswer(QoStringRef key);
+
+// The physical-processor count of the kernel's host basic information; false on failure.
+bool HostPhysicalCPUCount(uint32_t* count);
+
+// 0 with the 16 bytes filled, else the platform error number. Asked without waiting.
+int HostUUIDBytes(uint8_t bytes[16]);
+
+// Kernel variables into a buffer of `size` bytes; true when the read succeeded.
+bool SysctlByName(const char* name, void* buffer, size_t size);
+bool Sysctl(int top, int second, void* buffer, size_t size);
+
+}  // namespace qvn
+
+#endif

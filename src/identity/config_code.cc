@@ -1,0 +1,61 @@
+// The configuration-code tables, merged in their fixed order (a later table wins a name that
+// two tables hold) into one dictionary that is filled exactly once and only read afterwards.
+#include "identity/config_code.h"
+
+#include "frame/bundle.h"
+#include "frame/text.h"
+
+namespace qvn {
+namespace {
+
+// The config-code tables in the order they are merged.
+const char* const kConfigCodeTables[] = {
+    "HxConfigCodes",      "HxConfigCodes-R210", "HxConfigCodes-R221", "HxConfigCodes-R223",
+    "HxConfigCodes-R231", "HxConfigCodes-R232", "HxConfigCodes-R340g", "HxConfigCodes-R222",
+    "HxConfigCodes-R224", "HxConfigCodes-R340s", "HxConfigCodes-R311", "HxConfigCodes-R313",
+    "HxConfigCodes-R150",
+};
+
+// Runs under QoOnce: creates the dictionary and merges every table into it. Nothing may
+// unwind through the platform's initializer, so a failure part-way keeps what was merged.
+void FillConfigCodes(void* context) noexcept {
+  auto* slot = static_cast<QoMutableDictionaryRef*>(context);
+  QoMutableDictionaryRef dictionary = QoDictionaryCreateMutable();
+  try {
+    for (const char* table : kConfigCodeTables) {
+      LoadConfigCodes(dictionary, QoStringMakeConstant(table));
+    }
+  } catch (...) {
+  }
+  *slot = dictionary;
+}
+
+}  // namespace
+
+void LoadConfigCodeInto(QoTypeRef key, QoTypeRef value, void* dictionary) {
+  // The shipped tables hold only strings; a pair with any other key or value is skipped, so
+  // every lookup result is a string.
+  if (!QoIsString(key) || !QoIsString(value)) return;
+  QoDictionarySetValue(static_cast<QoMutableDictionaryRef>(dictionary), key, value);
+}
+
+void LoadConfigCodes(QoMutableDictionaryRef dictionary, QoStringRef name) {
+  if (dictionary == nullptr) return;
+  QoBundleRef bundle = FindBundleByIdentifier();
+  if (bundle == nullptr) return;
+  TypeRef table = ReadResourceDictionary(bundle, name);
+  if (!table) return;
+  QoDictionaryApplyFunction(table.get(), &LoadConfigCodeInto, dictionary);
+}
+
+QoStringRef ConfigCodeForMarketingName(QoStringRef marketingName) {
+  // Created and filled once, never changed afterwards and kept for the life of the process;
+  // QoOnce publishes it to every later caller, so lookups take no lock.
+  static QoMutableDictionaryRef marketingNameToConfigCode = nullptr;
+  static QoOnceFlag onceToken = QO_ONCE_INIT;
+  QoOnce(&onceToken, &FillConfigCodes, &marketingNameToConfigCode);
+  if (marketingNameToConfigCode == nullptr || marketingName == nullptr) return nullptr;
+  return static_cast<QoStringRef>(QoDictionaryGetValue(marketingNameToConfigCode, marketingName));
+}
+
+}  // namespace qvn

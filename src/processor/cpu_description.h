@@ -1,0 +1,17 @@
+// Pieces shared by the processor-description exports.
+#ifndef QVN_PROCESSOR_CPU_DESCRIPTION_H
+#define QVN_PROCESSOR_CPU_DESCRIPTION_H
+
+#include "frame/ref.h"
+
+namespace qvn {
+
+// The name of the processor string table, whose keys are untranslated kinds and descriptions.
+QoStringRef ProcessorsTableName();
+
+// `kind`'s entry in the processor string table, or the kind itself when it has none; owned.
+StringRef CopyTranslatedCPUKind(QoBundleRef bundle, QoStringRef kind);
+
+}  // namespace qvn
+
+#endif

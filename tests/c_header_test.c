@@ -1,0 +1,10 @@
+/* Compiled as C: the public header and the platform headers must be valid C. */
+#include "quorvane.h"
+#include "qo/qo.h"
+
+int main(void) {
+  QoStringRef text = QVN_CopyBusSpeedDescription(133333333u);
+  int ok = text != NULL && QoStringGetLength(text) > 0;
+  QoRelease(text);
+  return ok ? 0 : 1;
+}

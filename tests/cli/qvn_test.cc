@@ -1,0 +1,134 @@
+// qvn as a user runs it: words in, text and exit status out.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+struct QvnRun {
+  int status = -1;
+  std::string out;
+};
+
+// Runs qvn with `words` (already shell-quoted where needed); standard error is discarded
+// unless `withStderr`.
+QvnRun Qvn(const std::string& words, bool withStderr = false) {
+  const std::string command =
+      std::string("'") + QVN_TEST_QVN_PATH + "' " + words + (withStderr ? " 2>&1" : " 2>/dev/null");
+  QvnRun run;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return run;
+  std::array<char, 4096> buffer;
+  size_t got;
+  while ((got = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.out.append(buffer.data(), got);
+  const int raw = pclose(pipe);
+  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return run;
+}
+
+std::string WriteProfile(const std::string& name, const std::string& json) {
+  const std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                     ("qvn-cli-" + std::to_string(getpid()) + "-" + name);
+  std::ofstream(path) << json;
+  return path.string();
+}
+
+struct CallCase {
+  const char* words;
+  const char* output;
+};
+
+TEST(QvnCall, PrintsResultsAsTheContractFixes) {
+  const std::string machine = WriteProfile("bus.json", R"({"kernel": {"6.14": 133333333}})");
+  const CallCase cases[] = {
+      {"call --json QVN_CopyBusSpeedDescription 2537499777", "{\"result\": \"2.54 GHz\"}\n"},
+      {"--locale de_DE call QVN_CopyBusSpeedDescription 2660000000", "2,66 GHz\n"},
+      {"--locale en_US call QVN_CopyBusSpeedDescription 0x9E8C6100", "2.66 GHz\n"},
+      {"--no-bundle --no-fallback call QVN_CopyBusSpeedDescription 2660000000", "Quorvane\n"},
+      {"--no-bundle --no-fallback call --json QVN_CopyBusSpeedDescription 1", "{\"result\": \"Quorvane\"}\n"},
+      {"call --json QVN_BusSpeedInHz", "{\"result\": 133333333}\n"},
+      {"call QVN_CopyCurrentBusSpeedDescription", "133 MHz\n"},
+  };
+  for (const CallCase& c : cases) {
+    const QvnRun run = Qvn("--machine '" + machine + "' --locale en_US " + c.words);
+    EXPECT_EQ(run.status, 0) << c.words;
+    EXPECT_EQ(run.out, c.output) << c.words;
+  }
+}
+
+TEST(QvnCall, RepeatedConcurrentCallsReportTheirFigures) {
+  const std::string machine = WriteProfile("bus2.json", R"({"kernel": {"6.14": 100000000}})");
+  const QvnRun run = Qvn("--machine '" + machine +
+                      "' call --json --repeat 50 --threads 4 QVN_CopyCurrentBusSpeedDescription");
+  ASSERT_EQ(run.status, 0);
+  EXPECT_EQ(run.out.rfind("{\"result\": \"100 MHz\", \"calls\": 200, \"threads\": 4, \"mismatches\": 0, "
+                          "\"seconds\": ", 0),
+            0u)
+      << run.out;
+}
+
+TEST(QvnCall, UsageErrorsExitWithTwo) {
+  const char* cases[] = {
+      "call QVN_CopyBusSpeedDescription 4294967296",  // outside the parameter's type
+      "call QVN_CopyBusSpeedDescription -1",
+      "call QVN_CopyBusSpeedDescription twelve",
+      "call QVN_CopyBusSpeedDescription",              // missing argument
+      "call QVN_CopyBusSpeedDescription 1 2",          // one too many
+      "call QVN_NoSuchFunction",
+      "frobnicate",
+      "--machine",
+      "--bogus info",
+      "--bundle /dev/null/none info",
+  };
+  for (const char* words : cases) EXPECT_EQ(Qvn(words).status, 2) << words;
+}
+
+TEST(QvnMachine, MalformedProfileIsRefusedNamingTheMember) {
+  const std::string machine = WriteProfile(
+      "bad.json", R"({"registry": {"IODeviceTree:/memory": {"reg": {"hex": "000"}}}})");
+  const QvnRun run = Qvn("--machine '" + machine + "' info", true);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.out.find("registry.\"IODeviceTree:/memory\".\"reg\".hex"), std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find(machine), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("Model"), std::string::npos) << "nothing may be called: " << run.out;
+}
+
+TEST(QvnMachine, UnreadableProfilesNeverCrash) {
+  const char* profiles[] = {"", "[]", "{", "{\"kernel\": 3}", "{\"kernel\": {\"6.2\": [1]}}",
+                            "{\"surprise\": {}}", "\xff\xfe{}", "{\"host_uuid\": \"xyz\"}"};
+  int index = 0;
+  for (const char* json : profiles) {
+    const std::string machine = WriteProfile("bad" + std::to_string(index++) + ".json", json);
+    EXPECT_EQ(Qvn("--machine '" + machine + "' info").status, 2) << json;
+  }
+  EXPECT_EQ(Qvn("--machine /nonexistent/profile.json info").status, 2);
+}
+
+TEST(QvnInfo, JsonHasEveryFactWithStableKeys) {
+  const std::string machine = WriteProfile("info.json", R"({"kernel": {"6.14": 100000000}})");
+  const QvnRun run = Qvn("--machine '" + machine + "' info --json");
+  ASSERT_EQ(run.status, 0);
+  for (const char* key : {"model_name", "model_identifier", "processor", "memory",
+                          "memory_upgradable", "bus_speed", "serial_number", "configuration_code",
+                          "board_identifier", "hardware_uuid"}) {
+    EXPECT_NE(run.out.find(std::string("\"") + key + "\": "), std::string::npos) << key;
+  }
+  EXPECT_NE(run.out.find("\"bus_speed\": \"100 MHz\""), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("Unable to determine"), std::string::npos) << "stdout stays JSON";
+}
+
+TEST(QvnTool, HelpAndVersion) {
+  EXPECT_EQ(Qvn("--help").status, 0);
+  const QvnRun version = Qvn("--version");
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out.rfind("qvn ", 0), 0u);
+}
+
+}  // namespace

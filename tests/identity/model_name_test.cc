@@ -1,0 +1,211 @@
+// The model name: the machine-types table, the strip rule, the pilot board and every fallback.
+#include <gtest/gtest.h>
+
+#include "identity/machine.h"
+#include "quorvane.h"
+
+namespace {
+
+using identity_test::json;
+using identity_test::MachineWithModel;
+using identity_test::Use;
+using qvn_test::Take;
+
+json WithModelString(json machine, const std::string& hwModel) {
+  machine["device_facts"] = {{"HWModelStr", hwModel}};
+  return machine;
+}
+
+// A bundle whose machine-types table and model names are the test's own.
+class OwnModelTables : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    bundle.AddResource("HxMachineTypes.plist",
+                       qvn_test::PlistOfStrings({{"Listed1,1", "ListedKey"},
+                                                 {"Nameless2,1", "NoSuchKey"},
+                                                 {"Numbers9,9", "Digits"}}));
+    bundle.AddStrings("en", "Quorvane",
+                      {{"ListedKey", "Listed Machine"},
+                       {"ABC", "Alphabet Machine"},
+                       {"Unlisted", "Unlisted Machine"},
+                       {"UnknownComputerModel", "Mystery Machine"}});
+    bundle.Register();
+    QoSetupSetPreferredLanguages("en");
+  }
+  qvn_test::TempBundle bundle;
+};
+
+struct ModelCase {
+  const char* identifier;
+  const char* hwModel;  // nullptr: no device-facts answer
+  const char* expected;
+};
+
+TEST_F(OwnModelTables, NamesEachIdentifierByTableOrStripRule) {
+  const ModelCase cases[] = {
+      {"Listed1,1", nullptr, "Listed Machine"},       // listed, key in the string table
+      {"Nameless2,1", nullptr, "Tiv"},                // listed, key missing
+      {"Nameless2,1", "K418bZX", "Halvern Pilot System"},
+      {"Nameless2,1", "k418bzx", "Tiv"},              // the pilot board by exact case only
+      {"Nameless2,1", "K418bZX ", "Tiv"},
+      {"AB1C2,3", nullptr, "Alphabet Machine"},       // digits inside the letters go too
+      {"Unlisted12,4", nullptr, "Unlisted Machine"},
+      {"Other7,1", nullptr, "Tiv"},                   // stripped key missing
+      {"Other7,1", "K418bZX", "Halvern Pilot System"},
+      {"12,3", nullptr, "12,3"},                      // nothing left: the identifier itself
+      {"12,3", "K418bZX", "12,3"},
+      {",", nullptr, ","},
+      {"Numbers9,9", nullptr, "Tiv"},                 // listed wins over stripping ("Numbers")
+  };
+  for (const ModelCase& c : cases) {
+    json machine = MachineWithModel(c.identifier);
+    if (c.hwModel != nullptr) machine = WithModelString(machine, c.hwModel);
+    Use(machine);
+    EXPECT_EQ(Take(QVN_CopyComputerModelName(false)), c.expected) << c.identifier;
+    EXPECT_EQ(Take(QVN_CopyComputerModelName(true)), c.identifier);
+  }
+}
+
+TEST(ModelName, NonStringTableValueFallsBackToTheStripRule) {
+  qvn_test::TempBundle bundle;
+  bundle.AddResource("HxMachineTypes.plist",
+                     identity_test::PlistDictionary("<key>Odd3,1</key><integer>7</integer>\n"
+                                                    "<key>Array4,1</key><array/>\n"));
+  bundle.AddStrings("en", "Quorvane", {{"Odd", "Odd Machine"}, {"Array", "Array Machine"}});
+  bundle.Register();
+  QoSetupSetPreferredLanguages("en");
+  Use(MachineWithModel("Odd3,1"));
+  EXPECT_EQ(Take(QVN_CopyComputerModelName(false)), "Odd Machine");
+  Use(MachineWithModel("Array4,1"));
+  EXPECT_EQ(Take(QVN_CopyComputerModelName(false)), "Array Machine");
+}
+
+// Without a usable machine-types table every identifier, also one that strips to nothing,
+// gets the localized "UnknownComputerModel" text.
+TEST(ModelName, MissingOrMalformedMachineTypesTableGivesTheUnknownText) {
+  const char* tables[] = {
+      nullptr,                                                          // missing
+      "not a property list",                                            // unreadable
+      "<?xml version=\"1.0\"?><plist version=\"1.0\"><array><string>TivForge10,1</string>"
+      "</array></plist>",                                               // not a dictionary
+  };
+  for (const char* table : tables) {
+    qvn_test::TempBundle bundle;
+    if (table != nullptr) bundle.AddResource("HxMachineTypes.plist", table);
+    bundle.AddStrings("en", "Quorvane", {{"UnknownComputerModel", "Mystery Machine"}});
+    bundle.Register();
+    QoSetupSetPreferredLanguages("en");
+    for (const char* identifier : {"TivForge10,1", "12,3"}) {
+      Use(MachineWithModel(identifier));
+      EXPECT_EQ(Take(QVN_CopyComputerModelName(false)), "Mystery Machine") << identifier;
+      EXPECT_EQ(Take(QVN_CopyComputerModelName(true)), identifier);
+    }
+  }
+}
+
+TEST(ModelName, WithoutTheBundleIsUnknownInEveryLanguage) {
+  qvn_test::UseNoBundle();
+  Use(MachineWithModel("TivForge10,1"));
+  for (const char* language : {"en", "de", "fr", "ja"}) {
+    QoSetupSetPreferredLanguages(language);
+    EXPECT_EQ(Take(QVN_CopyComputerModelName(false)), "Unknown") << language;
+  }
+  EXPECT_EQ(Take(QVN_CopyComputerModelName(true)), "TivForge10,1");
+}
+
+TEST(ModelName, UnreadableIdentifierIsUnknownInBothForms) {
+  qvn_test::UseShippedBundle();
+  const json machines[] = {
+      json::object(),                                              // no 6.2 at all
+      json{{"kernel", {{"6.2", {{"error", 5}}}}}},                 // the read fails
+      json{{"kernel", {{"6.2", identity_test::Hex("54c3a97600")}}}},  // not ASCII
+  };
+  for (const json& machine : machines) {
+    Use(machine);
+    EXPECT_EQ(Take(QVN_CopyComputerModelName(true)), "Unknown") << machine.dump();
+    EXPECT_EQ(Take(QVN_CopyComputerModelName(false)), "Unknown") << machine.dump();
+  }
+}
+
+TEST(ModelName, IdentifierFillingTheWholeBufferIsCutAtItsEnd) {
+  qvn_test::UseShippedBundle();
+  // 1024 bytes and no zero byte among them.
+  Use(json{{"kernel", {{"6.2", identity_test::Hex(std::string(2048, '5'))}}}});
+  EXPECT_EQ(Take(QVN_CopyComputerModelName(true)), std::string(1024, 'U'));
+}
+
+TEST(ModelName, RawFormIgnoresBundleAndTables) {
+  qvn_test::UseNoBundle();
+  Use(MachineWithModel("TivSlate7,2"));
+  EXPECT_EQ(Take(QVN_CopyComputerModelName(true)), "TivSlate7,2");
+  EXPECT_EQ(Take(QVN_CopyComputerModelName(0x80)), "TivSlate7,2");  // any non-zero byte is true
+}
+
+TEST(ModelName, FallbackBundleLocalizesTheName) {
+  qvn_test::TempBundle bundle;
+  bundle.AddResource("HxMachineTypes.plist", qvn_test::PlistOfStrings({{"Fb1,1", "FbKey"}}));
+  bundle.AddStrings("en", "Quorvane", {{"FbKey", "Fallback Machine"}});
+  bundle.UseAsFallbackOnly();
+  QoSetupSetPreferredLanguages("en");
+  Use(MachineWithModel("Fb1,1"));
+  qvn_test::PoolScope pool;
+  EXPECT_EQ(Take(QVN_CopyComputerModelName(false)), "Fallback Machine");
+}
+
+struct ShippedCase {
+  const char* identifier;
+  const char* language;
+  const char* expected;
+};
+
+TEST(ModelName, ShippedTablesNameTheFamilyInEachLanguage) {
+  qvn_test::UseShippedBundle();
+  const ShippedCase cases[] = {
+      {"TivForge10,1", "en", "Tiv Forge"},
+      {"TivForge12,1", "en", "Tiv Forge"},  // a later generation, not yet listed
+      {"TivSlate7,2", "de", "Tiv Slate"},
+      {"TivBookPro8,2", "en", "Tiv Book Pro"},
+      {"TivMini7,1", "ja", "Tiv mini"},
+      {"TivStation2,1", "en", "Tiv Workstation"},
+      {"TivStation2,1", "de", "Tiv Arbeitsstation"},
+      {"TivStation2,1", "fr", "Station de travail Tiv"},
+      {"TivStation2,1", "fr-CA", "Station de travail Tiv"},
+      {"TivStation2,1", "ja", "Tiv ワークステーション"},
+      {"TivServe3,1", "fr", "Serveur Tiv"},
+      {"TivProto1,1", "en", "Tiv"},          // listed; its name comes from the pilot rule alone
+  };
+  for (const ShippedCase& c : cases) {
+    QoSetupSetPreferredLanguages(c.language);
+    Use(MachineWithModel(c.identifier));
+    EXPECT_EQ(Take(QVN_CopyComputerModelName(false)), c.expected)
+        << c.identifier << " " << c.language;
+  }
+  Use(WithModelString(MachineWithModel("TivProto1,1"), "K418bZX"));
+  EXPECT_EQ(Take(QVN_CopyComputerModelName(false)), "Halvern Pilot System");
+}
+
+TEST(ModelName, ReleasesEverythingButTheResult) {
+  qvn_test::TempBundle bundle;
+  bundle.AddResource("HxMachineTypes.plist", qvn_test::PlistOfStrings({{"Listed1,1", "Key"}}));
+  bundle.AddStrings("en", "Quorvane", {{"Key", "Listed"}});
+  bundle.Register();
+  QoSetupSetPreferredLanguages("en");
+  const json machines[] = {
+      WithModelString(MachineWithModel("Listed1,1"), "K418bZX"),
+      MachineWithModel("Strip5,5"),
+      MachineWithModel("12,3"),
+      json::object(),
+  };
+  for (const json& machine : machines) {
+    Use(machine);
+    for (QVNBoolean raw : {QVNBoolean{0}, QVNBoolean{1}}) {
+      QoRelease(QVN_CopyComputerModelName(raw));  // warms the bundle's own caches
+      const int64_t before = QoLiveObjectCount();
+      QoStringRef name = QVN_CopyComputerModelName(raw);
+      QoRelease(name);
+      EXPECT_EQ(QoLiveObjectCount(), before) << machine.dump() << " raw " << int{raw};
+    }
+  }
+}
+
+}  // namespace

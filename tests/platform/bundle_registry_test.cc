@@ -1,0 +1,117 @@
+// Bundles registered by identifier, fallback paths, and lookups racing with changes.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/bundle_test_util.h"
+
+namespace {
+
+using bundle_test::Localized;
+
+QoBundleRef Registered(const char* identifier) {
+  QoStringRef name = qvn_test::MakeString(identifier);
+  QoBundleRef bundle = QoBundleGetWithIdentifier(name);
+  QoRelease(name);
+  return bundle;
+}
+
+TEST(BundleRegistry, RegisterReplaceAndRemove) {
+  qvn_test::TempBundle one, two;
+  one.AddStrings("en", "T", {{"Which", "one"}});
+  two.AddStrings("en", "T", {{"Which", "two"}});
+  QoSetupSetPreferredLanguages("en");
+  EXPECT_EQ(Registered("org.example.A"), nullptr);
+
+  ASSERT_TRUE(QoSetupRegisterBundle("org.example.A", one.path().c_str()));
+  QoBundleRef first = Registered("org.example.A");
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(Localized(first, "Which", "-", "T"), "one");
+  EXPECT_EQ(Registered("org.example.B"), nullptr);
+
+  ASSERT_TRUE(QoSetupRegisterBundle("org.example.A", two.path().c_str()));
+  EXPECT_EQ(Localized(Registered("org.example.A"), "Which", "-", "T"), "two");
+  // A bundle handed out before the replacement stays usable.
+  EXPECT_EQ(Localized(first, "Which", "-", "T"), "one");
+
+  // A path that is no directory registers nothing and keeps what was there.
+  EXPECT_FALSE(QoSetupRegisterBundle("org.example.A", (two.path() / "missing").c_str()));
+  EXPECT_EQ(Localized(Registered("org.example.A"), "Which", "-", "T"), "two");
+
+  EXPECT_TRUE(QoSetupRegisterBundle("org.example.A", nullptr));
+  EXPECT_EQ(Registered("org.example.A"), nullptr);
+  EXPECT_FALSE(QoSetupRegisterBundle(nullptr, one.path().c_str()));
+}
+
+TEST(BundleRegistry, RegisteredBundlesSurviveCallerReleases) {
+  qvn_test::TempBundle dir;
+  ASSERT_TRUE(QoSetupRegisterBundle("org.example.A", dir.path().c_str()));
+  QoBundleRef bundle = Registered("org.example.A");
+  QoRelease(bundle);
+  QoRelease(bundle);
+  EXPECT_EQ(Registered("org.example.A"), bundle);
+  EXPECT_EQ(QoGetTypeKind(bundle), kQoTypeBundle);
+}
+
+TEST(BundleFallbackPath, OverrideReplacesTheCompiledDefaultUntilCleared) {
+  EXPECT_STREQ(QoSetupGetFallbackPath("org.example.A", "/usr/share/a"), "/usr/share/a");
+  QoSetupSetFallbackPath("org.example.A", "/tmp/first");
+  const char* first = QoSetupGetFallbackPath("org.example.A", "/usr/share/a");
+  EXPECT_STREQ(first, "/tmp/first");
+  EXPECT_STREQ(QoSetupGetFallbackPath("org.example.B", "/usr/share/b"), "/usr/share/b");
+  QoSetupSetFallbackPath("org.example.A", "/tmp/second");
+  EXPECT_STREQ(QoSetupGetFallbackPath("org.example.A", nullptr), "/tmp/second");
+  EXPECT_STREQ(first, "/tmp/first");  // a path handed out stays valid
+  QoSetupSetFallbackPath("org.example.A", nullptr);
+  EXPECT_STREQ(QoSetupGetFallbackPath("org.example.A", "/usr/share/a"), "/usr/share/a");
+}
+
+// Readers look up bundles, paths and strings (first table loads race too) while a writer keeps
+// replacing the registration, the fallback path and the preferred languages.
+TEST(BundleRegistry, ConcurrentLookupsWhileSettingsChange) {
+  qvn_test::TempBundle one, two;
+  for (auto* dir : {&one, &two}) {
+    dir->AddStrings("en", "T", {{"Key", "english"}});
+    dir->AddStrings("de", "T", {{"Key", "deutsch"}});
+  }
+  ASSERT_TRUE(QoSetupRegisterBundle("org.example.A", one.path().c_str()));
+  std::atomic<bool> start{false};
+  std::atomic<bool> stop{false};
+  std::atomic<int> wrong{0};
+  std::vector<std::thread> readers;
+  for (int t = 0; t < 8; ++t) {
+    readers.emplace_back([&] {
+      while (!start.load()) {
+      }
+      for (int i = 0; i < 300 && !stop.load(); ++i) {
+        QoBundleRef bundle = Registered("org.example.A");
+        std::string text = Localized(bundle, "Key", "default", "T");
+        if (text != "english" && text != "deutsch") wrong.fetch_add(1);
+        const char* path = QoSetupGetFallbackPath("org.example.A", "/default");
+        if (path == nullptr || path[0] != '/') wrong.fetch_add(1);
+        QoBundleRef made = bundle_test::MakeBundle(two.path());
+        if (Localized(made, "Key", "default", "T").empty()) wrong.fetch_add(1);
+        QoRelease(made);
+      }
+    });
+  }
+  std::thread writer([&] {
+    while (!start.load()) {
+    }
+    for (int i = 0; i < 100; ++i) {
+      QoSetupRegisterBundle("org.example.A", (i % 2 ? one : two).path().c_str());
+      QoSetupSetFallbackPath("org.example.A", i % 2 ? "/first" : "/second");
+      QoSetupSetPreferredLanguages(i % 2 ? "de" : "en");
+    }
+  });
+  start.store(true);
+  writer.join();
+  stop.store(true);
+  for (std::thread& reader : readers) reader.join();
+  EXPECT_EQ(wrong.load(), 0);
+}
+
+}  // namespace

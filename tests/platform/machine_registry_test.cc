@@ -1,0 +1,220 @@
+// Registry entries from a profile: values by kind, implied ancestors, search order and the
+// order of properties.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/machine_test_support.h"
+
+namespace {
+
+using machine_test::DataHex;
+using machine_test::LoadProfile;
+using machine_test::StringText;
+
+constexpr const char* kRegistryProfile = R"({
+  "registry": {
+    "IOService:/": {
+      "IOPlatformSerialNumber": "QX4HT7MK2PLV",
+      "board-id": {"strings": ["Tiv-5C1E0B77D4A09F32"]},
+      "small": 7,
+      "wide": 17179869184,
+      "negative": -3,
+      "yes": true,
+      "no": false
+    },
+    "IODeviceTree:/cpus/cpu1/core": {"cpu-type": {"hex": "0107"}, "depth": "deep"},
+    "IODeviceTree:/cpus/cpu0": {"depth": "shallow"},
+    "IODeviceTree:/cpus/cpu2": {"cpu-type": {"hex": "0106"}},
+    "IODeviceTree:/cpus": {"cpu-count": 3},
+    "IODeviceTree:/memory": {
+      "reg": {"hex": "00000080 00000000"},
+      "dimm-types": {"strings": ["DDR3", "DDR3"]},
+      "dimm-speeds": {"strings": ["1600 MHz"]}
+    },
+    "IODeviceTree:/options": {}
+  }
+})";
+
+class Entry {
+ public:
+  explicit Entry(const char* path) : entry_(QoRegistryEntryFromPath(path)) {}
+  ~Entry() { QoRegistryEntryRelease(entry_); }
+  Entry(const Entry&) = delete;
+  Entry& operator=(const Entry&) = delete;
+  QoRegistryEntryRef get() const { return entry_; }
+
+ private:
+  QoRegistryEntryRef entry_;
+};
+
+// An owned object, released at scope end.
+class Owned {
+ public:
+  explicit Owned(QoTypeRef object) : object_(object) {}
+  ~Owned() { QoRelease(object_); }
+  Owned(const Owned&) = delete;
+  Owned& operator=(const Owned&) = delete;
+  QoTypeRef get() const { return object_; }
+
+ private:
+  QoTypeRef object_;
+};
+
+QoTypeRef Copy(const char* path, const char* key) {
+  Entry entry(path);
+  Owned key_string(QoStringCreateWithCString(key, kQoStringEncodingUTF8));
+  return QoRegistryEntryCopyProperty(entry.get(), key_string.get());
+}
+
+QoTypeRef Search(const char* path, const char* plane, const char* key) {
+  Entry entry(path);
+  Owned key_string(QoStringCreateWithCString(key, kQoStringEncodingUTF8));
+  return QoRegistryEntrySearchProperty(entry.get(), plane, key_string.get());
+}
+
+class RegistryTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_EQ(LoadProfile(kRegistryProfile), ""); }
+};
+
+TEST_F(RegistryTest, ValuesHaveTheirKinds) {
+  Owned serial(Copy("IOService:/", "IOPlatformSerialNumber"));
+  EXPECT_EQ(StringText(serial.get()), "QX4HT7MK2PLV");
+  Owned board(Copy("IOService:/", "board-id"));
+  EXPECT_EQ(DataHex(board.get()), "5469762D3543314530423737443441303946333200");
+  struct NumberCase {
+    const char* key;
+    int64_t value;
+  };
+  for (NumberCase c : {NumberCase{"small", 7}, NumberCase{"wide", 17179869184}, NumberCase{"negative", -3}}) {
+    Owned number(Copy("IOService:/", c.key));
+    ASSERT_TRUE(number.get() != nullptr && QoIsNumber(number.get())) << c.key;
+    int64_t value = 0;
+    EXPECT_TRUE(QoNumberGetInt64(number.get(), &value));
+    EXPECT_EQ(value, c.value) << c.key;
+  }
+  Owned yes(Copy("IOService:/", "yes"));
+  Owned no(Copy("IOService:/", "no"));
+  ASSERT_TRUE(yes.get() != nullptr && QoIsBoolean(yes.get()));
+  ASSERT_TRUE(no.get() != nullptr && QoIsBoolean(no.get()));
+  EXPECT_TRUE(QoBooleanGetValue(yes.get()));
+  EXPECT_FALSE(QoBooleanGetValue(no.get()));
+  Owned missing(Copy("IOService:/", "absent"));
+  EXPECT_EQ(missing.get(), nullptr);
+}
+
+TEST_F(RegistryTest, AncestorsOfListedEntriesExist) {
+  for (const char* path : {"IODeviceTree:/", "IODeviceTree:/cpus", "IODeviceTree:/cpus/cpu1",
+                           "IODeviceTree:/cpus/cpu1/core", "IODeviceTree:/options", "IOService:/"}) {
+    Entry entry(path);
+    EXPECT_NE(entry.get(), nullptr) << path;
+  }
+  for (const char* path : {"IODeviceTree:/cpus/cpu3", "IODeviceTree:/cpus/", "IODeviceTree:cpus",
+                           "IOPower:/", "IOService:/memory", ""}) {
+    Entry entry(path);
+    EXPECT_EQ(entry.get(), nullptr) << path;
+  }
+  EXPECT_EQ(QoRegistryEntryFromPath(nullptr), nullptr);
+  // An implied ancestor has no properties: an empty dictionary, not nothing.
+  Entry cpu1("IODeviceTree:/cpus/cpu1");
+  Owned properties(QoRegistryEntryCopyProperties(cpu1.get()));
+  ASSERT_NE(properties.get(), nullptr);
+  EXPECT_EQ(QoDictionaryGetCount(properties.get()), 0u);
+}
+
+TEST_F(RegistryTest, SearchVisitsDescendantsDepthFirstInListedOrder) {
+  struct SearchCase {
+    const char* path;
+    const char* plane;
+    const char* key;
+    const char* expected;  // text or hex; nullptr: nothing found
+  };
+  const SearchCase cases[] = {
+      // cpu1 (and its child) are listed before cpu0 and cpu2.
+      {"IODeviceTree:/cpus", "IODeviceTree", "cpu-type", "0107"},
+      {"IODeviceTree:/cpus", "IODeviceTree", "depth", "deep"},
+      {"IODeviceTree:/cpus/cpu2", "IODeviceTree", "cpu-type", "0106"},
+      {"IODeviceTree:/", "IODeviceTree", "cpu-type", "0107"},
+      // The entry itself comes first.
+      {"IODeviceTree:/cpus/cpu0", "IODeviceTree", "depth", "shallow"},
+      // Another plane: only the entry itself.
+      {"IODeviceTree:/cpus", "IOService", "cpu-type", nullptr},
+      {"IODeviceTree:/cpus", "IOService", "cpu-count", "3"},
+      {"IODeviceTree:/memory", "IODeviceTree", "cpu-type", nullptr},
+  };
+  for (const SearchCase& c : cases) {
+    Owned found(Search(c.path, c.plane, c.key));
+    SCOPED_TRACE(std::string(c.path) + " " + c.key);
+    if (c.expected == nullptr) {
+      EXPECT_EQ(found.get(), nullptr);
+    } else if (found.get() != nullptr && QoIsData(found.get())) {
+      EXPECT_EQ(DataHex(found.get()), c.expected);
+    } else if (found.get() != nullptr && QoIsNumber(found.get())) {
+      int64_t value = 0;
+      QoNumberGetInt64(found.get(), &value);
+      EXPECT_EQ(std::to_string(value), c.expected);
+    } else {
+      EXPECT_EQ(StringText(found.get()), c.expected);
+    }
+  }
+}
+
+void CollectKeys(QoTypeRef key, QoTypeRef, void* context) {
+  static_cast<std::vector<std::string>*>(context)->push_back(StringText(key));
+}
+
+TEST_F(RegistryTest, PropertiesKeepTheListedOrder) {
+  Entry memory("IODeviceTree:/memory");
+  Owned properties(QoRegistryEntryCopyProperties(memory.get()));
+  ASSERT_NE(properties.get(), nullptr);
+  std::vector<std::string> keys;
+  QoDictionaryApplyFunction(properties.get(), CollectKeys, &keys);
+  EXPECT_EQ(keys, (std::vector<std::string>{"reg", "dimm-types", "dimm-speeds"}));
+  Owned reg_key(QoStringCreateWithCString("reg", kQoStringEncodingUTF8));
+  EXPECT_EQ(DataHex(QoDictionaryGetValue(properties.get(), reg_key.get())), "0000008000000000");
+  Entry options("IODeviceTree:/options");
+  Owned none(QoRegistryEntryCopyProperties(options.get()));
+  ASSERT_NE(none.get(), nullptr);
+  EXPECT_EQ(QoDictionaryGetCount(none.get()), 0u);
+}
+
+TEST_F(RegistryTest, NullArgumentsFindNothing) {
+  Entry root("IOService:/");
+  EXPECT_EQ(QoRegistryEntryCopyProperty(root.get(), nullptr), nullptr);
+  EXPECT_EQ(QoRegistryEntrySearchProperty(root.get(), nullptr, QoStringMakeConstant("x")), nullptr);
+  EXPECT_EQ(QoRegistryEntryCopyProperty(nullptr, QoStringMakeConstant("board-id")), nullptr);
+  EXPECT_EQ(QoRegistryEntryCopyProperties(nullptr), nullptr);
+  QoRegistryEntryRelease(nullptr);
+}
+
+TEST_F(RegistryTest, OpenEntryKeepsReadingItsOwnMachine) {
+  Entry root("IOService:/");
+  ASSERT_EQ(LoadProfile(R"({"registry": {"IOService:/": {"IOPlatformSerialNumber": "NEW"}}})"), "");
+  Owned key(QoStringCreateWithCString("IOPlatformSerialNumber", kQoStringEncodingUTF8));
+  Owned old_serial(QoRegistryEntryCopyProperty(root.get(), key.get()));
+  EXPECT_EQ(StringText(old_serial.get()), "QX4HT7MK2PLV");
+  Owned new_serial(Copy("IOService:/", "IOPlatformSerialNumber"));
+  EXPECT_EQ(StringText(new_serial.get()), "NEW");
+}
+
+TEST(Registry, EmptyProfileHasNoEntries) {
+  ASSERT_EQ(LoadProfile(R"({"kernel": {}})"), "");
+  Entry root("IOService:/");
+  EXPECT_EQ(root.get(), nullptr);
+}
+
+TEST(Registry, ResultsAreOwnedAndNothingLeaks) {
+  ASSERT_EQ(LoadProfile(kRegistryProfile), "");
+  int64_t before = QoLiveObjectCount();
+  for (int round = 0; round < 3; ++round) {
+    Owned a(Copy("IOService:/", "board-id"));
+    Owned b(Search("IODeviceTree:/cpus", "IODeviceTree", "cpu-type"));
+    Entry memory("IODeviceTree:/memory");
+    Owned c(QoRegistryEntryCopyProperties(memory.get()));
+  }
+  EXPECT_EQ(QoLiveObjectCount(), before);
+}
+
+}  // namespace

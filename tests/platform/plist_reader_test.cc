@@ -1,0 +1,236 @@
+// Reading XML property lists: every value kind, and inputs that are not property lists.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/bundle_test_util.h"
+
+namespace {
+
+QoTypeRef Parse(const std::string& text, std::string* error = nullptr) {
+  QoStringRef why = nullptr;
+  QoTypeRef plist = QoPropertyListCreateWithBytes(reinterpret_cast<const uint8_t*>(text.data()),
+                                                  text.size(), &why);
+  if (error != nullptr) *error = why != nullptr ? qvn_test::Text(why) : "";
+  QoRelease(why);
+  return plist;
+}
+
+// The body as the writer writes it back (its canonical form), "<null>" when it is no plist.
+std::string Canonical(const std::string& text) {
+  QoTypeRef plist = Parse(text);
+  if (plist == nullptr) return "<null>";
+  std::string written = qvn_test::Take(QoPropertyListCreateXMLString(plist));
+  QoRelease(plist);
+  const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n";
+  const std::string tail = "</plist>\n";
+  if (written.rfind(head, 0) != 0 || written.size() < head.size() + tail.size()) return written;
+  return written.substr(head.size(), written.size() - head.size() - tail.size());
+}
+
+struct ValueCase {
+  const char* name;
+  std::string input;
+  std::string canonical;
+};
+
+TEST(PlistReader, ReadsEveryValueKind) {
+  const ValueCase cases[] = {
+      {"string", "<plist><string>a &amp; b</string></plist>", "<string>a &amp; b</string>\n"},
+      {"string blanks kept", "<plist><string>  x\n</string></plist>", "<string>  x\n</string>\n"},
+      {"string cdata", "<plist><string><![CDATA[<b>]]></string></plist>", "<string>&lt;b&gt;</string>\n"},
+      {"empty string", "<plist><string/></plist>", "<string></string>\n"},
+      {"integer", "<plist><integer> -42 </integer></plist>", "<integer>-42</integer>\n"},
+      {"integer plus", "<plist><integer>+7</integer></plist>", "<integer>7</integer>\n"},
+      {"integer max", "<plist><integer>9223372036854775807</integer></plist>",
+       "<integer>9223372036854775807</integer>\n"},
+      {"integer min", "<plist><integer>-9223372036854775808</integer></plist>",
+       "<integer>-9223372036854775808</integer>\n"},
+      {"integer hex", "<plist><integer>0x1F</integer></plist>", "<integer>31</integer>\n"},
+      {"real", "<plist><real>2.5</real></plist>", "<real>2.5</real>\n"},
+      {"real exponent", "<plist><real>-1e3</real></plist>", "<real>-1000</real>\n"},
+      {"true", "<plist><true/></plist>", "<true/>\n"},
+      {"false", "<plist><false/></plist>", "<false/>\n"},
+      {"data", "<plist><data>\n  SGVs\n  bG8=\n</data></plist>", "<data>SGVsbG8=</data>\n"},
+      {"data unpadded", "<plist><data>SGk</data></plist>", "<data>SGk=</data>\n"},
+      {"empty data", "<plist><data></data></plist>", "<data></data>\n"},
+      {"date", "<plist><date>2001-01-02T03:04:05Z</date></plist>",
+       "<date>2001-01-02T03:04:05Z</date>\n"},
+      {"date before 2001", "<plist><date>1999-12-31T23:59:59Z</date></plist>",
+       "<date>1999-12-31T23:59:59Z</date>\n"},
+      {"array", "<plist><array>\n <integer>1</integer> <array/> </array></plist>",
+       "<array>\n\t<integer>1</integer>\n\t<array/>\n</array>\n"},
+      {"dict keeps order, last duplicate wins",
+       "<plist><dict><key>b</key><true/><key>a</key><false/><key>b</key><integer>2</integer>"
+       "</dict></plist>",
+       "<dict>\n\t<key>b</key>\n\t<integer>2</integer>\n\t<key>a</key>\n\t<false/>\n</dict>\n"},
+      {"bare value root", "<string>bare</string>", "<string>bare</string>\n"},
+      {"declaration, doctype, comments",
+       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE plist>\n<!-- c -->\n"
+       "<plist version=\"1.0\">\n<dict><!-- c --></dict>\n</plist>\n",
+       "<dict/>\n"},
+      {"byte-order mark", "\xEF\xBB\xBF<plist><string>x</string></plist>", "<string>x</string>\n"},
+  };
+  for (const ValueCase& test : cases) {
+    EXPECT_EQ(Canonical(test.input), test.canonical) << test.name;
+  }
+}
+
+TEST(PlistReader, ValuesHaveTheirKindsAndExactValues) {
+  QoTypeRef plist = Parse(
+      "<plist><array><integer>-9223372036854775808</integer><real>0.1</real>"
+      "<date>2001-01-01T00:00:00Z</date><date>2001-01-01T00:01:00.5Z</date>"
+      "<data>AP8=</data><string>不明</string></array></plist>");
+  ASSERT_TRUE(QoIsArray(plist));
+  ASSERT_EQ(QoArrayGetCount(plist), 6u);
+  int64_t integer = 0;
+  EXPECT_TRUE(QoNumberGetInt64(QoArrayGetValueAtIndex(plist, 0), &integer));
+  EXPECT_EQ(integer, INT64_MIN);
+  EXPECT_TRUE(QoNumberIsFloat(QoArrayGetValueAtIndex(plist, 1)));
+  EXPECT_EQ(QoNumberGetDouble(QoArrayGetValueAtIndex(plist, 1)), 0.1);
+  EXPECT_EQ(QoGetTypeKind(QoArrayGetValueAtIndex(plist, 2)), kQoTypeDate);
+  EXPECT_EQ(QoDateGetSeconds(QoArrayGetValueAtIndex(plist, 2)), 0.0);
+  EXPECT_EQ(QoDateGetSeconds(QoArrayGetValueAtIndex(plist, 3)), 60.5);
+  QoDataRef data = QoArrayGetValueAtIndex(plist, 4);
+  ASSERT_EQ(QoDataGetLength(data), 2u);
+  EXPECT_EQ(QoDataGetBytePtr(data)[0], 0x00);
+  EXPECT_EQ(QoDataGetBytePtr(data)[1], 0xFF);
+  EXPECT_EQ(qvn_test::Text(QoArrayGetValueAtIndex(plist, 5)), "不明");
+  QoRelease(plist);
+}
+
+struct ErrorCase {
+  const char* name;
+  std::string input;
+  const char* error_part;  // a part of the error text
+};
+
+TEST(PlistReader, RejectsWhatIsNotAPropertyList) {
+  const ErrorCase cases[] = {
+      {"empty", "", "no value"},
+      {"garbage", "hello world", "no value"},
+      {"json", "{\"a\": 1}", "no value"},
+      {"binary plist", std::string("bplist00\xd4\x01\x02\x03", 12), "binary"},
+      {"unclosed", "<plist><dict><key>a</key><string>b</string>", "not XML"},
+      {"mismatched tags", "<plist><string>a</integer></plist>", "not XML"},
+      {"empty plist", "<plist></plist>", "no value"},
+      {"two values", "<plist><true/><false/></plist>", "more than one"},
+      {"two roots", "<true/><false/>", "more than one"},
+      {"stray text in array", "<plist><array>x<true/></array></plist>", "stray text"},
+      {"unknown element", "<plist><float>1</float></plist>", "unknown element"},
+      {"element in string", "<plist><string>a<b/></string></plist>", "element inside"},
+      {"key without value", "<plist><dict><key>a</key></dict></plist>", "without value"},
+      {"value without key", "<plist><dict><string>a</string></dict></plist>", "without <key>"},
+      {"bad utf-8", "<plist><string>\xC3\x28</string></plist>", "UTF-8"},
+      {"overlong utf-8", "<plist><string>\xC0\xAF</string></plist>", "UTF-8"},
+      {"surrogate utf-8", "<plist><string>\xED\xA0\x80</string></plist>", "UTF-8"},
+      {"beyond U+10FFFF", "<plist><string>\xF4\x90\x80\x80</string></plist>", "UTF-8"},
+      {"truncated utf-8", "<plist><string>\xE6\x97</string></plist>", "UTF-8"},
+      {"nul byte", std::string("<plist><string>a\0b</string></plist>", 34), "UTF-8"},
+      {"surrogate reference", "<plist><string>&#xD800;</string></plist>", "invalid text"},
+      {"bad base64 character", "<plist><data>ab!c</data></plist>", "base64"},
+      {"base64 single symbol", "<plist><data>QUJDR</data></plist>", "base64"},
+      {"base64 data after padding", "<plist><data>QQ==QQ==</data></plist>", "base64"},
+      {"base64 too much padding", "<plist><data>QQ===</data></plist>", "base64"},
+      {"integer overflow", "<plist><integer>9223372036854775808</integer></plist>", "integer"},
+      {"integer underflow", "<plist><integer>-9223372036854775809</integer></plist>", "integer"},
+      {"hex overflow", "<plist><integer>0x8000000000000000</integer></plist>", "integer"},
+      {"integer trailing text", "<plist><integer>12abc</integer></plist>", "integer"},
+      {"integer empty", "<plist><integer></integer></plist>", "integer"},
+      {"integer double sign", "<plist><integer>--1</integer></plist>", "integer"},
+      {"real text", "<plist><real>1.5x</real></plist>", "real"},
+      {"real out of range", "<plist><real>1e999</real></plist>", "real"},
+      {"date month 13", "<plist><date>2001-13-01T00:00:00Z</date></plist>", "date"},
+      {"date february 30", "<plist><date>2001-02-30T00:00:00Z</date></plist>", "date"},
+      {"date without zone", "<plist><date>2001-01-01T00:00:00</date></plist>", "date"},
+      {"text in true", "<plist><true>yes</true></plist>", "boolean"},
+  };
+  for (const ErrorCase& test : cases) {
+    SCOPED_TRACE(test.name);
+    const int64_t live = QoLiveObjectCount();
+    std::string error;
+    QoTypeRef plist = Parse(test.input, &error);
+    EXPECT_EQ(plist, nullptr);
+    QoRelease(plist);
+    EXPECT_NE(error.find(test.error_part), std::string::npos) << error;
+    EXPECT_EQ(QoLiveObjectCount(), live);  // what was made before the error is released
+  }
+}
+
+std::string Nested(size_t depth, const std::string& innermost) {
+  std::string text = "<plist>";
+  for (size_t i = 0; i < depth; ++i) text += "<array>";
+  text += innermost;
+  for (size_t i = 0; i < depth; ++i) text += "</array>";
+  return text + "</plist>";
+}
+
+TEST(PlistReader, NestingIsLimitedTo512Levels) {
+  std::string error;
+  QoTypeRef deepest = Parse(Nested(512, "<dict/>"), &error);
+  EXPECT_EQ(deepest, nullptr);  // 513 containers
+  EXPECT_NE(error.find("nested too deeply"), std::string::npos) << error;
+  QoTypeRef allowed = Parse(Nested(511, "<dict/>"));
+  EXPECT_NE(allowed, nullptr);
+  QoRelease(allowed);
+}
+
+TEST(PlistReader, DeepNestingBombFailsWithoutExhaustingTheStack) {
+  const int64_t live = QoLiveObjectCount();
+  std::string error;
+  EXPECT_EQ(Parse(Nested(100000, "<true/>"), &error), nullptr);
+  EXPECT_NE(error.find("nested too deeply"), std::string::npos) << error;
+  // Unclosed, too: the XML parser itself must not recurse either.
+  std::string unclosed;
+  for (int i = 0; i < 100000; ++i) unclosed += "<dict><key>k</key>";
+  EXPECT_EQ(Parse(unclosed), nullptr);
+  EXPECT_EQ(QoLiveObjectCount(), live);
+}
+
+TEST(PlistReader, ErrorArgumentIsOptionalAndClearedOnSuccess) {
+  const std::string text = "<plist><true/></plist>";
+  QoStringRef error = QoStringMakeConstant("stale");
+  QoTypeRef plist =
+      QoPropertyListCreateWithBytes(reinterpret_cast<const uint8_t*>(text.data()), text.size(), &error);
+  EXPECT_EQ(plist, QoBooleanGetTrue());
+  EXPECT_EQ(error, nullptr);
+  EXPECT_EQ(QoPropertyListCreateWithBytes(reinterpret_cast<const uint8_t*>("x"), 1, nullptr), nullptr);
+  EXPECT_EQ(QoPropertyListCreateWithBytes(nullptr, 0, nullptr), nullptr);
+}
+
+TEST(PlistWriter, WrittenTextReadsBackToEqualValues) {
+  const std::string text =
+      "<plist><dict><key>k&amp;</key><array><string>a\rb</string><integer>-3</integer>"
+      "<real>1.25</real><real>-0.0001</real><data>AAEC</data><date>2020-02-29T12:00:00Z</date>"
+      "<true/><dict/></array></dict></plist>";
+  QoTypeRef plist = Parse(text);
+  ASSERT_NE(plist, nullptr);
+  QoStringRef written = QoPropertyListCreateXMLString(plist);
+  ASSERT_NE(written, nullptr);
+  QoTypeRef again = Parse(qvn_test::Text(written));
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(qvn_test::Take(QoPropertyListCreateXMLString(again)), qvn_test::Text(written));
+  QoTypeRef values = QoDictionaryGetValue(again, QoStringMakeConstant("k&"));
+  ASSERT_TRUE(QoIsArray(values));
+  EXPECT_EQ(qvn_test::Text(QoArrayGetValueAtIndex(values, 0)), "a\rb");
+  EXPECT_EQ(QoNumberGetDouble(QoArrayGetValueAtIndex(values, 3)), -0.0001);
+  QoRelease(again);
+  QoRelease(written);
+  QoRelease(plist);
+}
+
+TEST(PlistWriter, KindsWithoutAPropertyListFormGiveNoText) {
+  uint8_t bytes[16] = {};
+  QoUUIDRef uuid = QoUUIDCreateFromBytes(bytes);
+  EXPECT_EQ(QoPropertyListCreateXMLString(uuid), nullptr);
+  QoMutableDictionaryRef dict = QoDictionaryCreateMutable();
+  QoNumberRef number = QoNumberCreateInt32(1);
+  QoDictionarySetValue(dict, number, number);  // a key that is not a string
+  EXPECT_EQ(QoPropertyListCreateXMLString(dict), nullptr);
+  QoRelease(number);
+  QoRelease(dict);
+  QoRelease(uuid);
+  EXPECT_EQ(QoPropertyListCreateXMLString(nullptr), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,179 @@
+// qvn call [--json] [--repeat N] [--threads T] FUNCTION [ARG ...]
+#include <barrier>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "commands.h"
+#include "options.h"
+
+namespace qvn_tool {
+
+namespace {
+
+struct CallOptions {
+  bool json = false;
+  bool concurrent = false;  // --repeat or --threads given: report the run's figures too
+  unsigned long long repeat = 1;
+  unsigned long long threads = 1;
+  std::string function;
+  std::vector<std::string> arguments;
+};
+
+CallOptions ParseCallOptions(const std::vector<std::string>& words) {
+  CallOptions options;
+  size_t index = 0;
+  for (; index < words.size(); ++index) {
+    const std::string& word = words[index];
+    if (word == "--json") {
+      options.json = true;
+    } else if (word == "--repeat" || word == "--threads") {
+      if (index + 1 >= words.size()) throw UsageError(word + " needs a value");
+      const unsigned long long value = ParseUnsigned(words[++index], 100000000ULL, word);
+      if (value == 0) throw UsageError(word + " must be at least 1");
+      (word == "--repeat" ? options.repeat : options.threads) = value;
+      options.concurrent = true;
+    } else {
+      break;
+    }
+  }
+  if (options.threads > 1024) throw UsageError("--threads: at most 1024");
+  if (index >= words.size()) throw UsageError("call: no function named");
+  options.function = words[index++];
+  options.arguments.assign(words.begin() + static_cast<long>(index), words.end());
+  return options;
+}
+
+// The tool's own string arguments, released when the call is over.
+class ParsedArguments {
+ public:
+  ParsedArguments(const CallSpec& spec, const std::vector<std::string>& words) {
+    size_t required = 0;
+    for (ArgKind kind : spec.parameters) required += kind != ArgKind::kOptionalString;
+    if (words.size() < required || words.size() > spec.parameters.size()) {
+      throw UsageError(spec.name + " takes " + std::to_string(spec.parameters.size()) +
+                       " argument(s), got " + std::to_string(words.size()));
+    }
+    for (size_t i = 0; i < spec.parameters.size(); ++i) {
+      args_.values_.push_back(i < words.size() ? Parse(spec.parameters[i], words[i], i)
+                                               : CallArgs::Value{});
+    }
+  }
+  ~ParsedArguments() {
+    for (const CallArgs::Value& value : args_.values_) QoRelease(value.string);
+  }
+  ParsedArguments(const ParsedArguments&) = delete;
+  ParsedArguments& operator=(const ParsedArguments&) = delete;
+  const CallArgs& args() const { return args_; }
+
+ private:
+  static CallArgs::Value Parse(ArgKind kind, const std::string& word, size_t position) {
+    const std::string what = "argument " + std::to_string(position + 1);
+    CallArgs::Value value;
+    switch (kind) {
+      case ArgKind::kUInt32:
+        value.u = ParseUnsigned(word, 0xFFFFFFFFULL, what);
+        break;
+      case ArgKind::kInt32:
+        value.i = ParseInteger(word, -2147483648LL, 2147483647ULL, what);
+        break;
+      case ArgKind::kUInt64:
+        value.u = ParseUnsigned(word, ~0ULL, what);
+        break;
+      case ArgKind::kBool:
+        if (word == "true" || word == "false") {
+          value.u = word == "true";
+        } else {
+          value.u = static_cast<unsigned long long>(
+              ParseInteger(word, INT64_MIN, static_cast<unsigned long long>(UINT64_MAX), what));
+        }
+        break;
+      case ArgKind::kString:
+      case ArgKind::kOptionalString:
+        value.string = QoStringCreateWithBytes(reinterpret_cast<const uint8_t*>(word.data()),
+                                               word.size(), kQoStringEncodingUTF8);
+        if (value.string == nullptr) throw UsageError(what + ": not valid UTF-8");
+        break;
+    }
+    return value;
+  }
+  CallArgs args_;
+};
+
+CallResult CallInOwnPool(const CallSpec& spec, const CallArgs& args) {
+  const QoPoolToken pool = QoPoolPush();
+  CallResult result = spec.invoke(args);
+  QoPoolPop(pool);
+  return result;
+}
+
+struct RunFigures {
+  CallResult first;
+  unsigned long long mismatches = 0;
+  double seconds = 0;
+};
+
+RunFigures RunConcurrently(const CallSpec& spec, const CallArgs& args, const CallOptions& options) {
+  std::vector<std::vector<CallResult>> results(options.threads);
+  std::barrier start(static_cast<std::ptrdiff_t>(options.threads + 1));
+  std::vector<std::thread> workers;
+  for (unsigned long long t = 0; t < options.threads; ++t) {
+    workers.emplace_back([&, t] {
+      results[t].reserve(options.repeat);
+      start.arrive_and_wait();
+      for (unsigned long long n = 0; n < options.repeat; ++n) {
+        results[t].push_back(CallInOwnPool(spec, args));
+      }
+    });
+  }
+  start.arrive_and_wait();
+  const auto began = std::chrono::steady_clock::now();
+  for (std::thread& worker : workers) worker.join();
+  RunFigures figures;
+  figures.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+  figures.first = results[0][0];
+  for (const auto& perThread : results) {
+    for (const CallResult& result : perThread) figures.mismatches += !(result == figures.first);
+  }
+  return figures;
+}
+
+}  // namespace
+
+int RunCall(const std::vector<std::string>& words) {
+  const CallOptions options = ParseCallOptions(words);
+  const CallSpec* spec = FindCall(options.function);
+  if (spec == nullptr) throw UsageError("unknown function " + options.function);
+  const ParsedArguments arguments(*spec, options.arguments);
+
+  RunFigures figures;
+  if (options.concurrent) {
+    figures = RunConcurrently(*spec, arguments.args(), options);
+  } else {
+    figures.first = CallInOwnPool(*spec, arguments.args());
+  }
+  std::fflush(stdout);
+  if (!options.json) {
+    std::fputs(ResultAsText(figures.first).c_str(), stdout);
+    if (options.concurrent) {
+      std::fprintf(stderr, "calls %llu, threads %llu, mismatches %llu, seconds %.6f\n",
+                   options.repeat * options.threads, options.threads, figures.mismatches,
+                   figures.seconds);
+    }
+    return 0;
+  }
+  std::string line = "{\"result\": " + ResultAsJson(figures.first);
+  if (options.concurrent) {
+    char extra[200];
+    std::snprintf(extra, sizeof extra,
+                  ", \"calls\": %llu, \"threads\": %llu, \"mismatches\": %llu, \"seconds\": %.6f",
+                  options.repeat * options.threads, options.threads, figures.mismatches,
+                  figures.seconds);
+    line += extra;
+  }
+  line += "}\n";
+  std::fputs(line.c_str(), stdout);
+  return 0;
+}
+
+}  // namespace qvn_tool

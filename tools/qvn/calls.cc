@@ -1,0 +1,71 @@
+#include "calls.h"
+
+#include <map>
+#include <mutex>
+
+namespace qvn_tool {
+
+namespace {
+// Filled by the static registrations of the calls_*.cc files before main runs.
+std::map<std::string, CallSpec>& Table() {
+  static std::map<std::string, CallSpec> table;
+  return table;
+}
+
+std::string TextOf(QoStringRef string) {
+  return std::string(QoStringGetUTF8(string), QoStringGetUTF8Length(string));
+}
+}  // namespace
+
+CallResult OwnedString(QoStringRef string) {
+  CallResult result = UnownedString(string);
+  QoRelease(string);
+  return result;
+}
+
+CallResult UnownedString(QoStringRef string) {
+  CallResult result;
+  if (string == nullptr) return result;
+  result.kind = CallResult::Kind::kString;
+  result.text = TextOf(string);
+  return result;
+}
+
+CallResult Unsigned(uint64_t value) {
+  CallResult result;
+  result.kind = CallResult::Kind::kUnsigned;
+  result.unsigned_value = value;
+  return result;
+}
+
+CallResult Signed(int64_t value) {
+  CallResult result;
+  result.kind = CallResult::Kind::kSigned;
+  result.signed_value = value;
+  return result;
+}
+
+CallResult Boolean(unsigned char value) {
+  CallResult result;
+  result.kind = CallResult::Kind::kBoolean;
+  result.boolean = value != 0;
+  return result;
+}
+
+bool RegisterCalls(std::initializer_list<CallSpec> calls) {
+  for (const CallSpec& call : calls) Table()[call.name] = call;
+  return true;
+}
+
+const CallSpec* FindCall(const std::string& name) {
+  auto found = Table().find(name);
+  return found == Table().end() ? nullptr : &found->second;
+}
+
+std::vector<std::string> CallNames() {
+  std::vector<std::string> names;
+  for (const auto& [name, call] : Table()) names.push_back(name);
+  return names;
+}
+
+}  // namespace qvn_tool

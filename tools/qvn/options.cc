@@ -1,0 +1,121 @@
+#include "options.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+
+#include "qo/qo.h"
+
+namespace qvn_tool {
+
+namespace {
+constexpr const char* kBundleIdentifier = "org.quorvane.Quorvane";
+// A path under a regular file can never be a directory, so it never holds a bundle.
+constexpr const char* kNoFallbackPath = "/dev/null/no-bundle";
+
+// Splits "--name=value" or takes the next word as the value.
+std::string OptionValue(const std::string& word, const std::string& name, int& index, int argc,
+                        char** argv) {
+  if (word.size() > name.size() && word[name.size()] == '=') return word.substr(name.size() + 1);
+  if (index + 1 >= argc) throw UsageError(name + " needs a value");
+  return argv[++index];
+}
+
+bool TakesValue(const std::string& name) {
+  return name == "--machine" || name == "--bundle" || name == "--fallback" ||
+         name == "--language" || name == "--locale";
+}
+
+void SetValue(GlobalOptions& options, const std::string& name, const std::string& value) {
+  if (name == "--machine") options.machine = value;
+  if (name == "--bundle") options.bundle = value;
+  if (name == "--fallback") options.fallback = value;
+  if (name == "--language") options.language = value;
+  if (name == "--locale") options.locale = value;
+}
+}  // namespace
+
+CommandLine ParseCommandLine(int argc, char** argv) {
+  CommandLine line;
+  int index = 1;
+  for (; index < argc; ++index) {
+    const std::string word = argv[index];
+    const std::string name = word.substr(0, word.find('='));
+    if (word == "--help" || word == "-h") {
+      line.command = "help";
+      return line;
+    }
+    if (word == "--version") {
+      line.command = "version";
+      return line;
+    }
+    if (TakesValue(name)) {
+      SetValue(line.global, name, OptionValue(word, name, index, argc, argv));
+    } else if (word == "--no-bundle") {
+      line.global.no_bundle = true;
+    } else if (word == "--no-fallback") {
+      line.global.no_fallback = true;
+    } else if (word.rfind("--", 0) == 0) {
+      throw UsageError("unknown option " + word);
+    } else {
+      break;
+    }
+  }
+  if (index >= argc) throw UsageError("no command given (info, call, dump-profile)");
+  line.command = argv[index++];
+  if (line.command != "info" && line.command != "call" && line.command != "dump-profile") {
+    throw UsageError("unknown command " + line.command);
+  }
+  for (; index < argc; ++index) line.words.emplace_back(argv[index]);
+  if (line.global.bundle && line.global.no_bundle) {
+    throw UsageError("--bundle and --no-bundle exclude each other");
+  }
+  if (line.global.fallback && line.global.no_fallback) {
+    throw UsageError("--fallback and --no-fallback exclude each other");
+  }
+  return line;
+}
+
+void ApplyGlobalOptions(const GlobalOptions& options) {
+  if (options.machine) {
+    char error[1024] = {0};
+    if (!QoSetupUseMachineProfileFile(options.machine->c_str(), error, sizeof error)) {
+      throw UsageError(error);
+    }
+  }
+  if (options.no_bundle) QoSetupRegisterBundle(kBundleIdentifier, nullptr);
+  if (options.bundle && !QoSetupRegisterBundle(kBundleIdentifier, options.bundle->c_str())) {
+    throw UsageError(*options.bundle + ": not a directory");
+  }
+  if (options.no_fallback) QoSetupSetFallbackPath(kBundleIdentifier, kNoFallbackPath);
+  if (options.fallback) QoSetupSetFallbackPath(kBundleIdentifier, options.fallback->c_str());
+  if (options.language) QoSetupSetPreferredLanguages(options.language->c_str());
+  if (options.locale) QoSetupSetCurrentLocale(options.locale->c_str());
+}
+
+unsigned long long ParseUnsigned(const std::string& word, unsigned long long maximum,
+                                 const std::string& what) {
+  const bool hex = word.size() > 2 && word[0] == '0' && (word[1] == 'x' || word[1] == 'X');
+  const std::string digits = hex ? word.substr(2) : word;
+  if (digits.empty() || digits.find_first_not_of(hex ? "0123456789abcdefABCDEF" : "0123456789") !=
+                            std::string::npos) {
+    throw UsageError(what + ": not an integer: " + word);
+  }
+  errno = 0;
+  const unsigned long long value = std::strtoull(digits.c_str(), nullptr, hex ? 16 : 10);
+  if (errno == ERANGE || value > maximum) throw UsageError(what + ": out of range: " + word);
+  return value;
+}
+
+long long ParseInteger(const std::string& word, long long minimum, unsigned long long maximum,
+                       const std::string& what) {
+  if (!word.empty() && word[0] == '-') {
+    const unsigned long long magnitude =
+        ParseUnsigned(word.substr(1), static_cast<unsigned long long>(-(minimum + 1)) + 1, what);
+    if (magnitude == 0) return 0;
+    return -static_cast<long long>(magnitude - 1) - 1;
+  }
+  return static_cast<long long>(ParseUnsigned(word, maximum, what));
+}
+
+}  // namespace qvn_tool

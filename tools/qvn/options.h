@@ -1,0 +1,47 @@
+// Command-line words of qvn: the global options, then a command and its own words.
+#ifndef QVN_TOOL_OPTIONS_H
+#define QVN_TOOL_OPTIONS_H
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace qvn_tool {
+
+// A usage error: the message goes to standard error and qvn exits with status 2.
+struct UsageError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+struct GlobalOptions {
+  std::optional<std::string> machine;
+  std::optional<std::string> bundle;
+  bool no_bundle = false;
+  std::optional<std::string> fallback;
+  bool no_fallback = false;
+  std::optional<std::string> language;
+  std::optional<std::string> locale;
+};
+
+struct CommandLine {
+  GlobalOptions global;
+  std::string command;  // info, call, dump-profile, help, version
+  std::vector<std::string> words;  // the command's own words
+};
+
+CommandLine ParseCommandLine(int argc, char** argv);
+
+// Applies the global options to the platform before the first library call. Throws UsageError
+// (with the file, place and problem) when the machine profile cannot be read.
+void ApplyGlobalOptions(const GlobalOptions& options);
+
+// Integer words: decimal or 0x hexadecimal, within [minimum, maximum].
+long long ParseInteger(const std::string& word, long long minimum, unsigned long long maximum,
+                       const std::string& what);
+unsigned long long ParseUnsigned(const std::string& word, unsigned long long maximum,
+                                 const std::string& what);
+
+}  // namespace qvn_tool
+
+#endif
