@@ -68,9 +68,11 @@ QVN_EXPORT QoStringRef QVN_CopyRAMDescription(uint64_t bytes);
 /* Disk size text in steps of 1000 ("500 GB", "18.45 EB"); "Quorvane" without the registered
  * library bundle. */
 QVN_EXPORT QoStringRef QVN_CopyDiskSizeDescription(uint64_t bytes);
-/* The memory size text and the module speed ("8 GB 1600 MHz"). */
+/* The memory size text and the module speed ("8 GB 1600 MHz"); the size text alone when the
+ * speed is not known; NULL only when the size text cannot be made. */
 QVN_EXPORT QoStringRef QVN_CopyCurrentRAMDescription(void);
-/* The memory size text, module speed and module type ("8 GB 1600 MHz DDR3"). */
+/* The memory size text, module speed and module type ("8 GB 1600 MHz DDR3"); without a type
+ * the line with the speed, as a new string; NULL only when that line cannot be made. */
 QVN_EXPORT QoStringRef QVN_CopyCurrentRAMDescriptionWithType(void);
 
 /* ---- Identity ----------------------------------------------------------------------------- */

@@ -3,9 +3,11 @@
 
 #include <atomic>
 #include <cstring>
-#include <fstream>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <mutex>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -55,6 +57,26 @@ bool UseProfileText(std::string_view text, const std::string& prefix, char* erro
   return true;
 }
 
+// 0 with the file's bytes in *text, else the error number.
+int ReadWholeFile(const char* path, std::string* text) {
+  int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  char chunk[16384];
+  while (true) {
+    ssize_t got = ::read(fd, chunk, sizeof chunk);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      int error_number = errno;
+      ::close(fd);
+      return error_number;
+    }
+    if (got == 0) break;
+    text->append(chunk, static_cast<size_t>(got));
+  }
+  ::close(fd);
+  return 0;
+}
+
 }  // namespace
 
 const Machine& DefaultHostMachine() {
@@ -86,15 +108,14 @@ QO_EXPORT bool QoSetupUseMachineProfileFile(const char* path, char* error, size_
       qo::machine::WriteError("no profile file named", error, errorSize);
       return false;
     }
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    if (file) text << file.rdbuf();
-    if (!file || file.bad()) {
-      qo::machine::WriteError(std::string(path) + ": cannot read: " + std::strerror(errno), error,
-                              errorSize);
+    std::string text;
+    int error_number = qo::machine::ReadWholeFile(path, &text);
+    if (error_number != 0) {
+      qo::machine::WriteError(std::string(path) + ": cannot read: " + std::strerror(error_number),
+                              error, errorSize);
       return false;
     }
-    return qo::machine::UseProfileText(text.str(), std::string(path) + ": ", error, errorSize);
+    return qo::machine::UseProfileText(text, std::string(path) + ": ", error, errorSize);
   } catch (...) {
     qo::machine::WriteError("out of memory", error, errorSize);
     return false;

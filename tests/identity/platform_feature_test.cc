@@ -66,15 +66,6 @@ TEST(PlatformFeature, FeatureWordAndModelPrefixes) {
   }
 }
 
-struct OverrideCase {
-  const char* what;
-  json featureWord;
-  json override;
-  const char* model;
-  uint32_t mask;
-  bool expected;
-};
-
 TEST(PlatformFeature, OverrideReplacesWordAndModelRule) {
   const FeatureCase cases[] = {
       {"value 0, mask 0", nullptr, Hex("00000000"), nullptr, 0, true},
@@ -103,18 +94,24 @@ TEST(PlatformFeature, OverrideReplacesWordAndModelRule) {
   }
 }
 
-// The description on standard error is the platform's own description of the override data.
+// The description on standard error is the platform's own description of the override data
+// (the object's address aside), written again on every call.
 TEST(PlatformFeature, OverrideDescriptionIsThatOfTheData) {
   Use(MachineWith({"", nullptr, Hex("0201"), nullptr, 2, true}));
   const uint8_t bytes[] = {0x02, 0x01};
   QoDataRef data = QoDataCreate(bytes, sizeof bytes);
   const std::string description = qvn_test::Take(QoCopyDescription(data));
   QoRelease(data);
+  const std::string content = description.substr(description.find('>') + 1);
+  ASSERT_FALSE(content.empty());
   qvn_test::CapturedLines lines;
   QVN_IsPlatformFeatureEnabled(2);
-  QVN_IsPlatformFeatureEnabled(2);  // written again on every call
-  EXPECT_EQ(lines.of(kQoWriterStderrDescription),
-            (std::vector<std::string>{description, description}));
+  QVN_IsPlatformFeatureEnabled(2);
+  const std::vector<std::string> written = lines.of(kQoWriterStderrDescription);
+  ASSERT_EQ(written.size(), 2u);
+  for (const std::string& line : written) {
+    EXPECT_TRUE(line.ends_with(content)) << line << " vs " << description;
+  }
 }
 
 TEST(PlatformFeature, OverrideOfAnotherKindIsIgnored) {

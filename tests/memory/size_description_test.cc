@@ -63,6 +63,11 @@ const SizeCase kDiskCases[] = {
     {2000000000000, "2 TB", "2 TB"},
     {999999999999999, "1 PB", "1 PB"},
     {kLargest, "18.45 EB", "18,45 EB"},
+    // Single precision decides the digits: 1.01f lies just under 1.01 and 5.01f just over it,
+    // 1.501f times 10 is a little over 15.01.
+    {1010000000, "1 GB", "1 GB"},
+    {5010000000, "5.01 GB", "5,01 GB"},
+    {1501000000, "1.50 GB", "1,50 GB"},
 };
 
 TEST_F(MemorySizeText, MemoryTextsInEnglishAndDecimalCommaLocales) {

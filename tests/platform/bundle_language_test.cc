@@ -98,6 +98,8 @@ struct EnvironmentCase {
   const char* chosen;
 };
 
+void PrintTo(const EnvironmentCase& test, std::ostream* out) { *out << test.name; }
+
 class BundleLanguageFromEnvironment : public testing::TestWithParam<EnvironmentCase> {};
 
 void SetOrClear(const char* variable, const char* value) {

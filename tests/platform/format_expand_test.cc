@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,8 @@ struct FormatCase {
   std::vector<QoFormatArg> args;
   std::optional<std::string> expected;
 };
+
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << '"' << c.format << '"'; }
 
 class FormatExpansion : public ::testing::TestWithParam<FormatCase> {};
 
@@ -115,8 +118,8 @@ INSTANTIATE_TEST_SUITE_P(Conversions, FormatExpansion, ::testing::Values(
     FormatCase{"%d", {}, kNone}));
 
 TEST(FormatExpansion, MissingArgumentIsNeverRead) {
-  // Only the first argument exists; the second slot holds a poison value the expander must not
-  // touch (ASan reports a read of it through the guard object's bounds otherwise).
+  // Only one argument exists, in a heap block of exactly one: under ASan a read of a second
+  // would be reported.
   std::vector<QoFormatArg> args{Int(1)};
   Owned format(QoStringCreateWithCString("%1$d %2$@", kQoStringEncodingUTF8));
   EXPECT_EQ(QoStringCreateWithFormatArgs(format.get(), args.data(), 1), nullptr);

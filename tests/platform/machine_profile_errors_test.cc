@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Syntax errors name the line and column.
         BadProfile{"{\n  \"kernel\": {\n    \"6.14\": tru\n  }\n}",
                    "line 3, column 16: syntax error while parsing value - invalid literal; last read: "
-                   "'tru<U+000A>'"},
+                   "'\"6.14\": tru<U+000A>'"},
         BadProfile{"", "line 1, column 1: syntax error while parsing value - unexpected end of input; "
                        "expected '[', '{', or a literal"}));
 
@@ -122,11 +122,11 @@ INSTANTIATE_TEST_SUITE_P(
     Messages, InvalidUTF8Test,
     ::testing::Values(
         BadText{"{\"device_facts\": {\"HWModelStr\": \"K4\xff\"}}",
-                "device_facts.\"HWModelStr\": invalid UTF-8 (line 1, column 37)"},
+                "device_facts.\"HWModelStr\": invalid UTF-8 (line 1, column 36)"},
         BadText{"{\"registry\": {\"IOService:/\": {\"board-id\": {\"strings\": [\"ok\", \"\xc3\"]}}}}",
-                "registry.\"IOService:/\".\"board-id\".strings[1]: invalid UTF-8 (line 1, column 65)"},
+                "registry.\"IOService:/\".\"board-id\".strings[1]: invalid UTF-8 (line 1, column 64)"},
         BadText{"{\"registry\": {\"IOService:/\": {\"a\xe2\x82\": 1}}}",
-                "registry.\"IOService:/\": invalid UTF-8 in a member name (line 1, column 36)"},
+                "registry.\"IOService:/\": invalid UTF-8 in a member name (line 1, column 35)"},
         BadText{R"({"device_facts": {"HWModelStr": "\ud800"}})",
                 "device_facts.\"HWModelStr\": invalid UTF-8 (line 1, column 40)"}));
 

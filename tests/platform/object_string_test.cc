@@ -34,7 +34,7 @@ TEST(ObjectString, CreationFromBytesValidatesTheEncoding) {
       {"utf8 truncated sequence", "ab\xE2\x82", kQoStringEncodingUTF8, false, 0},
       {"utf8 lone continuation", "\x80", kQoStringEncodingUTF8, false, 0},
       {"empty", "", kQoStringEncodingUTF8, true, 0},
-      {"unknown encoding", "abc", static_cast<QoStringEncoding>(99), false, 0},
+      {"unknown encoding", "abc", static_cast<QoStringEncoding>(3), false, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -7,6 +7,8 @@
 
 namespace {
 
+using namespace std::string_literals;
+
 QoTypeRef Parse(const std::string& text, std::string* error = nullptr) {
   QoStringRef why = nullptr;
   QoTypeRef plist = QoPropertyListCreateWithBytes(reinterpret_cast<const uint8_t*>(text.data()),
@@ -107,10 +109,10 @@ struct ErrorCase {
 
 TEST(PlistReader, RejectsWhatIsNotAPropertyList) {
   const ErrorCase cases[] = {
-      {"empty", "", "no value"},
-      {"garbage", "hello world", "no value"},
-      {"json", "{\"a\": 1}", "no value"},
-      {"binary plist", std::string("bplist00\xd4\x01\x02\x03", 12), "binary"},
+      {"empty", "", "not XML"},
+      {"garbage", "hello world", "not XML"},
+      {"json", "{\"a\": 1}", "not XML"},
+      {"binary plist", "bplist00\xd4\x01\x02\x03"s, "binary"},
       {"unclosed", "<plist><dict><key>a</key><string>b</string>", "not XML"},
       {"mismatched tags", "<plist><string>a</integer></plist>", "not XML"},
       {"empty plist", "<plist></plist>", "no value"},
@@ -126,7 +128,7 @@ TEST(PlistReader, RejectsWhatIsNotAPropertyList) {
       {"surrogate utf-8", "<plist><string>\xED\xA0\x80</string></plist>", "UTF-8"},
       {"beyond U+10FFFF", "<plist><string>\xF4\x90\x80\x80</string></plist>", "UTF-8"},
       {"truncated utf-8", "<plist><string>\xE6\x97</string></plist>", "UTF-8"},
-      {"nul byte", std::string("<plist><string>a\0b</string></plist>", 34), "UTF-8"},
+      {"nul byte", "<plist><string>a\0b</string></plist>"s, "UTF-8"},
       {"surrogate reference", "<plist><string>&#xD800;</string></plist>", "invalid text"},
       {"bad base64 character", "<plist><data>ab!c</data></plist>", "base64"},
       {"base64 single symbol", "<plist><data>QUJDR</data></plist>", "base64"},
@@ -200,7 +202,7 @@ TEST(PlistReader, ErrorArgumentIsOptionalAndClearedOnSuccess) {
 
 TEST(PlistWriter, WrittenTextReadsBackToEqualValues) {
   const std::string text =
-      "<plist><dict><key>k&amp;</key><array><string>a\rb</string><integer>-3</integer>"
+      "<plist><dict><key>k&amp;</key><array><string>a&#13;b\r\n</string><integer>-3</integer>"
       "<real>1.25</real><real>-0.0001</real><data>AAEC</data><date>2020-02-29T12:00:00Z</date>"
       "<true/><dict/></array></dict></plist>";
   QoTypeRef plist = Parse(text);
@@ -212,7 +214,7 @@ TEST(PlistWriter, WrittenTextReadsBackToEqualValues) {
   EXPECT_EQ(qvn_test::Take(QoPropertyListCreateXMLString(again)), qvn_test::Text(written));
   QoTypeRef values = QoDictionaryGetValue(again, QoStringMakeConstant("k&"));
   ASSERT_TRUE(QoIsArray(values));
-  EXPECT_EQ(qvn_test::Text(QoArrayGetValueAtIndex(values, 0)), "a\rb");
+  EXPECT_EQ(qvn_test::Text(QoArrayGetValueAtIndex(values, 0)), "a\rb\n");  // a raw line end is read as LF
   EXPECT_EQ(QoNumberGetDouble(QoArrayGetValueAtIndex(values, 3)), -0.0001);
   QoRelease(again);
   QoRelease(written);

@@ -19,6 +19,8 @@ struct CountCase {
   uint32_t expected;
 };
 
+void PrintTo(const CountCase& c, std::ostream* out) { *out << c.name; }
+
 class ProcessorCount : public testing::TestWithParam<CountCase> {};
 
 TEST_P(ProcessorCount, FollowsFamilyPackagesAndHostInformation) {
@@ -59,6 +61,8 @@ struct SpeedCase {
   const char* highest;  // JSON value of "hw.cpufrequency_max"; nullptr: unreadable
   uint32_t expected;
 };
+
+void PrintTo(const SpeedCase& c, std::ostream* out) { *out << c.name; }
 
 class ProcessorSpeed : public testing::TestWithParam<SpeedCase> {};
 

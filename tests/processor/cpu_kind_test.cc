@@ -114,6 +114,8 @@ struct KindCase {
   const char* message;   // nullptr: nothing written
 };
 
+void PrintTo(const KindCase& c, std::ostream* out) { *out << c.name; }
+
 class CPUKindLookup : public testing::TestWithParam<KindCase> {};
 
 TEST_P(CPUKindLookup, AnswersFromRegistryAndCoreCount) {
@@ -214,11 +216,16 @@ int64_t LastingObjectsAfterLookup(bool technical = false) {
 }
 
 TEST(CPUKindCache, RepeatedLookupAnswersFromTheCacheWithSeparateCopies) {
+  // A first lookup on another machine, so that whatever the platform sets up on first use is
+  // in place before counting.
+  UseProfile(MachineWith("0106", 2).Json());
+  QoRelease(QVN_CopyCPUKind(false));
   UseProfile(MachineWith("0107", 4).Json());
   const int64_t before = QoLiveObjectCount();
   const int64_t afterFirst = LastingObjectsAfterLookup();
   EXPECT_EQ(afterFirst, before + 1);  // the cached marketing name; no technical name
   EXPECT_EQ(LastingObjectsAfterLookup(), afterFirst);
+  EXPECT_EQ(LastingObjectsAfterLookup(true), afterFirst);
 
   QoStringRef first = QVN_CopyCPUKind(false);
   QoStringRef second = QVN_CopyCPUKind(false);

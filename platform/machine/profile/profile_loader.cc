@@ -106,18 +106,14 @@ class PathTracker final : public nlohmann::json_sax<Json> {
     return true;
   }
 
-  bool parse_error(std::size_t, const std::string&, const Json::exception& fault) override {
+  bool parse_error(std::size_t position, const std::string&,
+                   const Json::exception& fault) override {
     std::string what = fault.what();
-    std::string place = "line ?, column ?";
     std::string detail = what;
-    size_t at = what.find("line ");
-    if (at != std::string::npos) {
-      size_t colon = what.find(": ", at);
-      if (colon != std::string::npos) {
-        place = what.substr(at, colon - at);
-        detail = what.substr(colon + 2);
-      }
-    }
+    size_t at = what.find("column ");
+    size_t colon = at == std::string::npos ? at : what.find(": ", at);
+    if (colon != std::string::npos) detail = what.substr(colon + 2);
+    std::string place = Place(position);
     bool bad_text = detail.find("UTF-8") != std::string::npos ||
                     detail.find("surrogate") != std::string::npos;
     if (bad_text && !levels_.empty()) {
@@ -134,8 +130,24 @@ class PathTracker final : public nlohmann::json_sax<Json> {
   }
 
   const std::string& error() const { return error_; }
+  explicit PathTracker(std::string_view text) : text_(text) {}
 
  private:
+  // "line L, column C" of the last byte the parser read (1-based).
+  std::string Place(size_t position) const {
+    size_t last = std::min(position, text_.size());
+    last = last == 0 ? 0 : last - 1;
+    size_t line = 1;
+    size_t line_start = 0;
+    for (size_t i = 0; i < last; ++i) {
+      if (text_[i] == '\n') {
+        ++line;
+        line_start = i + 1;
+      }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(last - line_start + 1);
+  }
+
   struct Level {
     bool is_object = false;
     std::string key;
@@ -190,6 +202,7 @@ class PathTracker final : public nlohmann::json_sax<Json> {
     return path;
   }
 
+  std::string_view text_;
   std::vector<Level> levels_;
   std::string error_;
 };
@@ -434,7 +447,7 @@ std::optional<std::string> ParentPath(std::string_view path) {
 
 std::optional<Profile> ParseProfile(std::string_view text, std::string* error) {
   try {
-    PathTracker tracker;
+    PathTracker tracker(text);
     if (!Json::sax_parse(text.begin(), text.end(), &tracker)) {
       *error = tracker.error();
       return std::nullopt;

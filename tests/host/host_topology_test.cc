@@ -1,0 +1,162 @@
+// The host machine over a fake root: processors, memory and clock from sys/ and proc/.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "host/host_fixture.h"
+
+namespace {
+
+using host_test::FakeRoot;
+using host_test::ReadUnsigned;
+
+struct TopologyCase {
+  const char* name;
+  std::vector<std::array<int, 3>> cpus;  // cpu, package, core
+  long long packages;
+  long long cores;
+};
+
+class HostTopologyTest : public ::testing::TestWithParam<TopologyCase> {};
+
+TEST_P(HostTopologyTest, CountsPackagesAndCores) {
+  FakeRoot root;
+  for (const auto& cpu : GetParam().cpus) root.AddCPU(cpu[0], cpu[1], cpu[2]);
+  // Entries that are not processors are ignored.
+  root.Write("sys/devices/system/cpu/cpufreq/boost", "1\n");
+  root.Write("sys/devices/system/cpu/online", "0-3\n");
+  root.Use();
+  EXPECT_EQ(ReadUnsigned("hw.packages", 4), GetParam().packages);
+  EXPECT_EQ(ReadUnsigned("machdep.cpu.core_count", 4), GetParam().cores);
+  int32_t words[12];
+  if (GetParam().packages < 0) {
+    EXPECT_NE(QoHostBasicInfo(words), 0);
+  } else {
+    ASSERT_EQ(QoHostBasicInfo(words), 0);
+    EXPECT_EQ(words[kQoHostBasicInfoPhysicalCPUWord], GetParam().packages);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Machines, HostTopologyTest,
+    ::testing::Values(
+        // Two hyper-threads per core, one package.
+        TopologyCase{"desktop", {{0, 0, 0}, {1, 0, 1}, {2, 0, 0}, {3, 0, 1}}, 1, 2},
+        // Two packages whose core numbers repeat: cores count per package.
+        TopologyCase{"server", {{0, 0, 0}, {1, 0, 1}, {2, 1, 0}, {3, 1, 1}, {10, 1, 2}}, 2, 5},
+        TopologyCase{"nothing", {}, -1, -1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(HostMachine, OfflineProcessorsWithoutTopologyAreSkipped) {
+  FakeRoot root;
+  root.AddCPU(0, 0, 0);
+  root.Write("sys/devices/system/cpu/cpu1/online", "0\n");
+  root.Use();
+  EXPECT_EQ(ReadUnsigned("hw.packages", 4), 1);
+  EXPECT_EQ(ReadUnsigned("machdep.cpu.core_count", 4), 1);
+}
+
+TEST(HostMachine, MemoryFromMemTotal) {
+  FakeRoot root;
+  root.Write("proc/meminfo", "MemFree:  100 kB\nMemTotal:       16318412 kB\nSwapTotal: 0 kB\n");
+  root.Use();
+  EXPECT_EQ(ReadUnsigned("6.24", 8), 16318412LL * 1024);
+  // 64-bit only: the value does not fit 32 bits.
+  EXPECT_EQ(ReadUnsigned("6.24", 4), -1);
+  EXPECT_EQ(errno, ENOMEM);
+}
+
+TEST(HostMachine, MalformedMemInfoFails) {
+  for (const char* text : {"MemTotal: lots kB\n", "MemFree: 1 kB\n", "MemTotal: 12 MB\n", ""}) {
+    FakeRoot root;
+    root.Write("proc/meminfo", text);
+    root.Use();
+    EXPECT_EQ(ReadUnsigned("6.24", 8), -1) << text;
+  }
+}
+
+TEST(HostMachine, ClockFromCpufreqOfCPU0) {
+  FakeRoot root;
+  root.AddCPU(0, 0, 0);
+  root.Write("sys/devices/system/cpu/cpu0/cpufreq/base_frequency", "2400000\n");
+  root.Write("sys/devices/system/cpu/cpu0/cpufreq/cpuinfo_max_freq", "4700000\n");
+  root.Use();
+  EXPECT_EQ(ReadUnsigned("hw.cpufrequency", 8), 2400000000LL);
+  EXPECT_EQ(ReadUnsigned("hw.cpufrequency_max", 8), 4700000000LL);
+}
+
+TEST(HostMachine, MissingFactsFailWithNoSuchEntry) {
+  FakeRoot root;
+  root.Use();
+  for (const char* name : {"hw.cpufamily", "hw.cpufrequency", "hw.cpufrequency_max", "6.24",
+                           "hw.packages", "hw.unknown"}) {
+    errno = 0;
+    EXPECT_EQ(ReadUnsigned(name, 8), -1) << name;
+    EXPECT_EQ(errno, ENOENT) << name;
+  }
+}
+
+TEST(HostMachine, FamilyFailsEvenWhenEverythingElseIsThere) {
+  FakeRoot root;
+  root.AddCPU(0, 0, 0);
+  root.Write("proc/meminfo", "MemTotal: 1024 kB\n");
+  root.Use();
+  errno = 0;
+  EXPECT_EQ(ReadUnsigned("hw.cpufamily", 4), -1);
+  EXPECT_EQ(errno, ENOENT);
+}
+
+TEST(HostMachine, ReadsAfreshEachCall) {
+  FakeRoot root;
+  root.Write("proc/meminfo", "MemTotal: 1024 kB\n");
+  root.Use();
+  EXPECT_EQ(ReadUnsigned("6.24", 8), 1024 * 1024);
+  root.Write("proc/meminfo", "MemTotal: 2048 kB\n");
+  EXPECT_EQ(ReadUnsigned("6.24", 8), 2048 * 1024);
+}
+
+TEST(HostMachine, DumpReplaysAsTheSameAnswers) {
+  FakeRoot root;
+  root.AddCPU(0, 0, 0);
+  root.AddCPU(1, 0, 1);
+  root.Write("proc/meminfo", "MemTotal: 8192 kB\n");
+  root.Write("sys/devices/system/cpu/cpu0/cpufreq/cpuinfo_max_freq", "3000000\n");
+  root.Use();
+  QoStringRef dump = QoSetupCopyMachineProfile();
+  ASSERT_NE(dump, nullptr);
+  std::string text = QoStringGetUTF8(dump);
+  QoRelease(dump);
+  char error[256];
+  ASSERT_TRUE(QoSetupUseMachineProfileText(text.data(), text.size(), error, sizeof error))
+      << error << "\n" << text;
+  EXPECT_EQ(ReadUnsigned("6.24", 8), 8192 * 1024);
+  EXPECT_EQ(ReadUnsigned("hw.packages", 4), 1);
+  EXPECT_EQ(ReadUnsigned("machdep.cpu.core_count", 4), 2);
+  EXPECT_EQ(ReadUnsigned("hw.cpufrequency_max", 8), 3000000000LL);
+  EXPECT_EQ(ReadUnsigned("hw.cpufrequency", 8), -1);
+  int32_t words[12];
+  ASSERT_EQ(QoHostBasicInfo(words), 0);
+  EXPECT_EQ(words[kQoHostBasicInfoPhysicalCPUWord], 1);
+}
+
+TEST(HostMachine, RealSystemAnswersWithoutCrashing) {
+  QoSetupUseHostMachine(nullptr);
+  // Whatever this computer has; only the contract of the calls is checked.
+  uint64_t memory = 0;
+  size_t length = sizeof memory;
+  int memory_level[2] = {6, 24};
+  if (qo_sysctl(memory_level, 2, &memory, &length) == 0) {
+    EXPECT_GT(memory, 0u);
+  }
+  QoStringRef dump = QoSetupCopyMachineProfile();
+  ASSERT_NE(dump, nullptr);
+  std::string text = QoStringGetUTF8(dump);
+  QoRelease(dump);
+  char error[256];
+  EXPECT_TRUE(QoSetupUseMachineProfileText(text.data(), text.size(), error, sizeof error)) << error;
+}
+
+}  // namespace

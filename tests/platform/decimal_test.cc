@@ -1,0 +1,160 @@
+// Locale-aware decimal numbers and the current locale.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ostream>
+#include <string>
+
+#include "object_test_util.h"
+
+using qotest::Owned;
+using qotest::Text;
+
+namespace {
+
+struct DecimalCase {
+  const char* locale;
+  double value;
+  int32_t min_digits;
+  int32_t max_digits;
+  const char* expected;
+};
+
+void PrintTo(const DecimalCase& c, std::ostream* os) {
+  *os << c.locale << ' ' << c.value << ' ' << c.min_digits << ".." << c.max_digits;
+}
+
+class LocalizedDecimal : public ::testing::TestWithParam<DecimalCase> {
+ protected:
+  void TearDown() override { QoSetupSetCurrentLocale(nullptr); }
+};
+
+TEST_P(LocalizedDecimal, UsesTheLocalesSeparatorsAndDigits) {
+  const DecimalCase& c = GetParam();
+  QoSetupSetCurrentLocale(c.locale);
+  QoDecimalStep failed = kQoDecimalStepText;
+  Owned text(QoFormatLocalizedDecimal(c.value, c.min_digits, c.max_digits, &failed));
+  EXPECT_EQ(failed, kQoDecimalStepNone);
+  EXPECT_EQ(Text(text), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, LocalizedDecimal, ::testing::Values(
+    DecimalCase{"en_US", 2.66, 1, 2, "2.66"},
+    DecimalCase{"de_DE", 2.66, 1, 2, "2,66"},
+    DecimalCase{"de_DE.UTF-8", 2.66, 1, 2, "2,66"},
+    DecimalCase{"POSIX", 2.66, 1, 2, "2.66"},
+    DecimalCase{"C.UTF-8", 2.5, 1, 2, "2.5"},
+    DecimalCase{"en_US", 1000.0, 0, 0, "1,000"},
+    DecimalCase{"de_DE", 1000.0, 0, 0, "1.000"},
+    DecimalCase{"en_US", 2.0, 1, 2, "2.0"},
+    DecimalCase{"en_US", 2.666, 1, 2, "2.67"},
+    DecimalCase{"en_US", 3.2, 0, 0, "3"},
+    DecimalCase{"fr_FR", 1.5, 2, 2, "1,50"}));
+
+TEST(LocalizedDecimalFloat, FormatsTheSinglePrecisionValue) {
+  QoSetupSetCurrentLocale("en_US");
+  QoDecimalStep failed = kQoDecimalStepText;
+  Owned text(QoFormatLocalizedDecimalFloat(2.66f, 2, 2, &failed));
+  EXPECT_EQ(failed, kQoDecimalStepNone);
+  EXPECT_EQ(Text(text), "2.66");
+  // 0.1f is 0.100000001490116...; with nine digits its own value shows.
+  Owned exact(QoFormatLocalizedDecimalFloat(0.1f, 9, 9, nullptr));
+  EXPECT_EQ(Text(exact), "0.100000001");
+}
+
+TEST(LocalizedDecimal, LocaleChangeShowsAtTheNextCall) {
+  QoSetupSetCurrentLocale("en_US");
+  Owned first(QoFormatLocalizedDecimal(2.66, 1, 2, nullptr));
+  QoSetupSetCurrentLocale("de_DE");
+  Owned second(QoFormatLocalizedDecimal(2.66, 1, 2, nullptr));
+  EXPECT_EQ(Text(first), "2.66");
+  EXPECT_EQ(Text(second), "2,66");
+  QoSetupSetCurrentLocale(nullptr);
+}
+
+TEST(LocalizedDecimal, EachFailedStepIsReportedAndNothingLeaks) {
+  QoSetupSetCurrentLocale("en_US");
+  const QoDecimalStep steps[] = {kQoDecimalStepLocale, kQoDecimalStepFormatter,
+                                 kQoDecimalStepMaxDigits, kQoDecimalStepMinDigits,
+                                 kQoDecimalStepText};
+  for (QoDecimalStep step : steps) {
+    SCOPED_TRACE(static_cast<int>(step));
+    int64_t live = QoLiveObjectCount();
+    QoSetupFailDecimalStep(step);
+    QoDecimalStep failed = kQoDecimalStepNone;
+    EXPECT_EQ(QoFormatLocalizedDecimal(2.66, 1, 2, &failed), nullptr);
+    EXPECT_EQ(failed, step);
+    failed = kQoDecimalStepNone;
+    EXPECT_EQ(QoFormatLocalizedDecimalFloat(2.66f, 1, 2, &failed), nullptr);
+    EXPECT_EQ(failed, step);
+    EXPECT_EQ(QoFormatLocalizedDecimal(2.66, 1, 2, nullptr), nullptr);  // no step pointer
+    EXPECT_EQ(QoLiveObjectCount(), live);
+  }
+  QoSetupFailDecimalStep(kQoDecimalStepNone);
+  Owned text(QoFormatLocalizedDecimal(2.66, 1, 2, nullptr));
+  EXPECT_EQ(Text(text), "2.66");
+}
+
+TEST(LocalizedDecimal, PiecesWorkOnTheirOwn) {
+  QoSetupSetCurrentLocale("de_DE");
+  Owned locale(QoLocaleCopyCurrent());
+  EXPECT_STREQ(QoLocaleGetIdentifier(locale.get()), "de_DE");
+  Owned formatter(QoNumberFormatterCreate(locale.get(), kQoNumberFormatterDecimalStyle));
+  ASSERT_TRUE(formatter);
+  Owned three(QoNumberCreateInt32(3));
+  QoNumberFormatterSetProperty(formatter.get(), kQoNumberFormatterMinFractionDigits, three.get());
+  Owned text(QoNumberFormatterCreateStringWithDouble(formatter.get(), 1234.5));
+  EXPECT_EQ(Text(text), "1.234,500");
+  EXPECT_EQ(QoNumberFormatterCreate(locale.get(), static_cast<QoNumberFormatterStyle>(0)), nullptr);
+  EXPECT_EQ(QoNumberFormatterCreate(nullptr, kQoNumberFormatterDecimalStyle), nullptr);
+  QoSetupSetCurrentLocale(nullptr);
+}
+
+struct LocaleNameCase {
+  const char* name;
+  const char* identifier;
+};
+
+TEST(CurrentLocale, SetUpNamesAreNormalized) {
+  const LocaleNameCase cases[] = {
+      {"de_DE.UTF-8", "de_DE"}, {"de_DE@euro", "de_DE"},      {"C", "en_US_POSIX"},
+      {"POSIX", "en_US_POSIX"}, {"C.UTF-8", "en_US_POSIX"},   {"", "en_US_POSIX"},
+      {"en_US", "en_US"},       {"fr_CA.ISO-8859-1", "fr_CA"}, {"de-CH", "de_CH"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QoSetupSetCurrentLocale(c.name);
+    Owned locale(QoLocaleCopyCurrent());
+    EXPECT_STREQ(QoLocaleGetIdentifier(locale.get()), c.identifier);
+  }
+  QoSetupSetCurrentLocale(nullptr);
+}
+
+// Each test runs in a process of its own, so the environment set here is the one read first.
+TEST(CurrentLocale, EnvironmentDecidesWhenNothingIsSetUp) {
+  setenv("LC_ALL", "", 1);
+  setenv("LC_NUMERIC", "de_DE.UTF-8", 1);
+  setenv("LANG", "en_US.UTF-8", 1);
+  Owned locale(QoLocaleCopyCurrent());
+  EXPECT_STREQ(QoLocaleGetIdentifier(locale.get()), "de_DE");
+  Owned text(QoFormatLocalizedDecimal(2.66, 1, 2, nullptr));
+  EXPECT_EQ(Text(text), "2,66");
+  QoSetupSetCurrentLocale("en_US");
+  Owned overridden(QoLocaleCopyCurrent());
+  EXPECT_STREQ(QoLocaleGetIdentifier(overridden.get()), "en_US");
+  QoSetupSetCurrentLocale(nullptr);
+  Owned back(QoLocaleCopyCurrent());
+  EXPECT_STREQ(QoLocaleGetIdentifier(back.get()), "de_DE");
+}
+
+TEST(CurrentLocale, UnsetEnvironmentIsPOSIX) {
+  unsetenv("LC_ALL");
+  unsetenv("LC_NUMERIC");
+  unsetenv("LANG");
+  Owned locale(QoLocaleCopyCurrent());
+  EXPECT_STREQ(QoLocaleGetIdentifier(locale.get()), "en_US_POSIX");
+  Owned text(QoFormatLocalizedDecimal(2.66, 1, 2, nullptr));
+  EXPECT_EQ(Text(text), "2.66");
+}
+
+}  // namespace

@@ -1,0 +1,80 @@
+// Deferred-release pools and the once-only initializer.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "object_test_util.h"
+
+using qotest::Text;
+
+namespace {
+
+QoStringRef NewString() { return QoStringCreateWithCString("pooled", kQoStringEncodingASCII); }
+
+TEST(Pool, PopDrainsItsPoolAndTheOnesOpenedAfterIt) {
+  int64_t live = QoLiveObjectCount();
+  QoPoolToken outer = QoPoolPush();
+  QoStringRef kept = QoDeferRelease(NewString());
+  QoPoolToken inner = QoPoolPush();
+  QoDeferRelease(NewString());
+  QoPoolPush();  // left open: the outer pop drains it too
+  QoDeferRelease(NewString());
+  EXPECT_EQ(QoPoolPendingCount(), 3u);
+  QoPoolPop(inner);
+  EXPECT_EQ(QoPoolPendingCount(), 1u);
+  EXPECT_EQ(Text(kept), "pooled");  // still valid until its own pool drains
+  EXPECT_EQ(QoLiveObjectCount(), live + 1);
+  QoPoolPop(outer);
+  EXPECT_EQ(QoPoolPendingCount(), 0u);
+  EXPECT_EQ(QoLiveObjectCount(), live);
+  QoPoolPop(outer);  // already drained: nothing happens
+  QoPoolPop(0);
+  EXPECT_EQ(QoDeferRelease(nullptr), nullptr);
+  EXPECT_EQ(QoPoolPendingCount(), 0u);
+}
+
+TEST(Pool, ThreadWithoutPoolLeaksNothing) {
+  int64_t live = QoLiveObjectCount();
+  std::thread worker([] {
+    for (int i = 0; i < 100; ++i) QoDeferRelease(NewString());
+    EXPECT_EQ(QoPoolPendingCount(), 100u);
+    QoPoolPush();  // an open pool at thread end is drained as well
+    QoDeferRelease(NewString());
+  });
+  worker.join();
+  EXPECT_EQ(QoLiveObjectCount(), live);
+  EXPECT_EQ(QoPoolPendingCount(), 0u);  // the main thread's pools are its own
+}
+
+TEST(Pool, ConstantsCanBeDeferredAnyNumberOfTimes) {
+  QoPoolToken token = QoPoolPush();
+  for (int i = 0; i < 1000; ++i) QoDeferRelease(QoStringMakeConstant("constant"));
+  QoPoolPop(token);
+  EXPECT_EQ(Text(QoStringMakeConstant("constant")), "constant");
+}
+
+void CountFill(void* context) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));  // let the others arrive
+  static_cast<std::atomic<int>*>(context)->fetch_add(1);
+}
+
+TEST(Once, RunsTheFillOnceAndLateCallersSeeItDone) {
+  static QoOnceFlag flag = QO_ONCE_INIT;
+  std::atomic<int> fills{0};
+  std::atomic<int> saw_done{0};
+  std::vector<std::thread> threads;
+  for (int i = 0; i < 8; ++i) {
+    threads.emplace_back([&] {
+      QoOnce(&flag, CountFill, &fills);
+      if (fills.load() == 1) saw_done.fetch_add(1);
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  QoOnce(&flag, CountFill, &fills);
+  EXPECT_EQ(fills.load(), 1);
+  EXPECT_EQ(saw_done.load(), 8);  // nobody returned before the fill had finished
+}
+
+}  // namespace
