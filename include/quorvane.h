@@ -45,8 +45,9 @@ QVN_EXPORT uint32_t QVN_NumberOfCPUs(void);
 QVN_EXPORT uint32_t QVN_CPUSpeedInHz(void);
 /* "2 x 2.66 GHz Quad-Core Intel Xeon" for count 2. `kind` may be NULL ("Unknown"); a kind that
  * already names a speed (contains "hz" in any case) is used without a speed text. Counts 1 to 4
- * use their own formats; a count of 5 or more uses the N-count format ("8 x 2.4 GHz ..."); a
- * count of 0 or below gives the speed and kind alone. "Quorvane" without the library bundle. */
+ * use their own formats; a count of 5 or more uses the N-count format ("8 x 2.4 GHz ..."), as
+ * does a count whose own format cannot be expanded; a count of 0 or below gives the speed and
+ * kind alone. "Quorvane" without the library bundle. */
 QVN_EXPORT QoStringRef QVN_CopyCPUDescription(int32_t count, uint32_t hz, QoStringRef kind);
 QVN_EXPORT QoStringRef QVN_CopyCurrentCPUDescription(void);
 /* Format word: 0 the translated kind alone; 2 speed, kind and the real count; any other value

@@ -17,6 +17,6 @@ bool QoStringAppendFormatArgs(QoMutableStringRef string, QoStringRef format,
   if (target == nullptr || pattern == nullptr) return false;
   auto text = qo::ExpandFormat(pattern->utf16, args, count);  // before touching the target,
   if (!text) return false;                                     // which may be the format itself
-  target->SetText(target->utf16 + *text);
+  target->AppendText(*text);
   return true;
 }

@@ -21,6 +21,13 @@ void QoStringObject::SetText(std::u16string text) {
   utf16 = std::move(text);
 }
 
+// Whole well-formed texts concatenate to a well-formed text, so only the tail is encoded:
+// appending stays linear in the length of what is appended.
+void QoStringObject::AppendText(std::u16string_view tail) {
+  utf8 += qo::EncodeUTF8(tail);
+  utf16 += tail;
+}
+
 namespace qo {
 
 QoStringRef CreateStringFromUTF8(std::string_view utf8) {

@@ -16,8 +16,8 @@ void QoStringAppend(QoMutableStringRef string, QoStringRef appended) {
   auto* target = qo::AsMutableString(string);
   const auto* tail = qo::AsString(appended);
   if (target == nullptr || tail == nullptr) return;
-  target->utf16 += tail->utf16;  // the copy is taken first, so appending a string to itself works
-  target->utf8 = qo::EncodeUTF8(target->utf16);
+  const std::u16string copy = tail->utf16;  // taken first, so appending a string to itself works
+  target->AppendText(copy);
 }
 
 void QoStringDelete(QoMutableStringRef string, QoRange range) {

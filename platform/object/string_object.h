@@ -19,6 +19,7 @@ struct QoStringObject final : QoObject {
 
   // Replaces the text (mutable strings only) and refreshes the UTF-8 copy.
   void SetText(std::u16string text);
+  void AppendText(std::u16string_view tail);
 
   std::u16string utf16;
   std::string utf8;

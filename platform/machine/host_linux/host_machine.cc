@@ -1,20 +1,73 @@
-// The host machine's answers: each call reads the few files its fact needs, afresh.
+// The host machine's answers: each call reads the few files its fact needs, afresh. The
+// registry is a fixed tree whose properties are read when asked for.
 #include "machine/host_linux/host_machine.h"
 
 #include <cerrno>
-#include <functional>
 #include <string_view>
 #include <unordered_map>
 
 #include "machine/host_linux/host_facts.h"
+#include "machine/host_linux/identity.h"
+#include "machine/host_linux/memory_devices.h"
+#include "machine/host_linux/smbios.h"
 #include "machine/profile/capture.h"
 
 namespace qo::machine {
 namespace {
 
+constexpr const char* kServiceRoot = "IOService:/";
+constexpr const char* kMemoryEntry = "IODeviceTree:/memory";
+constexpr const char* kCPUEntry = "IODeviceTree:/cpus/cpu0";
+constexpr const char* kPlatformEntry = "IODeviceTree:/efi/platform";
+
+// The registry's entries and the entries directly below each, in registry order.
+const std::unordered_map<std::string_view, std::vector<std::string>>& Tree() {
+  static const auto* tree = new std::unordered_map<std::string_view, std::vector<std::string>>{
+      {"IOService:/", {}},
+      {"IODeviceTree:/", {"IODeviceTree:/cpus", "IODeviceTree:/memory", "IODeviceTree:/efi"}},
+      {"IODeviceTree:/cpus", {"IODeviceTree:/cpus/cpu0"}},
+      {"IODeviceTree:/cpus/cpu0", {}},
+      {"IODeviceTree:/memory", {}},
+      {"IODeviceTree:/efi", {"IODeviceTree:/efi/platform"}},
+      {"IODeviceTree:/efi/platform", {}},
+  };
+  return *tree;
+}
+
+Bytes TextWithZero(const std::string& text) {
+  Bytes bytes(text.begin(), text.end());
+  bytes.push_back(0);
+  return bytes;
+}
+
 KernelValue Unsigned(std::optional<uint64_t> value) {
   if (!value) return ErrorNumber{ENOENT};
   return Integer::Unsigned(*value);
+}
+
+KernelValue ModelIdentifier(const HostFiles& files) {
+  // The kernel's model identifier is ASCII text.
+  std::optional<std::string> name = ReadDmiText(files, "product_name");
+  if (!name || !IsASCII(*name)) name = ReadDeviceTreeModel(files);
+  if (!name || !IsASCII(*name)) return ErrorNumber{ENOENT};
+  return *name;
+}
+
+KernelValue BusFrequency(const HostFiles& files) {
+  std::optional<std::string> table = ReadSmbiosTable(files);
+  if (!table) return ErrorNumber{ENOENT};
+  std::optional<uint32_t> mhz = SmbiosExternalClockMHz(ParseSmbios(*table));
+  if (!mhz) return ErrorNumber{ENOENT};
+  return Integer::Unsigned(uint64_t{*mhz} * 1000000);
+}
+
+KernelValue MemorySize(const HostFiles& files) {
+  if (std::optional<std::vector<MemoryDevice>> devices = ReadMemoryDevices(files)) {
+    if (std::optional<uint64_t> installed = InstalledMemoryBytes(*devices)) {
+      return Integer::Unsigned(*installed);
+    }
+  }
+  return Unsigned(ReadMemTotalBytes(files));
 }
 
 KernelValue Packages(const HostFiles& files) {
@@ -29,14 +82,22 @@ KernelValue Cores(const HostFiles& files) {
   return Integer::Unsigned(topology->cores);
 }
 
+KernelValue ClockFrequency(const HostFiles& files) {
+  if (std::optional<uint64_t> base = ReadBaseFrequencyHz(files)) return Integer::Unsigned(*base);
+  std::optional<std::string> brand = ReadProcessorBrand(files);
+  return Unsigned(brand ? NominalHzFromBrand(*brand) : std::nullopt);
+}
+
 using KernelReader = KernelValue (*)(const HostFiles&);
 
 const std::unordered_map<std::string_view, KernelReader>& KernelReaders() {
   static const auto* readers = new std::unordered_map<std::string_view, KernelReader>{
-      {"6.24", [](const HostFiles& files) { return Unsigned(ReadMemTotalBytes(files)); }},
+      {"6.2", ModelIdentifier},
+      {"6.14", BusFrequency},
+      {"6.24", MemorySize},
       {"hw.packages", Packages},
       {"machdep.cpu.core_count", Cores},
-      {"hw.cpufrequency", [](const HostFiles& files) { return Unsigned(ReadBaseFrequencyHz(files)); }},
+      {"hw.cpufrequency", ClockFrequency},
       {"hw.cpufrequency_max",
        [](const HostFiles& files) { return Unsigned(ReadMaxFrequencyHz(files)); }},
       // Linux has no processor-family code; callers then count packages.
@@ -45,21 +106,84 @@ const std::unordered_map<std::string_view, KernelReader>& KernelReaders() {
   return *readers;
 }
 
+Properties ServiceRootProperties(const HostFiles& files, std::string_view only) {
+  Properties properties;
+  if (only.empty() || only == "IOPlatformSerialNumber") {
+    if (auto serial = ReadDmiText(files, "product_serial")) {
+      properties.emplace_back("IOPlatformSerialNumber", *serial);
+    }
+  }
+  if (only.empty() || only == "board-id") {
+    if (auto board = ReadDmiText(files, "board_name")) {
+      properties.emplace_back("board-id", TextWithZero(*board));
+    }
+  }
+  return properties;
+}
+
+Properties CPUProperties(const HostFiles& files) {
+  Properties properties;
+  std::optional<std::string> brand = ReadProcessorBrand(files);
+  if (!brand) return properties;
+  if (std::optional<Bytes> type = CPUTypeForBrand(*brand)) {
+    properties.emplace_back("cpu-type", std::move(*type));
+  }
+  return properties;
+}
+
+Properties PlatformProperties(const HostFiles& files) {
+  Properties properties;
+  if (auto chassis = ReadChassisName(files)) {
+    properties.emplace_back("chassis-type", TextWithZero(*chassis));
+  }
+  return properties;
+}
+
+Properties MemoryEntryProperties(const HostFiles& files) {
+  std::optional<std::vector<MemoryDevice>> devices = ReadMemoryDevices(files);
+  return devices ? MemoryProperties(*devices) : Properties{};
+}
+
+// The properties of the entry at `path`; `only` names the one property wanted, so that a
+// single read touches only the files it needs.
+Properties EntryProperties(const HostFiles& files, const std::string& path, std::string_view only) {
+  if (path == kServiceRoot) return ServiceRootProperties(files, only);
+  if (path == kCPUEntry) return only.empty() || only == "cpu-type" ? CPUProperties(files) : Properties{};
+  if (path == kPlatformEntry) {
+    return only.empty() || only == "chassis-type" ? PlatformProperties(files) : Properties{};
+  }
+  if (path == kMemoryEntry) {
+    bool memory_key = only.empty() || only == "dimm-speeds" || only == "dimm-types" ||
+                      only == "slot-names" || only == "reg";
+    return memory_key ? MemoryEntryProperties(files) : Properties{};
+  }
+  return {};
+}
+
 }  // namespace
 
 HostMachine::HostMachine(std::string root) : files_(std::move(root)) {}
 
-bool HostMachine::EntryExists(const std::string&) const { return false; }
+bool HostMachine::EntryExists(const std::string& path) const { return Tree().count(path) != 0; }
 
-std::optional<PropertyValue> HostMachine::Property(const std::string&, const std::string&) const {
+std::optional<PropertyValue> HostMachine::Property(const std::string& path,
+                                                   const std::string& key) const {
+  if (key.empty()) return std::nullopt;
+  for (auto& [name, value] : EntryProperties(files_, path, key)) {
+    if (name == key) return std::move(value);
+  }
   return std::nullopt;
 }
 
-std::optional<Properties> HostMachine::AllProperties(const std::string&) const {
-  return std::nullopt;
+std::optional<Properties> HostMachine::AllProperties(const std::string& path) const {
+  if (!EntryExists(path)) return std::nullopt;
+  return EntryProperties(files_, path, {});
 }
 
-std::vector<std::string> HostMachine::Children(const std::string&) const { return {}; }
+std::vector<std::string> HostMachine::Children(const std::string& path) const {
+  auto found = Tree().find(path);
+  return found == Tree().end() ? std::vector<std::string>() : found->second;
+}
 
 KernelValue HostMachine::Kernel(const std::string& key) const {
   const auto& readers = KernelReaders();
@@ -74,11 +198,16 @@ CPUCount HostMachine::HostPhysicalCPUs() const {
   return static_cast<int32_t>(topology->packages);
 }
 
-std::optional<std::string> HostMachine::DeviceFact(const std::string&) const {
+std::optional<std::string> HostMachine::DeviceFact(const std::string& key) const {
+  if (key == "HWModelStr") return ReadProductName(files_);
+  if (key == "marketing-name") return ReadMarketingName(files_);
   return std::nullopt;
 }
 
-HostUUID HostMachine::HostUUIDValue() const { return ErrorNumber{ENOENT}; }
+HostUUID HostMachine::HostUUIDValue() const {
+  if (std::optional<UUIDBytes> uuid = ReadHostUUID(files_)) return *uuid;
+  return ErrorNumber{ENOENT};
+}
 
 std::string HostMachine::DescribeAsProfile() const {
   return WriteProfile(CaptureProfile(*this));

@@ -1,0 +1,137 @@
+// Identity texts from sys/class/dmi/id and the device tree.
+#include <strings.h>
+
+#include <algorithm>
+#include <cctype>
+
+#include <unicode/utf8.h>
+
+#include "machine/host_linux/identity.h"
+
+namespace qo::machine {
+namespace {
+
+// Texts firmware writes into fields nobody filled in; they identify nothing.
+bool IsPlaceholder(std::string_view text) {
+  static constexpr const char* kPlaceholders[] = {
+      "To Be Filled By O.E.M.", "To be filled by O.E.M.", "Default string", "Not Specified",
+      "Not Applicable", "None", "System Product Name", "System Version", "System Serial Number",
+      "Base Board Serial Number", "Chassis Serial Number", "0123456789", "Type1ProductConfigId",
+      "OEM", "O.E.M."};
+  for (const char* placeholder : kPlaceholders) {
+    if (text.size() == std::strlen(placeholder) &&
+        ::strncasecmp(text.data(), placeholder, text.size()) == 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
+std::optional<std::string> Usable(std::optional<std::string> text) {
+  if (!text) return std::nullopt;
+  std::string_view trimmed = Trim(*text);
+  while (!trimmed.empty() && trimmed.back() == '\0') trimmed = Trim(trimmed.substr(0, trimmed.size() - 1));
+  if (trimmed.empty() || !IsValidUTF8(trimmed) || IsPlaceholder(trimmed) ||
+      trimmed.find('\0') != std::string_view::npos) {
+    return std::nullopt;
+  }
+  return std::string(trimmed);
+}
+
+// SMBIOS chassis types (type 3, byte 5; bit 7 is the lock flag).
+const char* ChassisName(uint64_t code) {
+  static constexpr const char* kNames[] = {
+      nullptr, "Other", "Unknown", "Desktop", "Low Profile Desktop", "Pizza Box", "Mini Tower",
+      "Tower", "Portable", "Laptop", "Notebook", "Hand Held", "Docking Station", "All in One",
+      "Sub Notebook", "Space-saving", "Lunch Box", "Main Server Chassis", "Expansion Chassis",
+      "SubChassis", "Bus Expansion Chassis", "Peripheral Chassis", "RAID Chassis",
+      // "Rack Mount Chassis" is named the way the registry has it.
+      "Rack Mount", "Sealed-case PC", "Multi-system chassis", "Compact PCI", "Advanced TCA",
+      "Blade", "Blade Enclosure", "Tablet", "Convertible", "Detachable", "IoT Gateway",
+      "Embedded PC", "Mini PC", "Stick PC"};
+  code &= 0x7F;
+  if (code >= sizeof kNames / sizeof kNames[0]) return nullptr;
+  return kNames[code];
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+std::optional<UUIDBytes> ParseUUID(std::string_view text) {
+  UUIDBytes bytes{};
+  size_t digits = 0;
+  for (char c : Trim(text)) {
+    if (c == '-') continue;
+    int digit = HexDigit(c);
+    if (digit < 0 || digits >= 32) return std::nullopt;
+    bytes[digits / 2] = static_cast<uint8_t>(bytes[digits / 2] * 16 + digit);
+    ++digits;
+  }
+  if (digits != 32) return std::nullopt;
+  bool all_same = std::all_of(bytes.begin(), bytes.end(), [&](uint8_t b) { return b == bytes[0]; });
+  if (all_same && (bytes[0] == 0 || bytes[0] == 0xFF)) return std::nullopt;  // unset
+  return bytes;
+}
+
+}  // namespace
+
+bool IsValidUTF8(std::string_view text) {
+  int32_t length = static_cast<int32_t>(std::min<size_t>(text.size(), INT32_MAX));
+  if (static_cast<size_t>(length) != text.size()) return false;
+  const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+  for (int32_t at = 0; at < length;) {
+    UChar32 c;
+    U8_NEXT(bytes, at, length, c);
+    if (c < 0) return false;
+  }
+  return true;
+}
+
+bool IsASCII(std::string_view text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80 && c != 0; });
+}
+
+std::optional<std::string> ReadDmiText(const HostFiles& files, std::string_view file) {
+  return Usable(files.Read("sys/class/dmi/id/" + std::string(file), 4096));
+}
+
+std::optional<std::string> ReadDeviceTreeModel(const HostFiles& files) {
+  if (auto model = Usable(files.Read("proc/device-tree/model", 4096))) return model;
+  return Usable(files.Read("sys/firmware/devicetree/base/model", 4096));
+}
+
+std::optional<std::string> ReadProductName(const HostFiles& files) {
+  if (auto name = ReadDmiText(files, "product_name")) return name;
+  return ReadDeviceTreeModel(files);
+}
+
+std::optional<std::string> ReadMarketingName(const HostFiles& files) {
+  std::optional<std::string> name = ReadProductName(files);
+  if (!name) return std::nullopt;
+  std::optional<std::string> version = ReadDmiText(files, "product_version");
+  if (version && *version != *name) return *name + " " + *version;
+  return name;
+}
+
+std::optional<std::string> ReadChassisName(const HostFiles& files) {
+  std::optional<uint64_t> code = files.ReadUnsigned("sys/class/dmi/id/chassis_type");
+  if (!code) return std::nullopt;
+  const char* name = ChassisName(*code);
+  if (name == nullptr) return std::nullopt;
+  return std::string(name);
+}
+
+std::optional<UUIDBytes> ReadHostUUID(const HostFiles& files) {
+  if (auto text = files.Read("sys/class/dmi/id/product_uuid", 4096)) {
+    if (auto uuid = ParseUUID(*text)) return uuid;
+  }
+  if (auto text = files.Read("etc/machine-id", 4096)) return ParseUUID(*text);
+  return std::nullopt;
+}
+
+}  // namespace qo::machine

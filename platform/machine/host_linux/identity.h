@@ -1,0 +1,43 @@
+// Who the computer is: DMI identity files (sys/class/dmi/id), the device-tree model, the
+// processor's brand string, and what the registry and device facts make of them.
+#ifndef QO_MACHINE_HOST_LINUX_IDENTITY_H
+#define QO_MACHINE_HOST_LINUX_IDENTITY_H
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "machine/host_linux/host_files.h"
+#include "machine/machine.h"
+
+namespace qo::machine {
+
+// A DMI identity file ("product_name"), trimmed; nullopt when unreadable (some need root),
+// empty, not UTF-8, or one of the placeholders firmware leaves in unset fields.
+std::optional<std::string> ReadDmiText(const HostFiles& files, std::string_view file);
+// The device-tree model ("Raspberry Pi 4 Model B Rev 1.4").
+std::optional<std::string> ReadDeviceTreeModel(const HostFiles& files);
+// DMI product name, else the device-tree model.
+std::optional<std::string> ReadProductName(const HostFiles& files);
+// The product name and version ("ThinkCentre M920q 10RS"), for the marketing name.
+std::optional<std::string> ReadMarketingName(const HostFiles& files);
+// The SMBIOS name of the DMI chassis type ("Rack Mount" for a rack-mount chassis).
+std::optional<std::string> ReadChassisName(const HostFiles& files);
+// DMI product UUID (root only), else etc/machine-id.
+std::optional<UUIDBytes> ReadHostUUID(const HostFiles& files);
+
+// The processor's brand string: CPUID on x86 for the real system, else the first
+// "model name" of proc/cpuinfo.
+std::optional<std::string> ReadProcessorBrand(const HostFiles& files);
+// The two "cpu-type" bytes (minor, major) for a brand of the processor lines the kind table
+// knows; nullopt for any other processor.
+std::optional<Bytes> CPUTypeForBrand(std::string_view brand);
+// The nominal clock in a brand string ("... @ 3.70GHz"), in hertz.
+std::optional<uint64_t> NominalHzFromBrand(std::string_view brand);
+
+bool IsValidUTF8(std::string_view text);
+bool IsASCII(std::string_view text);
+
+}  // namespace qo::machine
+
+#endif

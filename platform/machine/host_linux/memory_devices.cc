@@ -1,0 +1,183 @@
+// Memory modules from SMBIOS memory-device records (type 17) or from udev's database, and the
+// "IODeviceTree:/memory" properties made from them.
+#include "machine/host_linux/memory_devices.h"
+
+#include <map>
+#include <set>
+#include <string_view>
+
+#include "machine/host_linux/smbios.h"
+
+namespace qo::machine {
+namespace {
+
+constexpr uint8_t kMemoryArray = 16;
+constexpr uint8_t kMemoryDevice = 17;
+constexpr uint8_t kSystemMemoryUse = 0x03;
+
+// Size of a type-17 record: 0 no module, 0xFFFF unknown, 0x7FFF see the extended size;
+// bit 15 set means kilobytes, else megabytes.
+void ReadSize(const SmbiosStructure& record, MemoryDevice& device) {
+  std::optional<uint16_t> size = record.Word(0x0C);
+  if (!size || *size == 0) return;
+  device.populated = true;
+  if (*size == 0xFFFF) return;
+  constexpr uint64_t kMiB = 1024 * 1024;
+  if (*size == 0x7FFF) {
+    std::optional<uint32_t> extended = record.DWord(0x1C);
+    if (extended) device.size_bytes = uint64_t{*extended & 0x7FFFFFFFu} * kMiB;
+    return;
+  }
+  if (*size & 0x8000) {
+    device.size_bytes = uint64_t{*size & 0x7FFFu} * 1024;
+  } else {
+    device.size_bytes = uint64_t{*size} * kMiB;
+  }
+}
+
+uint32_t ReadSpeed(const SmbiosStructure& record) {
+  std::optional<uint16_t> speed = record.Word(0x15);
+  if (speed && *speed == 0xFFFF) {
+    std::optional<uint32_t> extended = record.DWord(0x54);
+    return extended ? *extended & 0x7FFFFFFFu : 0;
+  }
+  if (speed && *speed != 0) return *speed;
+  std::optional<uint16_t> configured = record.Word(0x20);  // the speed it runs at
+  return configured && *configured != 0xFFFF ? *configured : 0;
+}
+
+// Handles of the memory arrays that hold system memory (not video or flash memory).
+std::set<uint16_t> SystemMemoryArrays(const std::vector<SmbiosStructure>& structures) {
+  std::set<uint16_t> arrays;
+  for (const SmbiosStructure& structure : structures) {
+    if (structure.type != kMemoryArray) continue;
+    std::optional<uint8_t> use = structure.Byte(0x05);
+    if (use && *use == kSystemMemoryUse) arrays.insert(structure.handle);
+  }
+  return arrays;
+}
+
+// udev lines "E:MEMORY_DEVICE_0_SIZE=8589934592" as key/value pairs.
+std::map<std::string, std::string, std::less<>> UdevProperties(const std::string& text) {
+  std::map<std::string, std::string, std::less<>> properties;
+  std::string_view rest = text;
+  while (!rest.empty()) {
+    size_t end = rest.find('\n');
+    std::string_view line = rest.substr(0, end);
+    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    if (line.substr(0, 2) != "E:") continue;
+    line.remove_prefix(2);
+    size_t equals = line.find('=');
+    if (equals == std::string_view::npos) continue;
+    properties.emplace(std::string(line.substr(0, equals)), std::string(line.substr(equals + 1)));
+  }
+  return properties;
+}
+
+void AppendText(Bytes& bytes, const std::string& text) {
+  bytes.insert(bytes.end(), text.begin(), text.end());
+  bytes.push_back(0);
+}
+
+}  // namespace
+
+std::optional<std::vector<MemoryDevice>> ReadSmbiosMemoryDevices(const HostFiles& files) {
+  std::optional<std::string> table = ReadSmbiosTable(files);
+  if (!table) return std::nullopt;
+  std::vector<SmbiosStructure> structures = ParseSmbios(*table);
+  std::set<uint16_t> system_arrays = SystemMemoryArrays(structures);
+  std::vector<MemoryDevice> devices;
+  for (const SmbiosStructure& record : structures) {
+    if (record.type != kMemoryDevice) continue;
+    std::optional<uint16_t> array = record.Word(0x04);
+    if (!system_arrays.empty() && (!array || system_arrays.count(*array) == 0)) continue;
+    MemoryDevice device;
+    ReadSize(record, device);
+    if (device.populated) {
+      device.speed_mts = ReadSpeed(record);
+      std::optional<uint8_t> type = record.Byte(0x12);
+      if (type) device.type = SmbiosMemoryTypeName(*type);
+    }
+    device.locator = record.String(0x10);
+    device.bank = record.String(0x11);
+    devices.push_back(std::move(device));
+  }
+  return devices;
+}
+
+std::optional<std::vector<MemoryDevice>> ReadUdevMemoryDevices(const HostFiles& files) {
+  std::optional<std::string> text = files.Read("run/udev/data/+dmi:id");
+  if (!text) return std::nullopt;
+  auto properties = UdevProperties(*text);
+  auto value = [&](size_t index, const char* field) -> std::string {
+    auto found = properties.find("MEMORY_DEVICE_" + std::to_string(index) + "_" + field);
+    return found == properties.end() ? std::string() : std::string(Trim(found->second));
+  };
+  std::vector<MemoryDevice> devices;
+  for (size_t index = 0; index < 256; ++index) {
+    std::string prefix = "MEMORY_DEVICE_" + std::to_string(index) + "_";
+    auto first = properties.lower_bound(prefix);
+    if (first == properties.end() || first->first.compare(0, prefix.size(), prefix) != 0) break;
+    MemoryDevice device;
+    std::optional<uint64_t> size = ParseUnsigned(value(index, "SIZE"));
+    device.populated = value(index, "PRESENT") != "0" && size.value_or(1) != 0;
+    if (device.populated) {
+      device.size_bytes = size;
+      std::optional<uint64_t> speed = ParseUnsigned(value(index, "SPEED_MTS"));
+      if (!speed || *speed == 0) speed = ParseUnsigned(value(index, "CONFIGURED_SPEED_MTS"));
+      device.speed_mts = speed && *speed <= UINT32_MAX ? static_cast<uint32_t>(*speed) : 0;
+      device.type = value(index, "TYPE");
+      if (device.type == "Unknown" || device.type == "Other") device.type.clear();
+    }
+    device.locator = value(index, "LOCATOR");
+    device.bank = value(index, "BANK_LOCATOR");
+    devices.push_back(std::move(device));
+  }
+  if (devices.empty()) return std::nullopt;
+  return devices;
+}
+
+std::optional<std::vector<MemoryDevice>> ReadMemoryDevices(const HostFiles& files) {
+  std::optional<std::vector<MemoryDevice>> devices = ReadSmbiosMemoryDevices(files);
+  if (devices && !devices->empty()) return devices;
+  return ReadUdevMemoryDevices(files);
+}
+
+std::optional<uint64_t> InstalledMemoryBytes(const std::vector<MemoryDevice>& devices) {
+  uint64_t total = 0;
+  bool any = false;
+  for (const MemoryDevice& device : devices) {
+    if (!device.populated) continue;
+    if (!device.size_bytes) return std::nullopt;
+    total += *device.size_bytes;
+    any = true;
+  }
+  if (!any || total == 0) return std::nullopt;
+  return total;
+}
+
+Properties MemoryProperties(const std::vector<MemoryDevice>& devices) {
+  Bytes speeds, types, slots(4, 0), reg;
+  bool any_speed = false, any_type = false;
+  for (const MemoryDevice& device : devices) {
+    any_speed = any_speed || (device.populated && device.speed_mts != 0);
+    any_type = any_type || (device.populated && !device.type.empty());
+    AppendText(speeds, std::to_string(device.populated ? device.speed_mts : 0) + " MHz");
+    AppendText(types, device.populated ? device.type : std::string());
+    std::string name = device.locator;
+    if (!device.bank.empty()) name += (name.empty() ? "" : "/") + device.bank;
+    AppendText(slots, name);
+    // One 8-byte record a slot: the module size in bytes, big-endian; nonzero when populated.
+    uint64_t record = device.populated ? device.size_bytes.value_or(1) : 0;
+    for (int shift = 56; shift >= 0; shift -= 8) reg.push_back(static_cast<uint8_t>(record >> shift));
+  }
+  Properties properties;
+  if (devices.empty()) return properties;
+  if (any_speed) properties.emplace_back("dimm-speeds", std::move(speeds));
+  if (any_type) properties.emplace_back("dimm-types", std::move(types));
+  properties.emplace_back("slot-names", std::move(slots));
+  properties.emplace_back("reg", std::move(reg));
+  return properties;
+}
+
+}  // namespace qo::machine

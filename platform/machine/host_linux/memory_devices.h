@@ -1,0 +1,43 @@
+// Memory modules as the firmware lists them (SMBIOS memory devices, or udev's copy of them),
+// and the registry properties of "IODeviceTree:/memory" made from them.
+#ifndef QO_MACHINE_HOST_LINUX_MEMORY_DEVICES_H
+#define QO_MACHINE_HOST_LINUX_MEMORY_DEVICES_H
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "machine/host_linux/host_files.h"
+#include "machine/machine.h"
+
+namespace qo::machine {
+
+struct MemoryDevice {
+  bool populated = false;
+  std::optional<uint64_t> size_bytes;  // when populated and the size is known
+  uint32_t speed_mts = 0;              // 0: unknown
+  std::string type;                    // "DDR4"; empty when unknown
+  std::string locator;                 // "ChannelA-DIMM0"
+  std::string bank;                    // "BANK 0"
+};
+
+// The memory devices of the SMBIOS table (needs root); nullopt when the table is unreadable.
+std::optional<std::vector<MemoryDevice>> ReadSmbiosMemoryDevices(const HostFiles& files);
+// The memory devices of udev's database for the DMI device (readable by everyone); nullopt
+// when it lists none.
+std::optional<std::vector<MemoryDevice>> ReadUdevMemoryDevices(const HostFiles& files);
+// SMBIOS, else udev.
+std::optional<std::vector<MemoryDevice>> ReadMemoryDevices(const HostFiles& files);
+
+// Total size of the populated devices; nullopt when any populated size is unknown or none is
+// populated.
+std::optional<uint64_t> InstalledMemoryBytes(const std::vector<MemoryDevice>& devices);
+
+// "dimm-speeds", "dimm-types", "slot-names" and "reg", one entry a device, in that order;
+// speeds and types are left out when no populated device has one.
+Properties MemoryProperties(const std::vector<MemoryDevice>& devices);
+
+}  // namespace qo::machine
+
+#endif
