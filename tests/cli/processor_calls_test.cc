@@ -1,40 +1,18 @@
 // qvn calls of the processor functions, as a user runs them.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <array>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
+
+#include "support/qvn_runner.h"
 
 namespace {
 
-struct ProcessorRun {
-  int status = -1;
-  std::string out;
-};
+using ProcessorRun = qvn_test::QvnRun;
 
-// Runs qvn with `words` (fixed, already quoted); standard error is discarded.
-ProcessorRun RunQvn(const std::string& words) {
-  const std::string command = std::string("'") + QVN_TEST_QVN_PATH + "' " + words + " 2>/dev/null";
-  ProcessorRun run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return run;
-  std::array<char, 4096> buffer;
-  size_t got;
-  while ((got = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.out.append(buffer.data(), got);
-  const int raw = pclose(pipe);
-  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return run;
-}
+ProcessorRun RunQvn(const std::string& words) { return qvn_test::RunQvn(words); }
 
 std::string WriteProcessorProfile(const std::string& name, const std::string& json) {
-  const std::filesystem::path path = std::filesystem::temp_directory_path() /
-                                     ("qvn-cli-processor-" + std::to_string(getpid()) + "-" + name);
-  std::ofstream(path) << json;
-  return path.string();
+  return qvn_test::WriteQuotedTempFile("processor-" + name, json);
 }
 
 TEST(QvnProcessorCalls, PrintTheProcessorTexts) {
@@ -63,11 +41,10 @@ TEST(QvnProcessorCalls, PrintTheProcessorTexts) {
   };
   for (const auto& c : cases) {
     const ProcessorRun run =
-        RunQvn("--machine '" + machine + "' --language en --locale en_US " + c.words);
+        RunQvn("--machine " + machine + " --language en --locale en_US " + c.words);
     EXPECT_EQ(run.status, 0) << c.words;
     EXPECT_EQ(run.out, c.output) << c.words;
   }
-  std::filesystem::remove(machine);
 }
 
 TEST(QvnProcessorCalls, LengthMessageStandsBeforeTheResult) {
@@ -75,12 +52,11 @@ TEST(QvnProcessorCalls, LengthMessageStandsBeforeTheResult) {
       "cpu3.json",
       R"({"kernel": {"machdep.cpu.core_count": 4},
           "registry": {"IODeviceTree:/cpus/cpu0": {"cpu-type": {"hex": "0107FF"}}}})");
-  const ProcessorRun run = RunQvn("--machine '" + machine + "' call --json QVN_CopyCPUKind false");
+  const ProcessorRun run = RunQvn("--machine " + machine + " call --json QVN_CopyCPUKind false");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out,
             "cpu-type data length incorrect size, expect 2, received 3"
             "{\"result\": \"Quad-Core Intel Core i7\"}\n");
-  std::filesystem::remove(machine);
 }
 
 }  // namespace

@@ -1,42 +1,21 @@
 // qvn as a user runs it: words in, text and exit status out.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <array>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
+
+#include "support/qvn_runner.h"
 
 namespace {
 
-struct QvnRun {
-  int status = -1;
-  std::string out;
-};
+using qvn_test::QvnRun;
 
-// Runs qvn with `words` (already shell-quoted where needed); standard error is discarded
-// unless `withStderr`.
 QvnRun Qvn(const std::string& words, bool withStderr = false) {
-  const std::string command =
-      std::string("'") + QVN_TEST_QVN_PATH + "' " + words + (withStderr ? " 2>&1" : " 2>/dev/null");
-  QvnRun run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return run;
-  std::array<char, 4096> buffer;
-  size_t got;
-  while ((got = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.out.append(buffer.data(), got);
-  const int raw = pclose(pipe);
-  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return run;
+  return qvn_test::RunQvn(words, withStderr);
 }
 
+// A profile file for `json`, its path quoted for the shell.
 std::string WriteProfile(const std::string& name, const std::string& json) {
-  const std::filesystem::path path = std::filesystem::temp_directory_path() /
-                                     ("qvn-cli-" + std::to_string(getpid()) + "-" + name);
-  std::ofstream(path) << json;
-  return path.string();
+  return qvn_test::WriteQuotedTempFile(name, json);
 }
 
 struct CallCase {
@@ -56,7 +35,7 @@ TEST(QvnCall, PrintsResultsAsTheContractFixes) {
       {"call QVN_CopyCurrentBusSpeedDescription", "133 MHz\n"},
   };
   for (const CallCase& c : cases) {
-    const QvnRun run = Qvn("--machine '" + machine + "' --locale en_US " + c.words);
+    const QvnRun run = Qvn("--machine " + machine + " --locale en_US " + c.words);
     EXPECT_EQ(run.status, 0) << c.words;
     EXPECT_EQ(run.out, c.output) << c.words;
   }
@@ -64,8 +43,8 @@ TEST(QvnCall, PrintsResultsAsTheContractFixes) {
 
 TEST(QvnCall, RepeatedConcurrentCallsReportTheirFigures) {
   const std::string machine = WriteProfile("bus2.json", R"({"kernel": {"6.14": 100000000}})");
-  const QvnRun run = Qvn("--machine '" + machine +
-                      "' call --json --repeat 50 --threads 4 QVN_CopyCurrentBusSpeedDescription");
+  const QvnRun run = Qvn("--machine " + machine +
+                      " call --json --repeat 50 --threads 4 QVN_CopyCurrentBusSpeedDescription");
   ASSERT_EQ(run.status, 0);
   EXPECT_EQ(run.out.rfind("{\"result\": \"100 MHz\", \"calls\": 200, \"threads\": 4, \"mismatches\": 0, "
                           "\"seconds\": ", 0),
@@ -92,11 +71,11 @@ TEST(QvnCall, UsageErrorsExitWithTwo) {
 TEST(QvnMachine, MalformedProfileIsRefusedNamingTheMember) {
   const std::string machine = WriteProfile(
       "bad.json", R"({"registry": {"IODeviceTree:/memory": {"reg": {"hex": "000"}}}})");
-  const QvnRun run = Qvn("--machine '" + machine + "' info", true);
+  const QvnRun run = Qvn("--machine " + machine + " info", true);
   EXPECT_EQ(run.status, 2);
   EXPECT_NE(run.out.find("registry.\"IODeviceTree:/memory\".\"reg\".hex"), std::string::npos)
       << run.out;
-  EXPECT_NE(run.out.find(machine), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find(machine.substr(1, machine.size() - 2)), std::string::npos) << run.out;
   EXPECT_EQ(run.out.find("Model"), std::string::npos) << "nothing may be called: " << run.out;
 }
 
@@ -106,14 +85,14 @@ TEST(QvnMachine, UnreadableProfilesNeverCrash) {
   int index = 0;
   for (const char* json : profiles) {
     const std::string machine = WriteProfile("bad" + std::to_string(index++) + ".json", json);
-    EXPECT_EQ(Qvn("--machine '" + machine + "' info").status, 2) << json;
+    EXPECT_EQ(Qvn("--machine " + machine + " info").status, 2) << json;
   }
   EXPECT_EQ(Qvn("--machine /nonexistent/profile.json info").status, 2);
 }
 
 TEST(QvnInfo, JsonHasEveryFactWithStableKeys) {
   const std::string machine = WriteProfile("info.json", R"({"kernel": {"6.14": 100000000}})");
-  const QvnRun run = Qvn("--machine '" + machine + "' info --json");
+  const QvnRun run = Qvn("--machine " + machine + " info --json");
   ASSERT_EQ(run.status, 0);
   for (const char* key : {"model_name", "model_identifier", "processor", "memory",
                           "memory_upgradable", "bus_speed", "serial_number", "configuration_code",

@@ -1,30 +1,20 @@
 // qvn on the sample machines: the identity calls as a user makes them.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <string>
+
+#include "support/qvn_runner.h"
 
 namespace {
 
 // Standard output of qvn run with `words`; standard error is discarded.
 std::string QvnOutput(const std::string& words, int* status) {
-  const std::string command = std::string("'") + QVN_TEST_QVN_PATH + "' " + words + " 2>/dev/null";
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return out;
-  std::array<char, 4096> buffer;
-  size_t got;
-  while ((got = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) out.append(buffer.data(), got);
-  const int raw = pclose(pipe);
-  *status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return out;
+  const qvn_test::QvnRun run = qvn_test::RunQvn(words);
+  *status = run.status;
+  return run.out;
 }
 
-std::string Profile(const char* name) {
-  return std::string("'") + QVN_TEST_SOURCE_DIR + "/profiles/" + name + "'";
-}
+std::string Profile(const char* name) { return qvn_test::SampleProfile(name); }
 
 struct CliCase {
   const char* profile;

@@ -1,37 +1,18 @@
 // `qvn call` for the memory functions, run as a user would run the tool.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
-#include <fstream>
 #include <string>
 
-#include "support/fixtures.h"
+#include "support/qvn_runner.h"
 
 namespace {
 
-struct ToolRun {
-  int status = -1;
-  std::string out;
-};
+using ToolRun = qvn_test::QvnRun;
 
 // Runs qvn with a machine profile and the given arguments (all plain words, no quoting needed).
 ToolRun RunQvn(const std::string& profile_json, const std::string& arguments) {
-  qvn_test::TempBundle scratch;
-  const std::string profile = (scratch.path() / "machine.json").string();
-  std::ofstream(profile) << profile_json;
-  const std::string command =
-      std::string(QVN_TEST_QVN_PATH) + " --machine " + profile + " " + arguments + " 2>/dev/null";
-  ToolRun run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return run;
-  std::array<char, 512> buffer;
-  size_t got = 0;
-  while ((got = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.out.append(buffer.data(), got);
-  const int status = pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
+  return qvn_test::RunQvn("--machine " + qvn_test::WriteQuotedTempFile("memory.json", profile_json) +
+                          " " + arguments);
 }
 
 constexpr const char* kMachine = R"({"kernel": {"6.24": 8589934592, "hw.cpufamily": 1},

@@ -1,0 +1,55 @@
+#include "support/qvn_runner.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace qvn_test {
+
+QvnRun RunQvn(const std::string& words, bool withStderr) {
+  const std::string command = std::string("'") + QVN_TEST_QVN_PATH + "' " + words +
+                              (withStderr ? " 2>&1" : " 2>/dev/null");
+  QvnRun run;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return run;
+  std::array<char, 4096> buffer;
+  size_t got;
+  while ((got = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.out.append(buffer.data(), got);
+  const int raw = pclose(pipe);
+  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return run;
+}
+
+namespace {
+// A temporary folder removed when the test process ends.
+struct TempFolder {
+  TempFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "qvn-cli-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) std::abort();
+    path = pattern;
+  }
+  ~TempFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+  std::filesystem::path path;
+};
+}  // namespace
+
+std::string WriteQuotedTempFile(const std::string& name, const std::string& content) {
+  static const TempFolder folder;
+  const std::filesystem::path path = folder.path / name;
+  std::ofstream(path) << content;
+  return "'" + path.string() + "'";
+}
+
+std::string SampleProfile(const std::string& name) {
+  return std::string("'") + QVN_TEST_SOURCE_DIR + "/profiles/" + name + "'";
+}
+
+}  // namespace qvn_test

@@ -1,0 +1,27 @@
+// Runs the qvn tool as a user would, for the tests of what it prints.
+#ifndef QVN_TESTS_SUPPORT_QVN_RUNNER_H
+#define QVN_TESTS_SUPPORT_QVN_RUNNER_H
+
+#include <string>
+
+namespace qvn_test {
+
+struct QvnRun {
+  int status = -1;  // exit status, -1 when qvn did not exit normally
+  std::string out;  // standard output (and standard error, when asked for)
+};
+
+// Runs qvn with `words` (shell words, quoted where they need it); standard error is discarded
+// unless `withStderr`.
+QvnRun RunQvn(const std::string& words, bool withStderr = false);
+
+// Writes `content` to a file `name` in a temporary folder of this process; its path, quoted
+// for the shell.
+std::string WriteQuotedTempFile(const std::string& name, const std::string& content);
+
+// The path of a sample machine profile of profiles/, quoted for the shell.
+std::string SampleProfile(const std::string& name);
+
+}  // namespace qvn_test
+
+#endif
