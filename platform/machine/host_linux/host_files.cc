@@ -40,6 +40,25 @@ std::optional<std::string> HostFiles::Read(std::string_view relative, size_t lim
   return text;
 }
 
+std::optional<std::string> HostFiles::ReadPrefix(std::string_view relative, size_t limit) const {
+  int fd = ::open(PathOf(relative).c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return std::nullopt;
+  std::string text;
+  char chunk[4096];
+  while (text.size() < limit) {
+    ssize_t got = ::read(fd, chunk, std::min(sizeof chunk, limit - text.size()));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (got == 0) break;
+    text.append(chunk, static_cast<size_t>(got));
+  }
+  ::close(fd);
+  return text;
+}
+
 std::optional<std::string> HostFiles::ReadLine(std::string_view relative) const {
   std::optional<std::string> text = Read(relative);
   if (!text) return std::nullopt;

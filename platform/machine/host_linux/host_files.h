@@ -23,6 +23,9 @@ class HostFiles {
   // The whole file, at most `limit` bytes; nullopt when it cannot be read (missing, no
   // permission, too long).
   std::optional<std::string> Read(std::string_view relative, size_t limit = 64 * 1024) const;
+  // At most the first `limit` bytes of the file (for files that are long or slow to produce in
+  // full, such as proc/cpuinfo); nullopt when it cannot be read.
+  std::optional<std::string> ReadPrefix(std::string_view relative, size_t limit) const;
   // The first line without its line end and surrounding blanks; nullopt when unreadable or empty.
   std::optional<std::string> ReadLine(std::string_view relative) const;
   // The file's text as a decimal unsigned number.

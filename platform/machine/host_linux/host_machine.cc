@@ -84,8 +84,7 @@ KernelValue Cores(const HostFiles& files) {
 
 KernelValue ClockFrequency(const HostFiles& files) {
   if (std::optional<uint64_t> base = ReadBaseFrequencyHz(files)) return Integer::Unsigned(*base);
-  std::optional<std::string> brand = ReadProcessorBrand(files);
-  return Unsigned(brand ? NominalHzFromBrand(*brand) : std::nullopt);
+  return Unsigned(ReadNominalHz(files));
 }
 
 using KernelReader = KernelValue (*)(const HostFiles&);

@@ -35,6 +35,11 @@ std::optional<Bytes> CPUTypeForBrand(std::string_view brand);
 // The nominal clock in a brand string ("... @ 3.70GHz"), in hertz.
 std::optional<uint64_t> NominalHzFromBrand(std::string_view brand);
 
+// The processor's nominal clock in hertz where cpufreq has none: the brand string's
+// "@ 3.70GHz", else CPUID's base frequency (x86, real system), else the first "cpu MHz" of
+// proc/cpuinfo.
+std::optional<uint64_t> ReadNominalHz(const HostFiles& files);
+
 bool IsValidUTF8(std::string_view text);
 bool IsASCII(std::string_view text);
 

@@ -31,21 +31,49 @@ std::optional<std::string> BrandFromCPUID() {
 #endif
 }
 
-std::optional<std::string> BrandFromCPUInfo(const HostFiles& files) {
-  std::optional<std::string> text = files.Read("proc/cpuinfo", 4 * 1024 * 1024);
+// The first value of `field` in proc/cpuinfo; only the first processor's block is read.
+std::optional<std::string> CPUInfoField(const HostFiles& files, std::string_view field) {
+  std::optional<std::string> text = files.ReadPrefix("proc/cpuinfo", 16 * 1024);
   if (!text) return std::nullopt;
   std::string_view rest = *text;
   while (!rest.empty()) {
     size_t end = rest.find('\n');
+    if (end == std::string_view::npos) break;  // a line cut by the prefix read
     std::string_view line = rest.substr(0, end);
-    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    rest = rest.substr(end + 1);
+    if (Trim(line).empty()) break;  // the end of the first processor's block
     size_t colon = line.find(':');
-    if (colon == std::string_view::npos || Trim(line.substr(0, colon)) != "model name") continue;
-    std::string brand(Trim(line.substr(colon + 1)));
-    if (brand.empty() || !IsValidUTF8(brand)) return std::nullopt;
-    return brand;
+    if (colon == std::string_view::npos || Trim(line.substr(0, colon)) != field) continue;
+    std::string value(Trim(line.substr(colon + 1)));
+    if (value.empty() || !IsValidUTF8(value)) return std::nullopt;
+    return value;
   }
   return std::nullopt;
+}
+
+std::optional<std::string> BrandFromCPUInfo(const HostFiles& files) {
+  return CPUInfoField(files, "model name");
+}
+
+std::optional<uint64_t> BaseHzFromCPUID() {
+#if defined(__x86_64__) || defined(__i386__)
+  if (__get_cpuid_max(0, nullptr) < 0x16u) return std::nullopt;
+  unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+  __get_cpuid(0x16u, &eax, &ebx, &ecx, &edx);
+  unsigned mhz = eax & 0xFFFFu;
+  if (mhz == 0) return std::nullopt;
+  return uint64_t{mhz} * 1000000;
+#else
+  return std::nullopt;
+#endif
+}
+
+// "2450.000" megahertz as hertz, rounded to whole megahertz.
+std::optional<uint64_t> MegahertzText(std::string_view text) {
+  std::string_view whole = text.substr(0, text.find('.'));
+  std::optional<uint64_t> mhz = ParseUnsigned(whole);
+  if (!mhz || *mhz == 0 || *mhz > 1000000) return std::nullopt;
+  return *mhz * 1000000;
 }
 
 // The brand without "(R)" and "(TM)" marks and with single blanks:
@@ -94,6 +122,18 @@ std::optional<std::string> ReadProcessorBrand(const HostFiles& files) {
     if (auto brand = BrandFromCPUID()) return brand;
   }
   return BrandFromCPUInfo(files);
+}
+
+std::optional<uint64_t> ReadNominalHz(const HostFiles& files) {
+  std::optional<std::string> brand = ReadProcessorBrand(files);
+  if (brand) {
+    if (std::optional<uint64_t> hertz = NominalHzFromBrand(*brand)) return hertz;
+  }
+  if (files.IsRealSystem()) {
+    if (std::optional<uint64_t> hertz = BaseHzFromCPUID()) return hertz;
+  }
+  std::optional<std::string> mhz = CPUInfoField(files, "cpu MHz");
+  return mhz ? MegahertzText(*mhz) : std::nullopt;
 }
 
 std::optional<Bytes> CPUTypeForBrand(std::string_view brand) {
