@@ -57,7 +57,7 @@ std::optional<std::string> BrandFromCPUInfo(const HostFiles& files) {
 
 std::optional<uint64_t> BaseHzFromCPUID() {
 #if defined(__x86_64__) || defined(__i386__)
-  if (__get_cpuid_max(0, nullptr) < 0x16u) return std::nullopt;
+  if (static_cast<unsigned>(__get_cpuid_max(0, nullptr)) < 0x16u) return std::nullopt;
   unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
   __get_cpuid(0x16u, &eax, &ebx, &ecx, &edx);
   unsigned mhz = eax & 0xFFFFu;
