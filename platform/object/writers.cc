@@ -42,11 +42,9 @@ bool ToHook(QoWriter writer, const char* text) {
   return true;
 }
 
-void ToSystemLog(const char* text) {
-  static std::once_flag opened;
-  std::call_once(opened, [] { openlog("quorvane", LOG_PID, LOG_USER); });
-  syslog(LOG_ERR, "%s", text);
-}
+// The log keeps the calling program's own identity and facility: a library has no business
+// renaming the process's log lines, and every line says where it comes from.
+void ToSystemLog(const char* text) { syslog(LOG_ERR, "%s", text); }
 
 // The text and the line end written together, so lines of two threads never interleave.
 void WriteLine(FILE* stream, const char* text) {

@@ -41,6 +41,44 @@ TEST(QvnCall, PrintsResultsAsTheContractFixes) {
   }
 }
 
+TEST(QvnCall, ArgumentWordsAndResultsOnASampleMachine) {
+  const std::string machine = qvn_test::SampleProfile("tiv-forge-tower.json");
+  const CallCase cases[] = {
+      // A boolean is decided by its lowest byte.
+      {"call QVN_CopyComputerModelName 256", "Tiv Forge\n"},
+      {"call QVN_CopyComputerModelName 0x101", "TivForge9,1\n"},
+      {"call QVN_CopyComputerModelName -256", "Tiv Forge\n"},
+      {"call QVN_CopyComputerModelName true", "TivForge9,1\n"},
+      // The optional kind may be left out; a signed count takes a minus sign.
+      {"call QVN_CopyCPUDescription 2 2400000000", "2 x 2.4 GHz Unknown\n"},
+      {"call QVN_CopyCPUDescription 2 0x8F0D1800 Xeon", "2 x 2.4 GHz Xeon\n"},
+      {"call --json QVN_IsPlatformFeatureEnabled 0xFFFFFFFF", "{\"result\": false}\n"},
+  };
+  for (const CallCase& c : cases) {
+    const QvnRun run = Qvn("--machine " + machine + " --locale en_US " + c.words);
+    EXPECT_EQ(run.status, 0) << c.words;
+    EXPECT_EQ(run.out, c.output) << c.words;
+  }
+}
+
+TEST(QvnCall, NoStringPrintsNothingAndJsonFollowsTheLibrarysOwnText) {
+  const std::string machine = WriteProfile("empty.json", "{}");
+  const QvnRun text = Qvn("--machine " + machine + " call QVN_CopyIOPlatformSerialNumberString");
+  EXPECT_EQ(text.status, 0);
+  EXPECT_EQ(text.out, "");
+  const QvnRun json =
+      Qvn("--machine " + machine + " call --json QVN_CopyIOPlatformSerialNumberString");
+  EXPECT_EQ(json.status, 0);
+  EXPECT_EQ(json.out, "{\"result\": null}\n");
+  // The UUID failure note has no line end of its own: the result line stands right after it.
+  const QvnRun uuid = Qvn("--machine " + machine + " call --json QVN_CopyHostUUID");
+  EXPECT_EQ(uuid.status, 0);
+  const std::string tail = "{\"result\": null}\n";
+  ASSERT_GT(uuid.out.size(), tail.size()) << uuid.out;
+  EXPECT_EQ(uuid.out.substr(uuid.out.size() - tail.size()), tail) << uuid.out;
+  EXPECT_EQ(uuid.out.find('\n'), uuid.out.size() - 1) << uuid.out;
+}
+
 TEST(QvnCall, RepeatedConcurrentCallsReportTheirFigures) {
   const std::string machine = WriteProfile("bus2.json", R"({"kernel": {"6.14": 100000000}})");
   const QvnRun run = Qvn("--machine " + machine +
@@ -56,6 +94,15 @@ TEST(QvnCall, UsageErrorsExitWithTwo) {
   const char* cases[] = {
       "call QVN_CopyBusSpeedDescription 4294967296",  // outside the parameter's type
       "call QVN_CopyBusSpeedDescription -1",
+      "call QVN_CopyBusSpeedDescription 0x",
+      "call QVN_CopyCPUDescription -2147483649 1",   // below the signed type
+      "call QVN_CopyCPUDescription 2147483648 1",
+      "call QVN_CopyComputerModelName 18446744073709551616",
+      "call QVN_CopyComputerModelName yes",
+      "call --repeat 0 QVN_BusSpeedInHz",
+      "call --threads 1025 QVN_BusSpeedInHz",
+      "info --xml",
+      "dump-profile extra",
       "call QVN_CopyBusSpeedDescription twelve",
       "call QVN_CopyBusSpeedDescription",              // missing argument
       "call QVN_CopyBusSpeedDescription 1 2",          // one too many

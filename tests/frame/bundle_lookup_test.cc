@@ -33,6 +33,26 @@ TEST(LibraryBundle, FoundAtTheFallbackPathOnly) {
             "from fallback");
 }
 
+TEST(LibraryBundle, FallbackReferencesLiveUntilThePoolDrainsAndNoLonger) {
+  qvn_test::TempBundle bundle;
+  bundle.AddStrings("en", "Quorvane", {{"Key", "from fallback"}});
+  bundle.UseAsFallbackOnly();
+  QoSetupSetPreferredLanguages("en");
+  const int64_t liveBefore = QoLiveObjectCount();
+  {
+    qvn_test::PoolScope pool;
+    const size_t pendingBefore = QoPoolPendingCount();
+    QoBundleRef first = qvn::GetQVNBundleRef();
+    QoBundleRef second = qvn::GetQVNBundleRef();
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(QoPoolPendingCount(), pendingBefore + 2);
+    EXPECT_EQ(QoLiveObjectCount(), liveBefore + 2);
+    EXPECT_EQ(QoGetRetainCount(first), 1);  // the pool's reference, nobody else's
+  }
+  EXPECT_EQ(QoLiveObjectCount(), liveBefore);
+}
+
 TEST(LibraryBundle, NoBundleAnywhere) {
   qvn_test::UseNoBundle();
   qvn_test::PoolScope pool;

@@ -50,6 +50,25 @@ INSTANTIATE_TEST_SUITE_P(
         TopologyCase{"nothing", {}, -1, -1}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The kernel's sibling lists name the other processors of a package and of a core, so those
+// are not read again: here only cpu0 and cpu1 have ids at all, and a list that leaves out its
+// own processor is not trusted.
+TEST(HostMachine, SiblingListsCountEachPackageAndCoreOnce) {
+  FakeRoot root;
+  const std::string cpu = "sys/devices/system/cpu/cpu";
+  for (int n : {0, 1, 2, 3}) {
+    root.Write(cpu + std::to_string(n) + "/topology/package_cpus_list", "0-3\n");
+  }
+  root.Write(cpu + "0/topology/core_cpus_list", "0,2\n");
+  root.Write(cpu + "1/topology/thread_siblings_list", "1,3\n");
+  root.AddCPU(8, 1, 0);
+  root.Write(cpu + "8/topology/package_cpus_list", "9\n");
+  root.Write(cpu + "8/topology/core_cpus_list", "garbage\n");
+  root.Use();
+  EXPECT_EQ(ReadUnsigned("hw.packages", 4), 2);
+  EXPECT_EQ(ReadUnsigned("machdep.cpu.core_count", 4), 3);
+}
+
 TEST(HostMachine, OfflineProcessorsWithoutTopologyAreSkipped) {
   FakeRoot root;
   root.AddCPU(0, 0, 0);

@@ -5,6 +5,8 @@
 
 #include <atomic>
 #include <barrier>
+#include <iterator>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -52,6 +54,31 @@ TEST(ConfigurationCode, LaterTablesWinInTheMergeOrder) {
       {"first and last", "<null>"},  // exact key match
   };
   for (const auto& [name, code] : cases) EXPECT_EQ(CodeFor(name), code) << name;
+}
+
+// Every table against the one loaded just before it: each neighbouring pair shares one name,
+// and the later table's code must win, which pins the whole order of the thirteen.
+TEST(ConfigurationCode, EachTableOverridesTheOneLoadedBeforeIt) {
+  const char* const order[] = {
+      "HxConfigCodes",      "HxConfigCodes-R210", "HxConfigCodes-R221", "HxConfigCodes-R223",
+      "HxConfigCodes-R231", "HxConfigCodes-R232", "HxConfigCodes-R340g", "HxConfigCodes-R222",
+      "HxConfigCodes-R224", "HxConfigCodes-R340s", "HxConfigCodes-R311", "HxConfigCodes-R313",
+      "HxConfigCodes-R150",
+  };
+  constexpr size_t kTables = std::size(order);
+  qvn_test::TempBundle bundle;
+  for (size_t i = 0; i < kTables; ++i) {
+    std::map<std::string, std::string> pairs;
+    if (i > 0) pairs["Pair " + std::to_string(i - 1)] = "T" + std::to_string(i);
+    if (i + 1 < kTables) pairs["Pair " + std::to_string(i)] = "T" + std::to_string(i);
+    bundle.AddResource(std::string(order[i]) + ".plist", PlistOfStrings(pairs));
+  }
+  bundle.Register();
+  for (size_t i = 0; i + 1 < kTables; ++i) {
+    const std::string name = "Pair " + std::to_string(i);
+    EXPECT_EQ(CodeFor(name.c_str()), "T" + std::to_string(i + 1))
+        << order[i] << " then " << order[i + 1];
+  }
 }
 
 TEST(ConfigurationCode, ShippedTablesGiveTheLatestCode) {

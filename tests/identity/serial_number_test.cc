@@ -86,6 +86,10 @@ TEST(ConfigurationCode, CutFromSerialsOfTwelveAndElevenCharacters) {
       {"QX4HT7MK2PLVX", "<null>"},  // 13
       {"", "<null>"},
       {"ÄÖÜ4HT7MK2ß€", "K2ß€"},    // counted in characters, not bytes
+      // Counted in UTF-16 units: a character outside the BMP counts twice.
+      {"😀ABCDEFGHIJ", "GHIJ"},     // 11 code points, 12 units
+      {"😀😀ABCDEFG", "EFG"},       // 9 code points, 11 units
+      {"ABCDEFGHI😀", "I😀"},       // 10 code points, 11 units: cut, not looked up
   };
   for (const CodeCase& c : cases) {
     json machine = MachineWithSerial(c.serial);

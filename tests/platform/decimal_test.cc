@@ -72,6 +72,26 @@ TEST(LocalizedDecimal, LocaleChangeShowsAtTheNextCall) {
   QoSetupSetCurrentLocale(nullptr);
 }
 
+// Formatters are reused per thread: a text must depend on the locale and both digit counts of
+// its own call, also after more combinations than the cache keeps have pushed earlier ones out.
+TEST(LocalizedDecimal, ReusedFormattersKeepTheirOwnLocaleAndDigits) {
+  const DecimalCase cases[] = {
+      {"en_US", 2.5, 0, 0, "2"},      {"en_US", 2.5, 1, 1, "2.5"},   {"en_US", 2.5, 2, 2, "2.50"},
+      {"en_US", 2.5, 0, 2, "2.5"},    {"en_US", 2.5, 3, 3, "2.500"}, {"de_DE", 2.5, 0, 0, "2"},
+      {"de_DE", 2.5, 1, 1, "2,5"},    {"de_DE", 2.5, 2, 2, "2,50"},  {"fr_FR", 2.5, 2, 2, "2,50"},
+      {"POSIX", 1000.0, 1, 1, "1000.0"}, {"en_US", 1000.0, 1, 1, "1,000.0"},
+  };
+  for (int round = 0; round < 3; ++round) {
+    for (const DecimalCase& c : cases) {
+      SCOPED_TRACE(::testing::PrintToString(c) + " round " + std::to_string(round));
+      QoSetupSetCurrentLocale(c.locale);
+      Owned text(QoFormatLocalizedDecimal(c.value, c.min_digits, c.max_digits, nullptr));
+      EXPECT_EQ(Text(text), c.expected);
+    }
+  }
+  QoSetupSetCurrentLocale(nullptr);
+}
+
 TEST(LocalizedDecimal, EachFailedStepIsReportedAndNothingLeaks) {
   QoSetupSetCurrentLocale("en_US");
   const QoDecimalStep steps[] = {kQoDecimalStepLocale, kQoDecimalStepFormatter,

@@ -52,6 +52,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadProfile{R"({"kernel": {"6.14": {"error": 5, "hex": "00"}}})", R"(kernel."6.14".hex: unknown member)"},
         BadProfile{R"({"kernel": {"hw.a": 1, "hw.a": 2}})", R"(kernel."hw.a": duplicate member)"},
         BadProfile{R"({"kernel": {"": 1}})", R"(kernel."": empty variable name)"},
+        // A numeric path sysctl could never ask for.
+        BadProfile{R"({"kernel": {"6.024": 1}})",
+                   R"(kernel."6.024": a numeric variable is written TOP.SECOND, as 6.24)"},
+        BadProfile{R"({"kernel": {"6": 1}})", R"(kernel."6": a numeric variable is written TOP.SECOND, as 6.24)"},
+        BadProfile{R"({"kernel": {"6.2.1": 1}})",
+                   R"(kernel."6.2.1": a numeric variable is written TOP.SECOND, as 6.24)"},
+        BadProfile{R"({"kernel": {"6.": 1}})", R"(kernel."6.": a numeric variable is written TOP.SECOND, as 6.24)"},
+        BadProfile{R"({"kernel": {"6.99999999999": 1}})",
+                   R"(kernel."6.99999999999": a numeric variable is written TOP.SECOND, as 6.24)"},
         // Byte data.
         BadProfile{R"({"registry": {"IODeviceTree:/memory": {"reg": {"hex": "00000080 0"}}}})",
                    R"(registry."IODeviceTree:/memory"."reg".hex: odd number of digits)"},

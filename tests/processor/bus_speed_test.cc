@@ -153,6 +153,21 @@ TEST(BusSpeed, FallbackBundleIsUsedWhenNoneIsRegistered) {
   EXPECT_EQ(Take(QVN_CopyBusSpeedDescription(100000000u)), "100 MHz (fallback)");
 }
 
+// A translation whose conversions do not fit the arguments makes no text: the bus text is the
+// localized "UnknownCPUKind" instead, and nothing is written (only the decimal steps log).
+TEST(SpeedText, TranslationWithWrongConversionsGivesUnknownAndNoLine) {
+  qvn_test::TempBundle bundle;
+  bundle.AddStrings("en", "Quorvane",
+                    {{"MHzFormat", "%@ MHz"}, {"GHzFormat", "%d GHz"}, {"UnknownCPUKind", "?"}});
+  bundle.Register();
+  QoSetupSetPreferredLanguages("en");
+  QoSetupSetCurrentLocale("en_US");
+  qvn_test::CapturedLines lines;
+  EXPECT_EQ(Take(QVN_CopyBusSpeedDescription(133000000u)), "?");
+  EXPECT_EQ(Take(QVN_CopyBusSpeedDescription(2660000000u)), "?");
+  EXPECT_TRUE(lines.lines().empty());
+}
+
 struct FailedStepCase {
   QoDecimalStep step;
   const char* line;

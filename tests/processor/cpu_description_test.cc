@@ -253,20 +253,30 @@ TEST_F(FormatWordTest, UnknownProcessorIsTheLocalizedUnknownText) {
   qvn_test::UseProfile(machine_.Json());
   EXPECT_EQ(Get(0), "Mystery");
   EXPECT_EQ(Get(2), "2 x 2.66 GHz Mystery");
+  // The current description passes the untranslated default on as its kind, so the table's
+  // "UnknownCPUKind" text is not used there.
+  EXPECT_EQ(Take(QVN_CopyCurrentCPUDescription()), "2 x 2.66 GHz Unknown");
 }
 
 TEST_F(FormatWordTest, ResultsAreParkedInTheCallersPool) {
   qvn_test::UseProfile(machine_.Json());
   Get(2);  // first use fills what lasts
   const int64_t before = QoLiveObjectCount();
-  {
-    qvn_test::PoolScope pool;
-    const size_t pending = QoPoolPendingCount();
-    QoStringRef description = QVN_GetCurrentCPUDescriptionWithFormat(2);
-    EXPECT_EQ(QoPoolPendingCount(), pending + 2);  // the kind and the description
-    EXPECT_EQ(Text(description), "2 x 2.66 GHz QC i7");
+  const struct {
+    uint32_t format;
+    size_t parked;  // the kind, and the description when one is made
+    const char* expected;
+  } cases[] = {{2, 2, "2 x 2.66 GHz QC i7"}, {0, 1, "QC i7"}, {0x10001, 2, "2.66 GHz QC i7"}};
+  for (const auto& c : cases) {
+    {
+      qvn_test::PoolScope pool;
+      const size_t pending = QoPoolPendingCount();
+      QoStringRef description = QVN_GetCurrentCPUDescriptionWithFormat(c.format);
+      EXPECT_EQ(QoPoolPendingCount(), pending + c.parked) << c.format;
+      EXPECT_EQ(Text(description), c.expected);
+    }
+    EXPECT_EQ(QoLiveObjectCount(), before) << c.format;
   }
-  EXPECT_EQ(QoLiveObjectCount(), before);
 }
 
 TEST(FormatWordWithoutBundle, GivesTheUntranslatedKindOrUnknown) {

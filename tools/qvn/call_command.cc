@@ -1,8 +1,12 @@
 // qvn call [--json] [--repeat N] [--threads T] FUNCTION [ARG ...]
+#include <atomic>
 #include <barrier>
 #include <chrono>
 #include <cstdio>
+#include <stdexcept>
+#include <system_error>
 #include <thread>
+#include <utility>
 
 #include "commands.h"
 #include "options.h"
@@ -113,27 +117,57 @@ struct RunFigures {
   double seconds = 0;
 };
 
-RunFigures RunConcurrently(const CallSpec& spec, const CallArgs& args, const CallOptions& options) {
-  std::vector<std::vector<CallResult>> results(options.threads);
-  std::barrier start(static_cast<std::ptrdiff_t>(options.threads + 1));
-  std::vector<std::thread> workers;
-  for (unsigned long long t = 0; t < options.threads; ++t) {
-    workers.emplace_back([&, t] {
-      results[t].reserve(options.repeat);
-      start.arrive_and_wait();
-      for (unsigned long long n = 0; n < options.repeat; ++n) {
-        results[t].push_back(CallInOwnPool(spec, args));
+// The distinct results one thread saw, with how often each came: almost always one entry, so a
+// long run needs no memory per call.
+struct ResultTally {
+  std::vector<std::pair<CallResult, unsigned long long>> seen;
+  void Add(CallResult result) {
+    for (auto& [known, count] : seen) {
+      if (known == result) {
+        ++count;
+        return;
       }
-    });
+    }
+    seen.emplace_back(std::move(result), 1);
+  }
+};
+
+RunFigures RunConcurrently(const CallSpec& spec, const CallArgs& args, const CallOptions& options) {
+  std::vector<ResultTally> tallies(options.threads);
+  std::barrier start(static_cast<std::ptrdiff_t>(options.threads + 1));
+  std::atomic<bool> abandoned{false};
+  std::vector<std::thread> workers;
+  workers.reserve(options.threads);
+  try {
+    for (unsigned long long t = 0; t < options.threads; ++t) {
+      workers.emplace_back([&, t] {
+        start.arrive_and_wait();
+        if (abandoned.load()) return;
+        for (unsigned long long n = 0; n < options.repeat; ++n) {
+          tallies[t].Add(CallInOwnPool(spec, args));
+        }
+      });
+    }
+  } catch (const std::system_error&) {
+    // Fewer threads could be started than asked for: release the ones waiting, and give up.
+    abandoned = true;
+    for (size_t missing = workers.size(); missing < options.threads; ++missing) {
+      start.arrive_and_drop();
+    }
+    start.arrive_and_wait();
+    for (std::thread& worker : workers) worker.join();
+    throw std::runtime_error("could not start " + std::to_string(options.threads) + " threads");
   }
   start.arrive_and_wait();
   const auto began = std::chrono::steady_clock::now();
   for (std::thread& worker : workers) worker.join();
   RunFigures figures;
   figures.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-  figures.first = results[0][0];
-  for (const auto& perThread : results) {
-    for (const CallResult& result : perThread) figures.mismatches += !(result == figures.first);
+  figures.first = tallies[0].seen.front().first;
+  for (const ResultTally& tally : tallies) {
+    for (const auto& [result, count] : tally.seen) {
+      if (!(result == figures.first)) figures.mismatches += count;
+    }
   }
   return figures;
 }

@@ -93,29 +93,51 @@ void ApplyGlobalOptions(const GlobalOptions& options) {
   if (options.locale) QoSetupSetCurrentLocale(options.locale->c_str());
 }
 
-unsigned long long ParseUnsigned(const std::string& word, unsigned long long maximum,
-                                 const std::string& what) {
+namespace {
+enum class Reading { kNumber, kNotInteger, kTooLarge };
+
+// The magnitude of an integer word without its sign: decimal, or hexadecimal after 0x.
+Reading ReadMagnitude(const std::string& word, unsigned long long* value) {
   const bool hex = word.size() > 2 && word[0] == '0' && (word[1] == 'x' || word[1] == 'X');
   const std::string digits = hex ? word.substr(2) : word;
   if (digits.empty() || digits.find_first_not_of(hex ? "0123456789abcdefABCDEF" : "0123456789") !=
                             std::string::npos) {
-    throw UsageError(what + ": not an integer: " + word);
+    return Reading::kNotInteger;
   }
   errno = 0;
-  const unsigned long long value = std::strtoull(digits.c_str(), nullptr, hex ? 16 : 10);
-  if (errno == ERANGE || value > maximum) throw UsageError(what + ": out of range: " + word);
-  return value;
+  *value = std::strtoull(digits.c_str(), nullptr, hex ? 16 : 10);
+  return errno == ERANGE ? Reading::kTooLarge : Reading::kNumber;
+}
+
+// Reads a signed or unsigned word; the magnitude must not pass the limit of its sign.
+unsigned long long ReadInteger(const std::string& word, unsigned long long negative_limit,
+                               unsigned long long positive_limit, const std::string& what,
+                               bool* negative) {
+  *negative = !word.empty() && word[0] == '-';
+  unsigned long long magnitude = 0;
+  const Reading reading = ReadMagnitude(*negative ? word.substr(1) : word, &magnitude);
+  if (reading == Reading::kNotInteger) throw UsageError(what + ": not an integer: " + word);
+  if (reading == Reading::kTooLarge ||
+      magnitude > (*negative ? negative_limit : positive_limit)) {
+    throw UsageError(what + ": out of range: " + word);
+  }
+  return magnitude;
+}
+}  // namespace
+
+unsigned long long ParseUnsigned(const std::string& word, unsigned long long maximum,
+                                 const std::string& what) {
+  bool negative = false;
+  return ReadInteger(word, 0, maximum, what, &negative);  // "-0" is 0
 }
 
 long long ParseInteger(const std::string& word, long long minimum, unsigned long long maximum,
                        const std::string& what) {
-  if (!word.empty() && word[0] == '-') {
-    const unsigned long long magnitude =
-        ParseUnsigned(word.substr(1), static_cast<unsigned long long>(-(minimum + 1)) + 1, what);
-    if (magnitude == 0) return 0;
-    return -static_cast<long long>(magnitude - 1) - 1;
-  }
-  return static_cast<long long>(ParseUnsigned(word, maximum, what));
+  bool negative = false;
+  const unsigned long long magnitude =
+      ReadInteger(word, static_cast<unsigned long long>(-(minimum + 1)) + 1, maximum, what, &negative);
+  if (!negative || magnitude == 0) return static_cast<long long>(magnitude);
+  return -static_cast<long long>(magnitude - 1) - 1;
 }
 
 }  // namespace qvn_tool

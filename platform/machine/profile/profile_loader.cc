@@ -321,10 +321,27 @@ KernelValue LoadKernelValue(const Path& path, const Json& value) {
   path.Fail("expected an integer, a string, a byte-data object or an error object");
 }
 
+// A name of digits and dots is a numeric path, which sysctl only reaches in the form it writes
+// itself: two levels without leading zeros ("6.24", not "6.024" or "6").
+bool IsReachableName(std::string_view name) {
+  if (name.find_first_not_of("0123456789.") != std::string_view::npos) return true;
+  size_t dot = name.find('.');
+  if (dot == std::string_view::npos) return false;
+  for (std::string_view level : {name.substr(0, dot), name.substr(dot + 1)}) {
+    if (level.empty() || level.size() > 10 || level.find('.') != std::string_view::npos) {
+      return false;
+    }
+    if (level.size() > 1 && level[0] == '0') return false;
+    if (std::stoull(std::string(level)) > INT_MAX) return false;
+  }
+  return true;
+}
+
 void LoadKernel(const Path& path, const Json& value, Profile& profile) {
   for (const auto& [name, member] : RequireObject(path, value).items()) {
     Path inner = path.Key(name);
     if (name.empty()) inner.Fail("empty variable name");
+    if (!IsReachableName(name)) inner.Fail("a numeric variable is written TOP.SECOND, as 6.24");
     profile.kernel.emplace_back(name, LoadKernelValue(inner, member));
   }
 }
