@@ -68,6 +68,11 @@ const SizeCase kDiskCases[] = {
     {1010000000, "1 GB", "1 GB"},
     {5010000000, "5.01 GB", "5,01 GB"},
     {1501000000, "1.50 GB", "1,50 GB"},
+    // The tenths test multiplies in single precision: 1.3f times 10 rounds to exactly 13 (one
+    // digit), while 1.201f times 10 stays a little under 12.01 (two digits). In double
+    // precision both would come out the other way.
+    {1300000000, "1.3 GB", "1,3 GB"},
+    {1201000000, "1.20 GB", "1,20 GB"},
 };
 
 TEST_F(MemorySizeText, MemoryTextsInEnglishAndDecimalCommaLocales) {

@@ -95,6 +95,9 @@ TEST_F(MemorySlotType, MalformedPropertiesCountAsAbsent) {
   const TypeCase cases[] = {
       {kPlainSlots, R"("dimm-types": {"hex": "4444 FF 00"})", "8 GB 1600 MHz"},
       {kPlainSlots, R"("dimm-types": {"hex": "C3 00"})", "8 GB 1600 MHz"},
+      // An overlong zero byte must not split the list; an encoded surrogate is no text either.
+      {kPlainSlots, R"("dimm-types": {"hex": "44445233 C080 44445234 00"})", "8 GB 1600 MHz"},
+      {kPlainSlots, R"("dimm-types": {"hex": "44445233 EDA080 00"})", "8 GB 1600 MHz"},
       {kPlainSlots, R"("dimm-types": "DDR3")", "8 GB 1600 MHz"},
       {kPlainSlots, R"("dimm-types": {"strings": ["DDR3"]}, "reg": 1)", "8 GB 1600 MHz DDR3"},
       {R"("slot-names": {"parts": [{"hex": "00000000"}, {"text": "Bank 0/BUILT-IN"}, {"hex": "FF00"}]})",
