@@ -15,7 +15,7 @@ namespace {
 
 enum class Length { kDefault, kChar, kShort, kLong };
 
-struct Spec {
+struct Directive {
   bool left_align = false;
   bool zero_pad = false;
   bool plus_sign = false;
@@ -51,16 +51,16 @@ class Parser {
   }
 
   // Everything after '%' up to and including the conversion character.
-  bool Conversion(Spec* spec) {
-    if (!Positional(spec) || !Flags(spec) || !Width(spec) || !Precision(spec)) return false;
-    LengthModifier(spec);
+  bool Conversion(Directive* directive) {
+    if (!Positional(directive) || !Flags(directive) || !Width(directive) || !Precision(directive)) return false;
+    LengthModifier(directive);
     if (AtEnd()) return false;
-    spec->conversion = Take();
+    directive->conversion = Take();
     return true;
   }
 
  private:
-  bool Positional(Spec* spec) {
+  bool Positional(Directive* directive) {
     size_t start = Position();
     size_t number;
     bool present;
@@ -71,56 +71,56 @@ class Parser {
     if (present && Peek() == u'$') {
       Take();
       if (number == 0) return false;
-      spec->argument = number;
+      directive->argument = number;
       return true;
     }
     Rewind(start);
     return true;
   }
-  bool Flags(Spec* spec) {
+  bool Flags(Directive* directive) {
     for (;;) {
       switch (Peek()) {
-        case u'-': spec->left_align = true; break;
-        case u'0': spec->zero_pad = true; break;
-        case u'+': spec->plus_sign = true; break;
-        case u' ': spec->space_sign = true; break;
-        case u'#': spec->alternate = true; break;
+        case u'-': directive->left_align = true; break;
+        case u'0': directive->zero_pad = true; break;
+        case u'+': directive->plus_sign = true; break;
+        case u' ': directive->space_sign = true; break;
+        case u'#': directive->alternate = true; break;
         default: return true;
       }
       Take();
     }
   }
-  bool Width(Spec* spec) {
+  bool Width(Directive* directive) {
     bool present;
-    return Number(&spec->width, &present);
+    return Number(&directive->width, &present);
   }
-  bool Precision(Spec* spec) {
+  bool Precision(Directive* directive) {
     if (Peek() != u'.') return true;
     Take();
     size_t digits;
     bool present;
     if (!Number(&digits, &present)) return false;
-    spec->precision = digits;
+    directive->precision = digits;
     return true;
   }
-  void LengthModifier(Spec* spec) {
+  void LengthModifier(Directive* directive) {
     switch (Peek()) {
       case u'h':
         Take();
-        spec->length = Length::kShort;
+        directive->length = Length::kShort;
         if (Peek() == u'h') {
           Take();
-          spec->length = Length::kChar;
+          directive->length = Length::kChar;
         }
         return;
       case u'l':
         Take();
         if (Peek() == u'l') Take();
-        spec->length = Length::kLong;
+        directive->length = Length::kLong;
         return;
       case u'q': case u'j': case u'z': case u't':
         Take();
-        spec->length = Length::kLong;
+        directive->length = Length::kLong;
         return;
       default:
         return;
@@ -136,11 +136,11 @@ void AppendASCII(std::u16string& out, std::string_view text) { out.append(text.b
 void Pad(std::u16string& out, size_t count, char16_t fill) { out.append(count, fill); }
 
 // `body` padded to the width with spaces, on the left or (with '-') on the right.
-void AppendPadded(std::u16string& out, const Spec& spec, std::u16string_view body) {
-  size_t padding = spec.width > body.size() ? spec.width - body.size() : 0;
-  if (!spec.left_align) Pad(out, padding, u' ');
+void AppendPadded(std::u16string& out, const Directive& directive, std::u16string_view body) {
+  size_t padding = directive.width > body.size() ? directive.width - body.size() : 0;
+  if (!directive.left_align) Pad(out, padding, u' ');
   out.append(body);
-  if (spec.left_align) Pad(out, padding, u' ');
+  if (directive.left_align) Pad(out, padding, u' ');
 }
 
 // An integer argument as its magnitude and sign, reinterpreted as C would for the conversion.
@@ -201,36 +201,36 @@ std::string Digits(uint64_t magnitude, char16_t conversion) {
   return digits;
 }
 
-void AppendInteger(std::u16string& out, const Spec& spec, const QoFormatArg& arg) {
-  bool is_signed = IsSignedConversion(spec.conversion);
-  IntegerValue value = is_signed ? SignedValue(arg, spec.length) : UnsignedValue(arg, spec.length);
-  std::string digits = Digits(value.magnitude, spec.conversion);
-  if (spec.precision) {
-    if (*spec.precision == 0 && value.magnitude == 0) digits.clear();
-    if (digits.size() < *spec.precision) digits.insert(0, *spec.precision - digits.size(), '0');
+void AppendInteger(std::u16string& out, const Directive& directive, const QoFormatArg& arg) {
+  bool is_signed = IsSignedConversion(directive.conversion);
+  IntegerValue value = is_signed ? SignedValue(arg, directive.length) : UnsignedValue(arg, directive.length);
+  std::string digits = Digits(value.magnitude, directive.conversion);
+  if (directive.precision) {
+    if (*directive.precision == 0 && value.magnitude == 0) digits.clear();
+    if (digits.size() < *directive.precision) digits.insert(0, *directive.precision - digits.size(), '0');
   }
   std::string prefix;
   if (is_signed) {
     if (value.negative) prefix = "-";
-    else if (spec.plus_sign) prefix = "+";
-    else if (spec.space_sign) prefix = " ";
-  } else if (spec.alternate) {
-    if (spec.conversion == u'o' && (digits.empty() || digits[0] != '0')) digits.insert(0, "0");
-    if (spec.conversion == u'x' && value.magnitude != 0) prefix = "0x";
-    if (spec.conversion == u'X' && value.magnitude != 0) prefix = "0X";
+    else if (directive.plus_sign) prefix = "+";
+    else if (directive.space_sign) prefix = " ";
+  } else if (directive.alternate) {
+    if (directive.conversion == u'o' && (digits.empty() || digits[0] != '0')) digits.insert(0, "0");
+    if (directive.conversion == u'x' && value.magnitude != 0) prefix = "0x";
+    if (directive.conversion == u'X' && value.magnitude != 0) prefix = "0X";
   }
   size_t body = prefix.size() + digits.size();
-  size_t padding = spec.width > body ? spec.width - body : 0;
-  bool zero_fill = spec.zero_pad && !spec.left_align && !spec.precision;
-  if (!zero_fill && !spec.left_align) Pad(out, padding, u' ');
+  size_t padding = directive.width > body ? directive.width - body : 0;
+  bool zero_fill = directive.zero_pad && !directive.left_align && !directive.precision;
+  if (!zero_fill && !directive.left_align) Pad(out, padding, u' ');
   AppendASCII(out, prefix);
   if (zero_fill) Pad(out, padding, u'0');
   AppendASCII(out, digits);
-  if (spec.left_align) Pad(out, padding, u' ');
+  if (directive.left_align) Pad(out, padding, u' ');
 }
 
 // %c: a Unicode scalar value; 0x80..0xFF are the Latin-1 characters of those codes.
-bool AppendCharacter(std::u16string& out, const Spec& spec, const QoFormatArg& arg) {
+bool AppendCharacter(std::u16string& out, const Directive& directive, const QoFormatArg& arg) {
   int64_t code;
   if (arg.kind == kQoFormatArgUnsigned) {
     if (arg.value.u > 0x10FFFF) return false;
@@ -247,29 +247,29 @@ bool AppendCharacter(std::u16string& out, const Spec& spec, const QoFormatArg& a
     character.push_back(static_cast<char16_t>(U16_LEAD(scalar)));
     character.push_back(static_cast<char16_t>(U16_TRAIL(scalar)));
   }
-  AppendPadded(out, spec, character);
+  AppendPadded(out, directive, character);
   return true;
 }
 
 // Text cut to the precision (in UTF-16 units, never splitting a surrogate pair), then padded.
-void AppendText(std::u16string& out, const Spec& spec, std::u16string_view text) {
-  if (spec.precision && text.size() > *spec.precision) {
-    size_t keep = *spec.precision;
+void AppendText(std::u16string& out, const Directive& directive, std::u16string_view text) {
+  if (directive.precision && text.size() > *directive.precision) {
+    size_t keep = *directive.precision;
     if (keep > 0 && U16_IS_LEAD(text[keep - 1]) && U16_IS_TRAIL(text[keep])) --keep;
     text = text.substr(0, keep);
   }
-  AppendPadded(out, spec, text);
+  AppendPadded(out, directive, text);
 }
 
-void AppendObject(std::u16string& out, const Spec& spec, QoTypeRef object) {
-  if (object == nullptr) return AppendText(out, spec, u"(null)");
-  if (const auto* string = AsString(object)) return AppendText(out, spec, string->utf16);
-  AppendText(out, spec, DecodeUTF8Lenient(object->Describe()));
+void AppendObject(std::u16string& out, const Directive& directive, QoTypeRef object) {
+  if (object == nullptr) return AppendText(out, directive, u"(null)");
+  if (const auto* string = AsString(object)) return AppendText(out, directive, string->utf16);
+  AppendText(out, directive, DecodeUTF8Lenient(object->Describe()));
 }
 
-void AppendCString(std::u16string& out, const Spec& spec, const char* text) {
-  if (text == nullptr) return AppendText(out, spec, u"(null)");
-  AppendText(out, spec, DecodeUTF8Lenient(std::string_view(text, std::strlen(text))));
+void AppendCString(std::u16string& out, const Directive& directive, const char* text) {
+  if (text == nullptr) return AppendText(out, directive, u"(null)");
+  AppendText(out, directive, DecodeUTF8Lenient(std::string_view(text, std::strlen(text))));
 }
 
 bool IsInteger(const QoFormatArg& arg) {
@@ -277,21 +277,21 @@ bool IsInteger(const QoFormatArg& arg) {
 }
 
 // One conversion with its argument; false when the kind does not match or it is unknown.
-bool Convert(std::u16string& out, const Spec& spec, const QoFormatArg& arg) {
-  switch (spec.conversion) {
+bool Convert(std::u16string& out, const Directive& directive, const QoFormatArg& arg) {
+  switch (directive.conversion) {
     case u'd': case u'i': case u'u': case u'x': case u'X': case u'o':
       if (!IsInteger(arg)) return false;
-      AppendInteger(out, spec, arg);
+      AppendInteger(out, directive, arg);
       return true;
     case u'c':
-      return IsInteger(arg) && AppendCharacter(out, spec, arg);
+      return IsInteger(arg) && AppendCharacter(out, directive, arg);
     case u's':
       if (arg.kind != kQoFormatArgCString) return false;
-      AppendCString(out, spec, arg.value.cstring);
+      AppendCString(out, directive, arg.value.cstring);
       return true;
     case u'@':
       if (arg.kind != kQoFormatArgObject) return false;
-      AppendObject(out, spec, arg.value.object);
+      AppendObject(out, directive, arg.value.object);
       return true;
     default:
       return false;
@@ -318,11 +318,11 @@ std::optional<std::u16string> ExpandFormat(std::u16string_view format, const QoF
       out.push_back(u'%');
       continue;
     }
-    Spec spec;
-    if (!parser.Conversion(&spec)) return std::nullopt;
-    size_t index = spec.argument != 0 ? spec.argument - 1 : next_in_sequence++;
+    Directive directive;
+    if (!parser.Conversion(&directive)) return std::nullopt;
+    size_t index = directive.argument != 0 ? directive.argument - 1 : next_in_sequence++;
     if (index >= count) return std::nullopt;
-    if (!Convert(out, spec, args[index])) return std::nullopt;
+    if (!Convert(out, directive, args[index])) return std::nullopt;
   }
   return out;
 }

@@ -51,15 +51,15 @@ CallOptions ParseCallOptions(const std::vector<std::string>& words) {
 // The tool's own string arguments, released when the call is over.
 class ParsedArguments {
  public:
-  ParsedArguments(const CallSpec& spec, const std::vector<std::string>& words) {
+  ParsedArguments(const CallSpec& callee, const std::vector<std::string>& words) {
     size_t required = 0;
-    for (ArgKind kind : spec.parameters) required += kind != ArgKind::kOptionalString;
-    if (words.size() < required || words.size() > spec.parameters.size()) {
-      throw UsageError(spec.name + " takes " + std::to_string(spec.parameters.size()) +
+    for (ArgKind kind : callee.parameters) required += kind != ArgKind::kOptionalString;
+    if (words.size() < required || words.size() > callee.parameters.size()) {
+      throw UsageError(callee.name + " takes " + std::to_string(callee.parameters.size()) +
                        " argument(s), got " + std::to_string(words.size()));
     }
-    for (size_t i = 0; i < spec.parameters.size(); ++i) {
-      args_.values_.push_back(i < words.size() ? Parse(spec.parameters[i], words[i], i)
+    for (size_t i = 0; i < callee.parameters.size(); ++i) {
+      args_.values_.push_back(i < words.size() ? Parse(callee.parameters[i], words[i], i)
                                                : CallArgs::Value{});
     }
   }
@@ -104,9 +104,9 @@ class ParsedArguments {
   CallArgs args_;
 };
 
-CallResult CallInOwnPool(const CallSpec& spec, const CallArgs& args) {
+CallResult CallInOwnPool(const CallSpec& callee, const CallArgs& args) {
   const QoPoolToken pool = QoPoolPush();
-  CallResult result = spec.invoke(args);
+  CallResult result = callee.invoke(args);
   QoPoolPop(pool);
   return result;
 }
@@ -132,7 +132,7 @@ struct ResultTally {
   }
 };
 
-RunFigures RunConcurrently(const CallSpec& spec, const CallArgs& args, const CallOptions& options) {
+RunFigures RunConcurrently(const CallSpec& callee, const CallArgs& args, const CallOptions& options) {
   std::vector<ResultTally> tallies(options.threads);
   std::barrier start(static_cast<std::ptrdiff_t>(options.threads + 1));
   std::atomic<bool> abandoned{false};
@@ -144,7 +144,7 @@ RunFigures RunConcurrently(const CallSpec& spec, const CallArgs& args, const Cal
         start.arrive_and_wait();
         if (abandoned.load()) return;
         for (unsigned long long n = 0; n < options.repeat; ++n) {
-          tallies[t].Add(CallInOwnPool(spec, args));
+          tallies[t].Add(CallInOwnPool(callee, args));
         }
       });
     }
@@ -176,15 +176,15 @@ RunFigures RunConcurrently(const CallSpec& spec, const CallArgs& args, const Cal
 
 int RunCall(const std::vector<std::string>& words) {
   const CallOptions options = ParseCallOptions(words);
-  const CallSpec* spec = FindCall(options.function);
-  if (spec == nullptr) throw UsageError("unknown function " + options.function);
-  const ParsedArguments arguments(*spec, options.arguments);
+  const CallSpec* callee = FindCall(options.function);
+  if (callee == nullptr) throw UsageError("unknown function " + options.function);
+  const ParsedArguments arguments(*callee, options.arguments);
 
   RunFigures figures;
   if (options.concurrent) {
-    figures = RunConcurrently(*spec, arguments.args(), options);
+    figures = RunConcurrently(*callee, arguments.args(), options);
   } else {
-    figures.first = CallInOwnPool(*spec, arguments.args());
+    figures.first = CallInOwnPool(*callee, arguments.args());
   }
   std::fflush(stdout);
   if (!options.json) {

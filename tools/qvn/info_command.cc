@@ -50,8 +50,8 @@ void DivertLibraryLines(QoWriter writer, const char* text, void*) {
 }
 
 CallResult Ask(const Fact& fact) {
-  const CallSpec* spec = FindCall(fact.function);
-  if (spec == nullptr) return {};
+  const CallSpec* callee = FindCall(fact.function);
+  if (callee == nullptr) return {};
   CallArgs args;
   for (const std::string& word : fact.arguments) {
     CallArgs::Value value;
@@ -59,7 +59,7 @@ CallResult Ask(const Fact& fact) {
     args.values_.push_back(value);
   }
   const QoPoolToken pool = QoPoolPush();
-  CallResult result = spec->invoke(args);
+  CallResult result = callee->invoke(args);
   QoPoolPop(pool);
   return result;
 }
