@@ -22,21 +22,9 @@ std::string HostFiles::PathOf(std::string_view relative) const {
 }
 
 std::optional<std::string> HostFiles::Read(std::string_view relative, size_t limit) const {
-  int fd = ::open(PathOf(relative).c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return std::nullopt;
-  std::string text;
-  char chunk[4096];
-  while (true) {
-    ssize_t got = ::read(fd, chunk, sizeof chunk);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0 || text.size() + static_cast<size_t>(got) > limit) {
-      ::close(fd);
-      return std::nullopt;
-    }
-    if (got == 0) break;
-    text.append(chunk, static_cast<size_t>(got));
-  }
-  ::close(fd);
+  // One byte more than allowed tells a file that is too long from one that just fits.
+  std::optional<std::string> text = ReadPrefix(relative, limit + 1);
+  if (!text || text->size() > limit) return std::nullopt;
   return text;
 }
 
