@@ -23,6 +23,16 @@ struct CallCase {
   const char* output;
 };
 
+// Runs each case's words on `machine` in en_US; each succeeds and prints exactly its output.
+template <size_t N>
+void ExpectCalls(const std::string& machine, const CallCase (&cases)[N]) {
+  for (const CallCase& c : cases) {
+    const QvnRun run = Qvn("--machine " + machine + " --locale en_US " + c.words);
+    EXPECT_EQ(run.status, 0) << c.words;
+    EXPECT_EQ(run.out, c.output) << c.words;
+  }
+}
+
 TEST(QvnCall, PrintsResultsAsTheContractFixes) {
   const std::string machine = WriteProfile("bus.json", R"({"kernel": {"6.14": 133333333}})");
   const CallCase cases[] = {
@@ -34,11 +44,7 @@ TEST(QvnCall, PrintsResultsAsTheContractFixes) {
       {"call --json QVN_BusSpeedInHz", "{\"result\": 133333333}\n"},
       {"call QVN_CopyCurrentBusSpeedDescription", "133 MHz\n"},
   };
-  for (const CallCase& c : cases) {
-    const QvnRun run = Qvn("--machine " + machine + " --locale en_US " + c.words);
-    EXPECT_EQ(run.status, 0) << c.words;
-    EXPECT_EQ(run.out, c.output) << c.words;
-  }
+  ExpectCalls(machine, cases);
 }
 
 TEST(QvnCall, ArgumentWordsAndResultsOnASampleMachine) {
@@ -54,11 +60,7 @@ TEST(QvnCall, ArgumentWordsAndResultsOnASampleMachine) {
       {"call QVN_CopyCPUDescription 2 0x8F0D1800 Xeon", "2 x 2.4 GHz Xeon\n"},
       {"call --json QVN_IsPlatformFeatureEnabled 0xFFFFFFFF", "{\"result\": false}\n"},
   };
-  for (const CallCase& c : cases) {
-    const QvnRun run = Qvn("--machine " + machine + " --locale en_US " + c.words);
-    EXPECT_EQ(run.status, 0) << c.words;
-    EXPECT_EQ(run.out, c.output) << c.words;
-  }
+  ExpectCalls(machine, cases);
 }
 
 TEST(QvnCall, NoStringPrintsNothingAndJsonFollowsTheLibrarysOwnText) {

@@ -7,6 +7,7 @@
 
 #include "host/host_answers.h"
 #include "host/host_fixture.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -276,13 +277,8 @@ TEST(HostComputers, DumpsReplayAsTheSameAnswers) {
     computer.build(root);
     root.Use();
     std::string host_answers = host_test::AllAnswers();
-    QoStringRef dump = QoSetupCopyMachineProfile();
-    ASSERT_NE(dump, nullptr);
-    std::string text = QoStringGetUTF8(dump);
-    QoRelease(dump);
-    char error[256];
-    ASSERT_TRUE(QoSetupUseMachineProfileText(text.data(), text.size(), error, sizeof error))
-        << error << "\n" << text;
+    std::string text;
+    ASSERT_TRUE(host_test::ReplayOwnDump(&text));
     EXPECT_EQ(host_test::AllAnswers(), host_answers) << text;
   }
 }
@@ -293,6 +289,8 @@ struct BrandCase {
   const char* brand;
   const char* cpu_type;  // "none" when the processor is not one of the table's lines
 };
+
+void PrintTo(const BrandCase& c, std::ostream* out) { *out << '"' << c.brand << '"'; }
 
 class ProcessorBrandTest : public ::testing::TestWithParam<BrandCase> {};
 
@@ -327,12 +325,17 @@ INSTANTIATE_TEST_SUITE_P(
         BrandCase{"Intel(R) Core(TM) Ultra 7 155H", "none"},
         BrandCase{"Intel(R) Pentium(R) CPU G4560 @ 3.50GHz", "none"},
         BrandCase{"AMD Ryzen 7 5800X 8-Core Processor", "none"},
-        BrandCase{"ARMv7 Processor rev 3 (v7l)", "none"}));
+        BrandCase{"ARMv7 Processor rev 3 (v7l)", "none"}),
+    [](const ::testing::TestParamInfo<BrandCase>& info) { return qvn_test::CaseName(info.param.brand); });
 
 struct ChassisCase {
   const char* code;
   const char* name;  // nullptr: no chassis-type
 };
+
+void PrintTo(const ChassisCase& c, std::ostream* out) {
+  *out << "chassis type " << c.code << " (" << (c.name == nullptr ? "none" : c.name) << ")";
+}
 
 class ChassisTest : public ::testing::TestWithParam<ChassisCase> {};
 
@@ -350,7 +353,11 @@ INSTANTIATE_TEST_SUITE_P(Codes, ChassisTest,
                                            ChassisCase{"3", "Desktop"}, ChassisCase{"10", "Notebook"},
                                            ChassisCase{"17", "Main Server Chassis"},
                                            ChassisCase{"36", "Stick PC"}, ChassisCase{"37", nullptr},
-                                           ChassisCase{"0", nullptr}, ChassisCase{"rack", nullptr}));
+                                           ChassisCase{"0", nullptr}, ChassisCase{"rack", nullptr}),
+                         [](const ::testing::TestParamInfo<ChassisCase>& info) {
+                           const char* name = info.param.name == nullptr ? "none" : info.param.name;
+                           return qvn_test::CaseName(std::string(info.param.code) + "_" + name);
+                         });
 
 TEST(HostIdentity, PlaceholdersAndBadTextAreAbsent) {
   struct TextCase {

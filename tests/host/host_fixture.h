@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "qo/qo.h"
 
 namespace host_test {
@@ -68,6 +70,20 @@ inline long long ReadUnsigned(const char* name, size_t width) {
     return narrow;
   }
   return static_cast<long long>(value);
+}
+
+// Dumps the machine in use as a profile into `text` and makes that profile the machine in use,
+// so what is answered next comes from the dump alone.
+inline ::testing::AssertionResult ReplayOwnDump(std::string* text) {
+  QoStringRef dump = QoSetupCopyMachineProfile();
+  if (dump == nullptr) return ::testing::AssertionFailure() << "no profile dump";
+  *text = QoStringGetUTF8(dump);
+  QoRelease(dump);
+  char error[256];
+  if (!QoSetupUseMachineProfileText(text->data(), text->size(), error, sizeof error)) {
+    return ::testing::AssertionFailure() << error << "\n" << *text;
+  }
+  return ::testing::AssertionSuccess();
 }
 
 }  // namespace host_test

@@ -20,6 +20,10 @@ struct TopologyCase {
   long long cores;
 };
 
+void PrintTo(const TopologyCase& c, std::ostream* out) {
+  *out << c.name << " (" << c.cpus.size() << " processors)";
+}
+
 class HostTopologyTest : public ::testing::TestWithParam<TopologyCase> {};
 
 TEST_P(HostTopologyTest, CountsPackagesAndCores) {
@@ -144,13 +148,8 @@ TEST(HostMachine, DumpReplaysAsTheSameAnswers) {
   root.Write("proc/meminfo", "MemTotal: 8192 kB\n");
   root.Write("sys/devices/system/cpu/cpu0/cpufreq/cpuinfo_max_freq", "3000000\n");
   root.Use();
-  QoStringRef dump = QoSetupCopyMachineProfile();
-  ASSERT_NE(dump, nullptr);
-  std::string text = QoStringGetUTF8(dump);
-  QoRelease(dump);
-  char error[256];
-  ASSERT_TRUE(QoSetupUseMachineProfileText(text.data(), text.size(), error, sizeof error))
-      << error << "\n" << text;
+  std::string text;
+  ASSERT_TRUE(host_test::ReplayOwnDump(&text));
   EXPECT_EQ(ReadUnsigned("6.24", 8), 8192 * 1024);
   EXPECT_EQ(ReadUnsigned("hw.packages", 4), 1);
   EXPECT_EQ(ReadUnsigned("machdep.cpu.core_count", 4), 2);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/machine_test_support.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -15,6 +16,10 @@ struct UUIDCase {
   const char* member;  // the host_uuid member as JSON, or "" for none
   int error;
 };
+
+void PrintTo(const UUIDCase& c, std::ostream* out) {
+  *out << (*c.member == '\0' ? "no host_uuid" : c.member);
+}
 
 class HostUUIDTest : public ::testing::TestWithParam<UUIDCase> {};
 
@@ -40,7 +45,10 @@ INSTANTIATE_TEST_SUITE_P(
                       UUIDCase{R"("3f2504e04f8911d39a0c0305e82c3301")", 0},
                       UUIDCase{R"("3F25-04E0-4F8911D3-9a0c-0305e82c3301-")", 0},
                       UUIDCase{R"({"error": 35})", 35},
-                      UUIDCase{"", ENOENT}));
+                      UUIDCase{"", ENOENT}),
+    [](const ::testing::TestParamInfo<UUIDCase>& info) {
+      return qvn_test::CaseName(info.param.member, "absent");
+    });
 
 TEST(HostUUID, NullBufferFails) {
   ASSERT_EQ(LoadProfile(R"({"host_uuid": "3F2504E0-4F89-11D3-9A0C-0305E82C3301"})"), "");
@@ -52,6 +60,8 @@ struct CPUCase {
   int result;  // 0: success with `count`
   int32_t count;
 };
+
+void PrintTo(const CPUCase& c, std::ostream* out) { *out << c.json; }
 
 class HostBasicInfoTest : public ::testing::TestWithParam<CPUCase> {};
 
@@ -77,7 +87,10 @@ INSTANTIATE_TEST_SUITE_P(Counts, HostBasicInfoTest,
                          ::testing::Values(CPUCase{R"({"host_physical_cpus": 2})", 0, 2},
                                            CPUCase{R"({"host_physical_cpus": 0})", 0, 0},
                                            CPUCase{R"({"host_physical_cpus": {"error": 5}})", 5, 0},
-                                           CPUCase{"{}", -1, 0}));
+                                           CPUCase{"{}", -1, 0}),
+                         [](const ::testing::TestParamInfo<CPUCase>& info) {
+                           return qvn_test::CaseName(info.param.json, "absent");
+                         });
 
 TEST(HostBasicInfo, NullWordsFail) {
   ASSERT_EQ(LoadProfile(R"({"host_physical_cpus": 2})"), "");

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/machine_test_support.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -49,6 +50,15 @@ struct ReadCase {
   int error;                   // 0: success
   std::vector<uint8_t> bytes;  // the front of the buffer after success
 };
+
+void PrintTo(const ReadCase& c, std::ostream* out) {
+  *out << '"' << c.key << "\" in " << c.width << " bytes -> ";
+  if (c.error != 0) {
+    *out << "errno " << c.error;
+  } else {
+    *out << c.bytes.size() << " bytes written";
+  }
+}
 
 class KernelReadTest : public ::testing::TestWithParam<ReadCase> {};
 
@@ -121,7 +131,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Failures.
         ReadCase{"hw.broken", 4, 5, {}},
         ReadCase{"hw.unlisted", 4, ENOENT, {}},
-        ReadCase{"6.99", 4, ENOENT, {}}));
+        ReadCase{"6.99", 4, ENOENT, {}}),
+    [](const ::testing::TestParamInfo<ReadCase>& info) {
+      return qvn_test::CaseName(std::string(info.param.key) + "_in_" + std::to_string(info.param.width) +
+                                "_bytes");
+    });
 
 TEST(KernelRead, NumericPathsAreReadWithSysctlOnly) {
   ASSERT_EQ(LoadProfile(kKernelProfile), "");

@@ -46,6 +46,8 @@ const SpeedCase kSpeedCases[] = {
     {3196000000u, "3.2 GHz", "3.2 GHz"},
 };
 
+void PrintTo(const SpeedCase& c, std::ostream* out) { *out << c.hz << " Hz"; }
+
 class SpeedText : public ::testing::TestWithParam<SpeedCase> {
  protected:
   void SetUp() override {
@@ -172,6 +174,10 @@ struct FailedStepCase {
   QoDecimalStep step;
   const char* line;
 };
+
+void PrintTo(const FailedStepCase& c, std::ostream* out) {
+  *out << "step " << static_cast<int>(c.step) << ": " << c.line;
+}
 
 class FailedDecimalStep : public ::testing::TestWithParam<FailedStepCase> {};
 
