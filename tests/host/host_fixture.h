@@ -13,26 +13,19 @@
 #include <gtest/gtest.h>
 
 #include "qo/qo.h"
+#include "support/fixtures.h"
 
 namespace host_test {
 
 class FakeRoot {
  public:
-  FakeRoot() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "qvn-host-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    path_ = pattern;
-  }
-  ~FakeRoot() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
+  FakeRoot() = default;
   FakeRoot(const FakeRoot&) = delete;
   FakeRoot& operator=(const FakeRoot&) = delete;
 
   // Writes `content` to `relative` below the root, making directories on the way.
   void Write(const std::string& relative, const std::string& content) const {
-    std::filesystem::path file = path_ / relative;
+    std::filesystem::path file = path() / relative;
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary) << content;
   }
@@ -45,11 +38,11 @@ class FakeRoot {
     Write(topology + "physical_package_id", std::to_string(package) + "\n");
     Write(topology + "core_id", std::to_string(core) + "\n");
   }
-  void Use() const { QoSetupUseHostMachine(path_.c_str()); }
-  const std::filesystem::path& path() const { return path_; }
+  void Use() const { QoSetupUseHostMachine(path().c_str()); }
+  const std::filesystem::path& path() const { return directory_.path(); }
 
  private:
-  std::filesystem::path path_;
+  qvn_test::ScratchDirectory directory_;
 };
 
 // A kernel variable as an unsigned number of `width` bytes; -1 when the read fails (errno set).

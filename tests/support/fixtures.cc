@@ -31,7 +31,7 @@ void UseProfile(const std::string& json) {
 }
 
 namespace {
-std::filesystem::path MakeTempDirectory() {
+std::filesystem::path MakeTempDirectoryPath() {
   std::string pattern = (std::filesystem::temp_directory_path() / "qvn-test-XXXXXX").string();
   char* made = mkdtemp(pattern.data());
   if (made == nullptr) std::abort();
@@ -52,8 +52,8 @@ std::string EscapeXml(const std::string& text) {
 }
 
 const std::filesystem::path& EmptyDirectory() {
-  static const std::filesystem::path empty = MakeTempDirectory();
-  return empty;
+  static const ScratchDirectory empty;
+  return empty.path();
 }
 }  // namespace
 
@@ -73,32 +73,32 @@ std::string PlistOfStrings(const std::map<std::string, std::string>& texts) {
   return xml + "</dict>\n</plist>\n";
 }
 
-TempBundle::TempBundle() : path_(MakeTempDirectory()) {}
+ScratchDirectory::ScratchDirectory() : path_(MakeTempDirectoryPath()) {}
 
-TempBundle::~TempBundle() {
+ScratchDirectory::~ScratchDirectory() {
   std::error_code ignored;
   std::filesystem::remove_all(path_, ignored);
 }
 
 void TempBundle::AddStrings(const std::string& language, const std::string& table,
                             const std::map<std::string, std::string>& texts) {
-  std::filesystem::path dir = path_ / "strings" / language;
+  std::filesystem::path dir = path() / "strings" / language;
   std::filesystem::create_directories(dir);
   std::ofstream(dir / (table + ".plist")) << PlistOfStrings(texts);
 }
 
 void TempBundle::AddResource(const std::string& file, const std::string& content) {
-  std::filesystem::create_directories(path_ / "resources");
-  std::ofstream(path_ / "resources" / file) << content;
+  std::filesystem::create_directories(path() / "resources");
+  std::ofstream(path() / "resources" / file) << content;
 }
 
 void TempBundle::Register() const {
-  ASSERT_TRUE(QoSetupRegisterBundle(kBundleIdentifier, path_.c_str()));
+  ASSERT_TRUE(QoSetupRegisterBundle(kBundleIdentifier, path().c_str()));
 }
 
 void TempBundle::UseAsFallbackOnly() const {
   QoSetupRegisterBundle(kBundleIdentifier, nullptr);
-  QoSetupSetFallbackPath(kBundleIdentifier, path_.c_str());
+  QoSetupSetFallbackPath(kBundleIdentifier, path().c_str());
 }
 
 CapturedLines::CapturedLines() { QoSetupSetWriterHook(&CapturedLines::Hook, this); }

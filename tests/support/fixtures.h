@@ -31,11 +31,23 @@ void UseShippedBundle();
 void UseNoBundle();
 inline constexpr const char* kBundleIdentifier = "org.quorvane.Quorvane";
 
+// A new temporary directory, removed with everything in it when the object goes.
+class ScratchDirectory {
+ public:
+  ScratchDirectory();
+  ~ScratchDirectory();
+  ScratchDirectory(const ScratchDirectory&) = delete;
+  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
 // A bundle directory that lives as long as the object.
 class TempBundle {
  public:
-  TempBundle();
-  ~TempBundle();
+  TempBundle() = default;
   TempBundle(const TempBundle&) = delete;
   TempBundle& operator=(const TempBundle&) = delete;
 
@@ -48,10 +60,10 @@ class TempBundle {
   void Register() const;
   // Makes this bundle the fallback path and registers none under the identifier.
   void UseAsFallbackOnly() const;
-  const std::filesystem::path& path() const { return path_; }
+  const std::filesystem::path& path() const { return directory_.path(); }
 
  private:
-  std::filesystem::path path_;
+  ScratchDirectory directory_;
 };
 
 // An XML property list whose top level is a dictionary of string pairs.

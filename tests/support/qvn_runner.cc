@@ -1,13 +1,13 @@
 #include "support/qvn_runner.h"
 
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <array>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+
+#include "support/fixtures.h"
 
 namespace qvn_test {
 
@@ -25,25 +25,9 @@ QvnRun RunQvn(const std::string& words, bool withStderr) {
   return run;
 }
 
-namespace {
-// A temporary folder removed when the test process ends.
-struct TempFolder {
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "qvn-cli-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    path = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-  }
-  std::filesystem::path path;
-};
-}  // namespace
-
 std::string WriteQuotedTempFile(const std::string& name, const std::string& content) {
-  static const TempFolder folder;
-  const std::filesystem::path path = folder.path / name;
+  static const ScratchDirectory folder;
+  const std::filesystem::path path = folder.path() / name;
   std::ofstream(path) << content;
   return "'" + path.string() + "'";
 }
