@@ -24,6 +24,12 @@ QO_EXPORT QoDictionaryRef QoRegistryEntryCopyProperties(QoRegistryEntryRef entry
 /* Kernel variables. 0 on success, with *oldlen set to the bytes written; -1 with errno set
  * otherwise (ENOENT for an unknown variable, ENOMEM for a buffer that is too short or a
  * value that does not fit its width). */
+enum {
+  kQoCtlHardware = 6,           /* the hardware group */
+  kQoHardwareModel = 2,         /* its model identifier (text) */
+  kQoHardwareBusFrequency = 14, /* its bus frequency in hertz (32-bit) */
+  kQoHardwareMemorySize = 24    /* its installed memory in bytes (64-bit) */
+};
 QO_EXPORT int qo_sysctl(const int *name, unsigned int namelen, void *oldp, size_t *oldlen);
 QO_EXPORT int qo_sysctlbyname(const char *name, void *oldp, size_t *oldlen);
 
