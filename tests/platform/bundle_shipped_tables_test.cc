@@ -83,7 +83,7 @@ TEST(ShippedStringTables, TranslationsAreFoundThroughABundle) {
     const char* unknown;
     const char* gigabytes;
   } cases[] = {{"de-DE", "Unbekannt", "%@ GB"}, {"fr-CA", "Inconnu", "%@ Go"},
-               {"ja", "不明", "%@ GB"}, {"es", "Unknown", "%@ GB"}};
+               {"ja", "不明", "%@ GB"}, {"eo", "Unknown", "%@ GB"}};
   for (const auto& test : cases) {
     SCOPED_TRACE(test.language);
     QoSetupSetPreferredLanguages(test.language);
