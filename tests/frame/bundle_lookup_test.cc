@@ -10,9 +10,9 @@ namespace {
 using qvn_test::Take;
 
 TEST(LibraryBundle, RegisteredWhenTheLibraryIsLoaded) {
-  QoBundleRef bundle = qvn::FindBundleByIdentifier();
+  QoBundleRef bundle = qvn::frame::FindBundleByIdentifier();
   ASSERT_NE(bundle, nullptr);
-  EXPECT_EQ(qvn::GetQVNBundleRef(), bundle);
+  EXPECT_EQ(qvn::frame::GetQVNBundleRef(), bundle);
 }
 
 TEST(LibraryBundle, FoundAtTheFallbackPathOnly) {
@@ -20,14 +20,14 @@ TEST(LibraryBundle, FoundAtTheFallbackPathOnly) {
   bundle.AddStrings("en", "Quorvane", {{"Key", "from fallback"}});
   bundle.UseAsFallbackOnly();
   QoSetupSetPreferredLanguages("en");
-  EXPECT_EQ(qvn::FindBundleByIdentifier(), nullptr);
+  EXPECT_EQ(qvn::frame::FindBundleByIdentifier(), nullptr);
   qvn_test::PoolScope pool;
   const size_t pendingBefore = QoPoolPendingCount();
-  QoBundleRef found = qvn::GetQVNBundleRef();
+  QoBundleRef found = qvn::frame::GetQVNBundleRef();
   ASSERT_NE(found, nullptr);
   // Each call that reaches the fallback parks its own reference in the pool.
   EXPECT_EQ(QoPoolPendingCount(), pendingBefore + 1);
-  EXPECT_EQ(Take(qvn::CopyLocalizedString(found, QVN_STR("Key"), QVN_STR("default"),
+  EXPECT_EQ(Take(qvn::frame::CopyLocalizedString(found, QVN_STR("Key"), QVN_STR("default"),
                                           QVN_STR("Quorvane"))
                      .release()),
             "from fallback");
@@ -42,8 +42,8 @@ TEST(LibraryBundle, FallbackReferencesLiveUntilThePoolDrainsAndNoLonger) {
   {
     qvn_test::PoolScope pool;
     const size_t pendingBefore = QoPoolPendingCount();
-    QoBundleRef first = qvn::GetQVNBundleRef();
-    QoBundleRef second = qvn::GetQVNBundleRef();
+    QoBundleRef first = qvn::frame::GetQVNBundleRef();
+    QoBundleRef second = qvn::frame::GetQVNBundleRef();
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(QoPoolPendingCount(), pendingBefore + 2);
@@ -56,8 +56,8 @@ TEST(LibraryBundle, FallbackReferencesLiveUntilThePoolDrainsAndNoLonger) {
 TEST(LibraryBundle, NoBundleAnywhere) {
   qvn_test::UseNoBundle();
   qvn_test::PoolScope pool;
-  EXPECT_EQ(qvn::GetQVNBundleRef(), nullptr);
-  EXPECT_EQ(Take(qvn::CopyLocalizedString(nullptr, QVN_STR("Key"), QVN_STR("default"),
+  EXPECT_EQ(qvn::frame::GetQVNBundleRef(), nullptr);
+  EXPECT_EQ(Take(qvn::frame::CopyLocalizedString(nullptr, QVN_STR("Key"), QVN_STR("default"),
                                           QVN_STR("Quorvane"))
                      .release()),
             "default");
@@ -88,12 +88,12 @@ TEST(ResourcePropertyList, OnlyADictionaryCountsAsATable) {
     if (resource.content) bundle.AddResource(std::string(resource.name) + ".plist", resource.content);
   }
   bundle.Register();
-  QoBundleRef found = qvn::FindBundleByIdentifier();
+  QoBundleRef found = qvn::frame::FindBundleByIdentifier();
   for (const ResourceCase& resource : cases) {
-    qvn::StringRef name = qvn::Adopt(qvn_test::MakeString(resource.name));
-    EXPECT_EQ(bool(qvn::ReadResourcePropertyList(found, name.get())), resource.is_property_list)
+    qvn::frame::StringRef name = qvn::frame::Adopt(qvn_test::MakeString(resource.name));
+    EXPECT_EQ(bool(qvn::frame::ReadResourcePropertyList(found, name.get())), resource.is_property_list)
         << resource.name;
-    EXPECT_EQ(bool(qvn::ReadResourceDictionary(found, name.get())), resource.is_dictionary)
+    EXPECT_EQ(bool(qvn::frame::ReadResourceDictionary(found, name.get())), resource.is_dictionary)
         << resource.name;
   }
 }
