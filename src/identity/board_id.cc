@@ -46,5 +46,5 @@ QoStringRef CopyComputerUniqueIdentifier() {
 
 extern "C" QVN_EXPORT QoStringRef QVN_GetComputerUniqueIdentfier(void) {
   // Not owned by the caller: parked in the calling thread's pool (a no-op for the constants).
-  return DeferRelease(Adopt(Guarded(UnknownBoard(), &CopyComputerUniqueIdentifier)));
+  return Guarded(UnknownBoard(), [] { return DeferRelease(Adopt(CopyComputerUniqueIdentifier())); });
 }

@@ -66,5 +66,7 @@ extern "C" QVN_EXPORT QVNBoolean QVN_IsPlatformFeatureEnabled(uint32_t mask) {
 }
 
 extern "C" QVN_EXPORT QVNBoolean QVN_PhysicalMemoryIsUpgradable(void) {
-  return QVN_IsPlatformFeatureEnabled(kMemoryNotUpgradableMask) ? 0 : 1;
+  return Guarded<QVNBoolean>(1, [] {
+    return static_cast<QVNBoolean>(QVN_IsPlatformFeatureEnabled(kMemoryNotUpgradableMask) ? 0 : 1);
+  });
 }

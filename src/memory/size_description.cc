@@ -80,9 +80,11 @@ QoStringRef CopySizeDescription(const SizeSystem& system, uint64_t bytes) {
 }  // namespace
 
 extern "C" QVN_EXPORT uint64_t QVN_PhysicalMemorySize(void) {
-  uint64_t bytes = 0;
-  if (!Sysctl(kQoCtlHardware, kQoHardwareMemorySize, &bytes, sizeof bytes)) return 0;
-  return bytes;
+  return Guarded<uint64_t>(0, [] {
+    uint64_t bytes = 0;
+    if (!Sysctl(kQoCtlHardware, kQoHardwareMemorySize, &bytes, sizeof bytes)) return uint64_t{0};
+    return bytes;
+  });
 }
 
 extern "C" QVN_EXPORT QoStringRef QVN_CopyRAMDescription(uint64_t bytes) {

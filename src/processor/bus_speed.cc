@@ -32,5 +32,6 @@ extern "C" QVN_EXPORT QoStringRef QVN_CopyBusSpeedDescription(uint32_t hz) {
 }
 
 extern "C" QVN_EXPORT QoStringRef QVN_CopyCurrentBusSpeedDescription(void) {
-  return QVN_CopyBusSpeedDescription(QVN_BusSpeedInHz());
+  return Guarded<QoStringRef>(nullptr,
+                              [] { return QVN_CopyBusSpeedDescription(QVN_BusSpeedInHz()); });
 }
