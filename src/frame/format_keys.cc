@@ -14,16 +14,25 @@ qo::Published<SizeFormatKeyTable> gDiskFormatKeys;
 
 std::unique_ptr<const CPUFormatKeyTable> MakeCPUFormatKeys() {
   return std::make_unique<const CPUFormatKeyTable>(CPUFormatKeyTable{
-      QVN_STR("MHzFormat"),        QVN_STR("%d MHz"),
-      QVN_STR("GHzFormat"),        QVN_STR("%@ GHz"),
-      QVN_STR("IntelSpeedAndTypeFormat"), QVN_STR("%1$@ %2$@"),
-      QVN_STR("Intel1xCPUFormat"), QVN_STR("%@"),
-      QVN_STR("Intel2xCPUFormat"), QVN_STR("2 x %@"),
-      QVN_STR("Intel3xCPUFormat"), QVN_STR("3 x %@"),
-      QVN_STR("Intel4xCPUFormat"), QVN_STR("4 x %@"),
-      QVN_STR("IntelNxCPUFormat"), QVN_STR("%1$d x %2$@"),
-      QVN_STR("UnknownCPUKind"),   QVN_STR("Unknown"),
-      QVN_STR("hz"),
+      .CPUInfoMHzFormatKey = QVN_STR("MHzFormat"),
+      .kDefaultMHzFormat = QVN_STR("%d MHz"),
+      .CPUInfoGHzFormatKey = QVN_STR("GHzFormat"),
+      .kDefaultGHzFormat = QVN_STR("%@ GHz"),
+      .CPUInfoSpeedAndTypeFormatKey = QVN_STR("IntelSpeedAndTypeFormat"),
+      .kDefaultSpeedAndTypeFormat = QVN_STR("%1$@ %2$@"),
+      .CPUInfo1xCPUFormatKey = QVN_STR("Intel1xCPUFormat"),
+      .kDefault1xCPUFormat = QVN_STR("%@"),
+      .CPUInfo2xCPUFormatKey = QVN_STR("Intel2xCPUFormat"),
+      .kDefault2xCPUFormat = QVN_STR("2 x %@"),
+      .CPUInfo3xCPUFormatKey = QVN_STR("Intel3xCPUFormat"),
+      .kDefault3xCPUFormat = QVN_STR("3 x %@"),
+      .CPUInfo4xCPUFormatKey = QVN_STR("Intel4xCPUFormat"),
+      .kDefault4xCPUFormat = QVN_STR("4 x %@"),
+      .CPUInfoNxCPUFormatKey = QVN_STR("IntelNxCPUFormat"),
+      .kDefaultNxCPUFormat = QVN_STR("%1$d x %2$@"),
+      .CPUInfoUnknownCPUKindKey = QVN_STR("UnknownCPUKind"),
+      .kDefaultUnknownCPUKind = QVN_STR("Unknown"),
+      .kHzSearchString = QVN_STR("hz"),
   });
 }
 

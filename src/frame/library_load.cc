@@ -6,7 +6,8 @@ namespace qvn::frame {
 namespace {
 
 __attribute__((constructor)) void RegisterOwnBundle() {
-  QoBundleRegisterBesideObject(kQVNBundleIdentifier, reinterpret_cast<const void*>(&RegisterOwnBundle),
+  QoBundleRegisterBesideObject(kQVNBundleIdentifier,
+                               reinterpret_cast<const void*>(&RegisterOwnBundle),
                                QVN_BUNDLE_RELATIVE_PATH);
 }
 

@@ -46,5 +46,6 @@ QoStringRef CopyComputerUniqueIdentifier() {
 
 extern "C" QVN_EXPORT QoStringRef QVN_GetComputerUniqueIdentfier(void) {
   // Not owned by the caller: parked in the calling thread's pool (a no-op for the constants).
-  return Guarded(UnknownBoard(), [] { return DeferRelease(Adopt(CopyComputerUniqueIdentifier())); });
+  return Guarded(UnknownBoard(),
+                 [] { return DeferRelease(Adopt(CopyComputerUniqueIdentifier())); });
 }

@@ -19,8 +19,9 @@ namespace {
 void WriteUUIDFailure(int error) {
   char buffer[256] = {};
   const char* text = ErrorText(strerror_r(error, buffer, sizeof buffer), buffer);
-  StringRef message = CreateStringWithFormat(
-      QVN_STR("Unable to determine UUID for host. Error: %d %s"), static_cast<int32_t>(error), text);
+  StringRef message =
+      CreateStringWithFormat(QVN_STR("Unable to determine UUID for host. Error: %d %s"),
+                             static_cast<int32_t>(error), text);
   if (message) QoStdoutText(QoStringGetUTF8(message.get()));
 }
 

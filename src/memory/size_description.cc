@@ -58,7 +58,8 @@ StringRef CopyScaledText(const SizeSystem& system, const SizeFormatKeyTable& key
   const int32_t digits = FractionDigits(size.value);
   const StringRef format = CopyFormat(keys, bundle, size.unit);
   if (!format) return nullptr;
-  const StringRef number = Adopt(QoFormatLocalizedDecimalFloat(size.value, digits, digits, nullptr));
+  const StringRef number =
+      Adopt(QoFormatLocalizedDecimalFloat(size.value, digits, digits, nullptr));
   if (!number) return nullptr;
   return CreateStringWithFormat(format.get(), number);
 }

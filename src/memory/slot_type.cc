@@ -91,8 +91,7 @@ StringRef CreateSuffixBySlotNames(const MemoryTypes& read) {
 }
 
 StringRef CreateTypeSuffix() {
-  const Ref<QoDictionaryRef> properties =
-      RegistryCopyProperties(kMemoryEntryPath);
+  const Ref<QoDictionaryRef> properties = RegistryCopyProperties(kMemoryEntryPath);
   if (!properties) return nullptr;
   const MemoryTypes read = ReadMemoryTypes(properties.get());
   const ByteProperty reg = GetByteProperty(properties.get(), QVN_STR("reg"));

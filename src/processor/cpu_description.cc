@@ -44,8 +44,8 @@ StringRef CopySpeedAndKind(QoBundleRef bundle, uint32_t hz, QoStringRef kind) {
   StringRef speed = CopySpeedDescription(bundle, hz, false, false);
   if (!speed) return Retain(kind);
   const CPUFormatKeyTable& keys = CPUFormatKeys();
-  StringRef format =
-      CopyMainTableString(bundle, keys.CPUInfoSpeedAndTypeFormatKey, keys.kDefaultSpeedAndTypeFormat);
+  StringRef format = CopyMainTableString(bundle, keys.CPUInfoSpeedAndTypeFormatKey,
+                                         keys.kDefaultSpeedAndTypeFormat);
   if (format) {
     if (StringRef text = CreateStringWithFormat(format.get(), speed, kind)) return text;
   }
@@ -58,7 +58,8 @@ StringRef CopySpeedAndKind(QoBundleRef bundle, uint32_t hz, QoStringRef kind) {
 // The N-count format with the count first and the text second; empty when it cannot be made.
 StringRef CopyWithNCountFormat(QoBundleRef bundle, int32_t count, QoStringRef text) {
   const CPUFormatKeyTable& keys = CPUFormatKeys();
-  StringRef format = CopyMainTableString(bundle, keys.CPUInfoNxCPUFormatKey, keys.kDefaultNxCPUFormat);
+  StringRef format =
+      CopyMainTableString(bundle, keys.CPUInfoNxCPUFormatKey, keys.kDefaultNxCPUFormat);
   if (!format) return {};
   return CreateStringWithFormat(format.get(), count, text);
 }
@@ -74,7 +75,8 @@ StringRef CopyWithCount(QoBundleRef bundle, int32_t count, StringRef text) {
                                       keys.CPUInfo3xCPUFormatKey, keys.CPUInfo4xCPUFormatKey};
     const QoStringRef count_defaults[] = {keys.kDefault1xCPUFormat, keys.kDefault2xCPUFormat,
                                           keys.kDefault3xCPUFormat, keys.kDefault4xCPUFormat};
-    StringRef format = CopyMainTableString(bundle, count_keys[count - 1], count_defaults[count - 1]);
+    StringRef format =
+        CopyMainTableString(bundle, count_keys[count - 1], count_defaults[count - 1]);
     if (format) {
       if (StringRef result = CreateStringWithFormat(format.get(), text)) return result;
     }

@@ -80,8 +80,8 @@ std::unique_ptr<const CPUKindCacheEntry> MakeEntry(const CPUTypeCodes& codes, in
   StringRef marketing = CreateName(row.marketingName);
   if (!marketing) return nullptr;
   StringRef technical = CreateName(row.technicalName);
-  auto entry = std::make_unique<const CPUKindCacheEntry>(CPUKindCacheEntry{
-      codes.majorType, codes.minorType, cores, marketing.get(), technical.get()});
+  auto entry = std::make_unique<const CPUKindCacheEntry>(
+      CPUKindCacheEntry{codes.majorType, codes.minorType, cores, marketing.get(), technical.get()});
   // The entry now holds both references for the rest of the process.
   (void)marketing.release();
   (void)technical.release();

@@ -27,7 +27,8 @@ QoStringRef TranslateDescription(QoBundleRef bundle, QoStringRef description) {
   const int64_t rest_length = QoStringGetLength(description) - QoStringGetLength(suffix);
   StringRef rest = Adopt(QoStringCreateWithSubstring(description, QoRange{0, rest_length}));
   if (!rest) return DeferRelease(Retain(description));
-  StringRef rest_answer = CopyLocalizedString(bundle, rest.get(), description, ProcessorsTableName());
+  StringRef rest_answer =
+      CopyLocalizedString(bundle, rest.get(), description, ProcessorsTableName());
   return rest_answer ? DeferRelease(std::move(rest_answer)) : DeferRelease(Retain(description));
 }
 

@@ -102,8 +102,7 @@ uint32_t SnappedMegahertz(uint32_t hz, bool round_up_66) {
   return megahertz;
 }
 
-StringRef CopySpeedDescription(QoBundleRef bundle, uint32_t hz, bool round_up_66,
-                               bool localize) {
+StringRef CopySpeedDescription(QoBundleRef bundle, uint32_t hz, bool round_up_66, bool localize) {
   const uint32_t megahertz = SnappedMegahertz(hz, round_up_66);
   if (megahertz < 1000) return CopyMegahertzText(bundle, megahertz, localize);
   return CopyGigahertzText(bundle, megahertz, localize);

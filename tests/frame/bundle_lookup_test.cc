@@ -28,7 +28,7 @@ TEST(LibraryBundle, FoundAtTheFallbackPathOnly) {
   // Each call that reaches the fallback parks its own reference in the pool.
   EXPECT_EQ(QoPoolPendingCount(), pendingBefore + 1);
   EXPECT_EQ(Take(qvn::frame::CopyLocalizedString(found, QVN_STR("Key"), QVN_STR("default"),
-                                          QVN_STR("Quorvane"))
+                                                 QVN_STR("Quorvane"))
                      .release()),
             "from fallback");
 }
@@ -58,7 +58,7 @@ TEST(LibraryBundle, NoBundleAnywhere) {
   qvn_test::PoolScope pool;
   EXPECT_EQ(qvn::frame::GetQVNBundleRef(), nullptr);
   EXPECT_EQ(Take(qvn::frame::CopyLocalizedString(nullptr, QVN_STR("Key"), QVN_STR("default"),
-                                          QVN_STR("Quorvane"))
+                                                 QVN_STR("Quorvane"))
                      .release()),
             "default");
 }
@@ -91,7 +91,8 @@ TEST(ResourcePropertyList, OnlyADictionaryCountsAsATable) {
   QoBundleRef found = qvn::frame::FindBundleByIdentifier();
   for (const ResourceCase& resource : cases) {
     qvn::frame::StringRef name = qvn::frame::Adopt(qvn_test::MakeString(resource.name));
-    EXPECT_EQ(bool(qvn::frame::ReadResourcePropertyList(found, name.get())), resource.is_property_list)
+    EXPECT_EQ(bool(qvn::frame::ReadResourcePropertyList(found, name.get())),
+              resource.is_property_list)
         << resource.name;
     EXPECT_EQ(bool(qvn::frame::ReadResourceDictionary(found, name.get())), resource.is_dictionary)
         << resource.name;

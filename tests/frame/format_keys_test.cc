@@ -1,4 +1,6 @@
 // The format-key tables are never seen half filled, also when first calls race.
+#include "frame/format_keys.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "frame/bundle.h"
-#include "frame/format_keys.h"
 
 namespace {
 
@@ -17,12 +18,24 @@ using qvn::frame::SizeFormatKeyTable;
 using qvn::frame::SizeUnit;
 
 std::vector<QoStringRef> EntriesOf(const CPUFormatKeyTable& t) {
-  return {t.CPUInfoMHzFormatKey,          t.kDefaultMHzFormat,          t.CPUInfoGHzFormatKey,
-          t.kDefaultGHzFormat,            t.CPUInfoSpeedAndTypeFormatKey, t.kDefaultSpeedAndTypeFormat,
-          t.CPUInfo1xCPUFormatKey,        t.kDefault1xCPUFormat,        t.CPUInfo2xCPUFormatKey,
-          t.kDefault2xCPUFormat,          t.CPUInfo3xCPUFormatKey,      t.kDefault3xCPUFormat,
-          t.CPUInfo4xCPUFormatKey,        t.kDefault4xCPUFormat,        t.CPUInfoNxCPUFormatKey,
-          t.kDefaultNxCPUFormat,          t.CPUInfoUnknownCPUKindKey,   t.kDefaultUnknownCPUKind,
+  return {t.CPUInfoMHzFormatKey,
+          t.kDefaultMHzFormat,
+          t.CPUInfoGHzFormatKey,
+          t.kDefaultGHzFormat,
+          t.CPUInfoSpeedAndTypeFormatKey,
+          t.kDefaultSpeedAndTypeFormat,
+          t.CPUInfo1xCPUFormatKey,
+          t.kDefault1xCPUFormat,
+          t.CPUInfo2xCPUFormatKey,
+          t.kDefault2xCPUFormat,
+          t.CPUInfo3xCPUFormatKey,
+          t.kDefault3xCPUFormat,
+          t.CPUInfo4xCPUFormatKey,
+          t.kDefault4xCPUFormat,
+          t.CPUInfoNxCPUFormatKey,
+          t.kDefaultNxCPUFormat,
+          t.CPUInfoUnknownCPUKindKey,
+          t.kDefaultUnknownCPUKind,
           t.kHzSearchString};
 }
 
