@@ -1,6 +1,9 @@
 // Finding the library bundle and reading its resources.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
 #include "frame/bundle.h"
 #include "frame/text.h"
 #include "support/fixtures.h"
@@ -61,6 +64,45 @@ TEST(LibraryBundle, NoBundleAnywhere) {
                                                  QVN_STR("Quorvane"))
                      .release()),
             "default");
+}
+
+// A library finds its bundle from where its own file lies: here the test program stands in for
+// the library, and the bundle lies at a path relative to the program's directory.
+TEST(LibraryBundle, RegisteredBesideTheLoadedFile) {
+  constexpr const char* kIdentifier = "org.quorvane.BesideTest";
+  const void* in_this_file = reinterpret_cast<const void*>(&qvn_test::MakeString);
+  qvn_test::TempBundle bundle;
+  bundle.AddStrings("en", "Quorvane", {{"Key", "beside"}});
+  const std::filesystem::path program_directory =
+      std::filesystem::canonical("/proc/self/exe").parent_path();
+  const std::string beside =
+      std::filesystem::relative(std::filesystem::canonical(bundle.path()), program_directory);
+  const qvn::frame::StringRef identifier = qvn::frame::Adopt(qvn_test::MakeString(kIdentifier));
+
+  ASSERT_TRUE(QoBundleRegisterBesideObject(kIdentifier, in_this_file, beside.c_str()));
+  QoBundleRef found = QoBundleGetWithIdentifier(identifier.get());
+  ASSERT_NE(found, nullptr);
+  QoSetupSetPreferredLanguages("en");
+  EXPECT_EQ(Take(qvn::frame::CopyLocalizedString(found, QVN_STR("Key"), QVN_STR("default"),
+                                                 QVN_STR("Quorvane"))
+                     .release()),
+            "beside");
+
+  // Nothing usable: false, and the bundle registered before stays.
+  const struct {
+    const char* what;
+    const void* address;
+    std::string relative;
+  } refused[] = {
+      {"no address", nullptr, beside},
+      {"an address in no loaded file", reinterpret_cast<const void*>(uintptr_t{16}), beside},
+      {"no directory there", in_this_file, beside + "/no-such-bundle"},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.what);
+    EXPECT_FALSE(QoBundleRegisterBesideObject(kIdentifier, c.address, c.relative.c_str()));
+    EXPECT_EQ(QoBundleGetWithIdentifier(identifier.get()), found);
+  }
 }
 
 struct ResourceCase {
