@@ -81,11 +81,7 @@ QoStringRef CopySizeDescription(const SizeSystem& system, uint64_t bytes) {
 }  // namespace
 
 extern "C" QVN_EXPORT uint64_t QVN_PhysicalMemorySize(void) {
-  return Guarded<uint64_t>(0, [] {
-    uint64_t bytes = 0;
-    if (!Sysctl(kQoCtlHardware, kQoHardwareMemorySize, &bytes, sizeof bytes)) return uint64_t{0};
-    return bytes;
-  });
+  return Guarded<uint64_t>(0, [] { return HardwareNumber<uint64_t>(kQoHardwareMemorySize); });
 }
 
 extern "C" QVN_EXPORT QoStringRef QVN_CopyRAMDescription(uint64_t bytes) {

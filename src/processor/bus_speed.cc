@@ -9,11 +9,7 @@
 using namespace qvn::frame;
 
 extern "C" QVN_EXPORT uint32_t QVN_BusSpeedInHz(void) {
-  return Guarded<uint32_t>(0, [] {
-    uint32_t hz = 0;
-    if (!Sysctl(kQoCtlHardware, kQoHardwareBusFrequency, &hz, sizeof hz)) return uint32_t{0};
-    return hz;
-  });
+  return Guarded<uint32_t>(0, [] { return HardwareNumber<uint32_t>(kQoHardwareBusFrequency); });
 }
 
 extern "C" QVN_EXPORT QoStringRef QVN_CopyBusSpeedDescription(uint32_t hz) {
