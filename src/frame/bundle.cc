@@ -2,7 +2,7 @@
 
 #include "frame/text.h"
 
-namespace qvn {
+namespace qvn::frame {
 
 namespace {
 QoStringRef BundleIdentifier() { return QVN_STR(kQVNBundleIdentifier); }
@@ -11,6 +11,8 @@ const char* FallbackPath() {
   return QoSetupGetFallbackPath(kQVNBundleIdentifier, QVN_BUNDLE_FALLBACK_PATH);
 }
 }  // namespace
+
+const QoStringRef kStringsTable = QoStringMakeConstant("Quorvane");
 
 QoBundleRef FindBundleByIdentifier() { return QoBundleGetWithIdentifier(BundleIdentifier()); }
 
@@ -24,9 +26,9 @@ QoBundleRef GetQVNBundleRef() {
   return QoDeferRelease(bundle.release());
 }
 
-StringRef CopyLocalizedString(QoBundleRef bundle, QoStringRef key, QoStringRef defaultValue,
+StringRef CopyLocalizedString(QoBundleRef bundle, QoStringRef key, QoStringRef default_value,
                               QoStringRef table) {
-  return Adopt(QoBundleCopyLocalizedString(bundle, key, defaultValue, table));
+  return Adopt(QoBundleCopyLocalizedString(bundle, key, default_value, table));
 }
 
 TypeRef ReadResourcePropertyList(QoBundleRef bundle, QoStringRef name) {
@@ -47,4 +49,4 @@ TypeRef ReadResourceDictionary(QoBundleRef bundle, QoStringRef name) {
   return plist;
 }
 
-}  // namespace qvn
+}  // namespace qvn::frame

@@ -4,10 +4,14 @@
 
 #include "frame/ref.h"
 
-namespace qvn {
+namespace qvn::frame {
 
 // The reverse-domain identifier the library's bundle is registered under.
 inline constexpr const char* kQVNBundleIdentifier = "org.quorvane.Quorvane";
+
+// The name of the main string table, the constant string "Quorvane": every operation looks its
+// texts up under this one name, and several answer with it when the bundle is missing.
+extern const QoStringRef kStringsTable;
 
 // The bundle registered under the library's identifier, not owned; nullptr when none is.
 QoBundleRef FindBundleByIdentifier();
@@ -16,8 +20,8 @@ QoBundleRef FindBundleByIdentifier();
 // the calling thread's deferred-release pool. Not owned; nullptr when neither exists.
 QoBundleRef GetQVNBundleRef();
 
-// The text under `key` in `table`, or the text of `defaultValue` (also without a bundle).
-StringRef CopyLocalizedString(QoBundleRef bundle, QoStringRef key, QoStringRef defaultValue,
+// The text under `key` in `table`, or the text of `default_value` (also without a bundle).
+StringRef CopyLocalizedString(QoBundleRef bundle, QoStringRef key, QoStringRef default_value,
                               QoStringRef table);
 
 // The whole resource `name` of type "plist" as an immutable property list, owned; empty when
@@ -27,6 +31,6 @@ TypeRef ReadResourcePropertyList(QoBundleRef bundle, QoStringRef name);
 // The same, kept only when its top level is a dictionary.
 TypeRef ReadResourceDictionary(QoBundleRef bundle, QoStringRef name);
 
-}  // namespace qvn
+}  // namespace qvn::frame
 
 #endif

@@ -5,7 +5,7 @@
 
 #include <utility>
 
-namespace qvn {
+namespace qvn::frame {
 
 template <class Result, class Body>
 Result Guarded(Result fallback, Body&& body) noexcept {
@@ -16,6 +16,6 @@ Result Guarded(Result fallback, Body&& body) noexcept {
   }
 }
 
-}  // namespace qvn
+}  // namespace qvn::frame
 
 #endif

@@ -1,90 +1,65 @@
 // The three format-key tables: localization keys of the main string table with their default
-// formats. Each table is empty when the library is loaded and filled in one step on first use.
-// A table counts as filled when its first key is set: every other entry is stored first and
-// the first key is published last with release ordering, and tested with acquire ordering, so
-// no thread ever sees a half-filled table. Concurrent fills store the same constants.
+// formats. Each table is one immutable value, built whole and published on its first use; a
+// reader takes one acquire load and sees either no table or all of it. Two first calls that
+// race both build the same constants, and either table they publish answers alike.
 #ifndef QVN_FRAME_FORMAT_KEYS_H
 #define QVN_FRAME_FORMAT_KEYS_H
 
-#include <atomic>
+#include <array>
+#include <cstddef>
 
 #include "qo/qo.h"
 
-namespace qvn {
+namespace qvn::frame {
 
-// One entry of a format-key table: a constant string, set once.
-class FormatKey {
- public:
-  QoStringRef get() const { return value_.load(std::memory_order_relaxed); }
-  bool IsSetAcquire() const { return value_.load(std::memory_order_acquire) != nullptr; }
-  void Store(QoStringRef value) { value_.store(value, std::memory_order_relaxed); }
-  void Publish(QoStringRef value) { value_.store(value, std::memory_order_release); }
-
- private:
-  std::atomic<QoStringRef> value_{nullptr};
+// The CPU format-key table, with the text that tells a kind already naming a speed.
+struct CPUFormatKeyTable {
+  QoStringRef CPUInfoMHzFormatKey;
+  QoStringRef kDefaultMHzFormat;
+  QoStringRef CPUInfoGHzFormatKey;
+  QoStringRef kDefaultGHzFormat;
+  QoStringRef CPUInfoSpeedAndTypeFormatKey;
+  QoStringRef kDefaultSpeedAndTypeFormat;
+  QoStringRef CPUInfo1xCPUFormatKey;
+  QoStringRef kDefault1xCPUFormat;
+  QoStringRef CPUInfo2xCPUFormatKey;
+  QoStringRef kDefault2xCPUFormat;
+  QoStringRef CPUInfo3xCPUFormatKey;
+  QoStringRef kDefault3xCPUFormat;
+  QoStringRef CPUInfo4xCPUFormatKey;
+  QoStringRef kDefault4xCPUFormat;
+  QoStringRef CPUInfoNxCPUFormatKey;
+  QoStringRef kDefaultNxCPUFormat;
+  QoStringRef CPUInfoUnknownCPUKindKey;
+  QoStringRef kDefaultUnknownCPUKind;
+  QoStringRef kHzSearchString;
 };
 
-namespace cpu {
-// The CPU format-key table, with the main table's name and the speed search text.
-extern FormatKey CPUInfoMHzFormatKey;  // first key: published last
-extern FormatKey kDefaultMHzFormat;
-extern FormatKey CPUInfoGHzFormatKey;
-extern FormatKey kDefaultGHzFormat;
-extern FormatKey CPUInfoSpeedAndTypeFormatKey;
-extern FormatKey kDefaultSpeedAndTypeFormat;
-extern FormatKey CPUInfo1xCPUFormatKey;
-extern FormatKey kDefault1xCPUFormat;
-extern FormatKey CPUInfo2xCPUFormatKey;
-extern FormatKey kDefault2xCPUFormat;
-extern FormatKey CPUInfo3xCPUFormatKey;
-extern FormatKey kDefault3xCPUFormat;
-extern FormatKey CPUInfo4xCPUFormatKey;
-extern FormatKey kDefault4xCPUFormat;
-extern FormatKey CPUInfoNxCPUFormatKey;
-extern FormatKey kDefaultNxCPUFormat;
-extern FormatKey CPUInfoUnknownCPUKindKey;
-extern FormatKey kDefaultUnknownCPUKind;
-extern FormatKey kStringsTable;
-extern FormatKey kHzSearchString;
-// Fills the table if it is still empty.
-void FillCPUFormatKeyTable();
-bool CPUFormatKeyTableIsFilled();
-}  // namespace cpu
+// The units a size text is written in, smallest first.
+enum class SizeUnit : size_t { kMB, kGB, kTB, kPB, kEB };
+inline constexpr size_t kSizeUnitCount = 5;
 
-namespace size {
-// The memory and disk operations' own main-table name, filled on its own first use.
-extern FormatKey kStringsTable;
-void FillStringsTable();
+// A size format-key table: for each unit its key ("DecimalMB" ...) and default ("%d MB" ...).
+// Memory sizes (steps of 1024) and disk sizes (steps of 1000) each have a table of their own,
+// filled on its own first use, with the same keys and defaults.
+struct SizeFormatKeyTable {
+  std::array<QoStringRef, kSizeUnitCount> keys;
+  std::array<QoStringRef, kSizeUnitCount> defaults;
 
-// RAM format-key table (memory sizes, steps of 1024).
-extern FormatKey kRAMInMBFormatKey;  // first key: published last
-extern FormatKey kDefaultRAMInMBFormat;
-extern FormatKey kRAMInGBFormatKey;
-extern FormatKey kDefaultRAMInGBFormat;
-extern FormatKey kRAMInTBFormatKey;
-extern FormatKey kDefaultRAMInTBFormat;
-extern FormatKey kRAMInPBFormatKey;
-extern FormatKey kDefaultRAMInPBFormat;
-extern FormatKey kRAMInEBFormatKey;
-extern FormatKey kDefaultRAMInEBFormat;
-// Fills kStringsTable, then the RAM table, each if still empty.
-void FillRAMFormatKeyTable();
+  QoStringRef Key(SizeUnit unit) const { return keys[static_cast<size_t>(unit)]; }
+  QoStringRef Default(SizeUnit unit) const { return defaults[static_cast<size_t>(unit)]; }
+};
 
-// Disk format-key table (disk sizes, steps of 1000).
-extern FormatKey kDecimalMBFormatKey;  // first key: published last
-extern FormatKey kDefaultDecimalMBFormat;
-extern FormatKey kDecimalGBFormatKey;
-extern FormatKey kDefaultDecimalGBFormat;
-extern FormatKey kDecimalTBFormatKey;
-extern FormatKey kDefaultDecimalTBFormat;
-extern FormatKey kDecimalPBFormatKey;
-extern FormatKey kDefaultDecimalPBFormat;
-extern FormatKey kDecimalEBFormatKey;
-extern FormatKey kDefaultDecimalEBFormat;
-// Fills kStringsTable, then the disk table, each if still empty.
-void FillDiskFormatKeyTable();
-}  // namespace size
+// Each table, filled by the first call of the process; a table once filled never changes.
+const CPUFormatKeyTable& CPUFormatKeys();
+const SizeFormatKeyTable& RAMFormatKeys();
+const SizeFormatKeyTable& DiskFormatKeys();
 
-}  // namespace qvn
+// Whether a table has been filled yet (it never empties again).
+bool CPUFormatKeysAreFilled();
+bool RAMFormatKeysAreFilled();
+bool DiskFormatKeysAreFilled();
+
+}  // namespace qvn::frame
 
 #endif

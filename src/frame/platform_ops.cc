@@ -1,6 +1,6 @@
 #include "frame/platform_ops.h"
 
-namespace qvn {
+namespace qvn::frame {
 
 TypeRef RegistryCopyProperty(const char* path, QoStringRef key) {
   RegistryEntry entry(path);
@@ -42,4 +42,4 @@ bool Sysctl(int top, int second, void* buffer, size_t size) {
   return qo_sysctl(name, 2, buffer, &length) == 0;
 }
 
-}  // namespace qvn
+}  // namespace qvn::frame

@@ -8,7 +8,7 @@
 
 #include "frame/ref.h"
 
-namespace qvn {
+namespace qvn::frame {
 
 TypeRef RegistryCopyProperty(const char* path, QoStringRef key);
 TypeRef RegistrySearchProperty(const char* path, const char* plane, QoStringRef key);
@@ -26,6 +26,15 @@ int HostUUIDBytes(uint8_t bytes[16]);
 bool SysctlByName(const char* name, void* buffer, size_t size);
 bool Sysctl(int top, int second, void* buffer, size_t size);
 
-}  // namespace qvn
+// The hardware group's kernel variable `which` (kQoHardware...) as a number; 0 when it cannot
+// be read.
+template <class Number>
+Number HardwareNumber(int which) {
+  Number value = 0;
+  if (!Sysctl(kQoCtlHardware, which, &value, sizeof value)) return 0;
+  return value;
+}
+
+}  // namespace qvn::frame
 
 #endif

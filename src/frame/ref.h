@@ -7,7 +7,7 @@
 
 #include "qo/qo.h"
 
-namespace qvn {
+namespace qvn::frame {
 
 template <class T>
 class Ref {
@@ -57,6 +57,12 @@ Ref<T> Retain(T object) {
 using StringRef = Ref<QoStringRef>;
 using TypeRef = Ref<QoTypeRef>;
 
+// Hands an owned string to the calling thread's deferred-release pool and returns it unowned,
+// as a Get function answers.
+inline QoStringRef DeferRelease(StringRef string) {
+  return static_cast<QoStringRef>(QoDeferRelease(string.release()));
+}
+
 // A registry entry, closed on scope exit.
 class RegistryEntry {
  public:
@@ -71,6 +77,6 @@ class RegistryEntry {
   QoRegistryEntryRef entry_;
 };
 
-}  // namespace qvn
+}  // namespace qvn::frame
 
 #endif

@@ -4,7 +4,7 @@
 
 #include <array>
 #include <cstdint>
-#include <type_traits>
+#include <span>
 
 #include "frame/ref.h"
 
@@ -16,7 +16,11 @@
     return constant_string;                                                   \
   }())
 
-namespace qvn {
+namespace qvn::frame {
+
+// A new string of the bytes before the first zero byte (all of them when there is none);
+// empty when they are not valid in `encoding`.
+StringRef CreateStringBeforeZero(std::span<const uint8_t> bytes, QoStringEncoding encoding);
 
 // One tagged argument, so the expander can check each conversion against what was passed.
 inline QoFormatArg FormatArg(int32_t value) {
@@ -63,6 +67,6 @@ bool AppendFormat(QoMutableStringRef string, QoStringRef format, const Args&... 
   return QoStringAppendFormatArgs(string, format, tagged.data(), tagged.size());
 }
 
-}  // namespace qvn
+}  // namespace qvn::frame
 
 #endif

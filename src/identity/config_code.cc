@@ -5,7 +5,10 @@
 #include "frame/bundle.h"
 #include "frame/text.h"
 
-namespace qvn {
+namespace qvn::identity {
+
+using namespace frame;
+
 namespace {
 
 // The config-code tables in the order they are merged.
@@ -48,14 +51,14 @@ void LoadConfigCodes(QoMutableDictionaryRef dictionary, QoStringRef name) {
   QoDictionaryApplyFunction(table.get(), &LoadConfigCodeInto, dictionary);
 }
 
-QoStringRef ConfigCodeForMarketingName(QoStringRef marketingName) {
+QoStringRef ConfigCodeForMarketingName(QoStringRef marketing_name) {
   // Created and filled once, never changed afterwards and kept for the life of the process;
   // QoOnce publishes it to every later caller, so lookups take no lock.
   static QoMutableDictionaryRef marketingNameToConfigCode = nullptr;
   static QoOnceFlag onceToken = QO_ONCE_INIT;
   QoOnce(&onceToken, &FillConfigCodes, &marketingNameToConfigCode);
-  if (marketingNameToConfigCode == nullptr || marketingName == nullptr) return nullptr;
-  return static_cast<QoStringRef>(QoDictionaryGetValue(marketingNameToConfigCode, marketingName));
+  if (marketingNameToConfigCode == nullptr || marketing_name == nullptr) return nullptr;
+  return static_cast<QoStringRef>(QoDictionaryGetValue(marketingNameToConfigCode, marketing_name));
 }
 
-}  // namespace qvn
+}  // namespace qvn::identity

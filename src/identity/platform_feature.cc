@@ -1,9 +1,11 @@
 // Platform features: bits of the registry root's feature word, a debug override that replaces
 // the word, and the models whose memory cannot be upgraded although the word does not say so.
+#include "frame/export.h"
 #include "frame/platform_ops.h"
 #include "frame/text.h"
-#include "frame/export.h"
 #include "quorvane.h"
+
+using namespace qvn::frame;
 
 namespace {
 
@@ -20,26 +22,25 @@ uint64_t LittleEndianValue(QoDataRef data, size_t width) {
 }
 
 // The override's answer, written to standard error (the data) and the system log (the answer).
-bool AnswerFromOverride(QoDataRef overrideData, uint32_t mask) {
-  auto overrideValue = static_cast<uint32_t>(LittleEndianValue(overrideData, 4));
-  bool enabled = (mask & ~overrideValue) == 0;
-  QoStderrDescription(overrideData);
-  qvn::StringRef line =
-      qvn::CreateStringWithFormat(QVN_STR("OVERRIDE IS SET, Override Exists and is set to: %d"),
-                                  static_cast<int32_t>(enabled ? 1 : 0));
+bool AnswerFromOverride(QoDataRef override_data, uint32_t mask) {
+  auto override_value = static_cast<uint32_t>(LittleEndianValue(override_data, 4));
+  bool enabled = (mask & ~override_value) == 0;
+  QoStderrDescription(override_data);
+  StringRef line = CreateStringWithFormat(
+      QVN_STR("OVERRIDE IS SET, Override Exists and is set to: %d"), int32_t{enabled ? 1 : 0});
   if (line) QoSystemLogLine(QoStringGetUTF8(line.get()));
   return enabled;
 }
 
 uint64_t FeatureWord() {
-  qvn::TypeRef value = qvn::RegistryCopyProperty("IOService:/", QVN_STR("platform-feature"));
+  TypeRef value = RegistryCopyProperty("IOService:/", QVN_STR("platform-feature"));
   if (!value || !QoIsData(value.get())) return 0;
   return LittleEndianValue(value.get(), 8);
 }
 
 // Models whose memory is built in, known by the prefix of their model identifier.
 bool ModelHasFixedMemory() {
-  qvn::StringRef model = qvn::Adopt(QVN_CopyComputerModelName(true));
+  StringRef model = Adopt(QVN_CopyComputerModelName(true));
   if (!model) return false;
   return QoStringHasPrefix(model.get(), QVN_STR("TivSlate")) ||
          QoStringHasPrefix(model.get(), QVN_STR("TivForge10"));
@@ -47,10 +48,10 @@ bool ModelHasFixedMemory() {
 
 bool IsPlatformFeatureEnabled(uint32_t mask) {
   {
-    qvn::TypeRef overrideValue = qvn::RegistryCopyProperty(
-        "IODeviceTree:/options", QVN_STR("DebugPlatformFeatureOverrideKey"));
-    if (overrideValue && QoIsData(overrideValue.get())) {
-      return AnswerFromOverride(overrideValue.get(), mask);
+    TypeRef override_value =
+        RegistryCopyProperty("IODeviceTree:/options", QVN_STR("DebugPlatformFeatureOverrideKey"));
+    if (override_value && QoIsData(override_value.get())) {
+      return AnswerFromOverride(override_value.get(), mask);
     }
   }
   bool enabled = (FeatureWord() & mask) == mask;
@@ -61,9 +62,11 @@ bool IsPlatformFeatureEnabled(uint32_t mask) {
 }  // namespace
 
 extern "C" QVN_EXPORT QVNBoolean QVN_IsPlatformFeatureEnabled(uint32_t mask) {
-  return qvn::Guarded<QVNBoolean>(false, [mask] { return IsPlatformFeatureEnabled(mask) ? 1 : 0; });
+  return Guarded<QVNBoolean>(false, [mask] { return IsPlatformFeatureEnabled(mask) ? 1 : 0; });
 }
 
 extern "C" QVN_EXPORT QVNBoolean QVN_PhysicalMemoryIsUpgradable(void) {
-  return QVN_IsPlatformFeatureEnabled(kMemoryNotUpgradableMask) ? 0 : 1;
+  return Guarded<QVNBoolean>(1, [] {
+    return static_cast<QVNBoolean>(QVN_IsPlatformFeatureEnabled(kMemoryNotUpgradableMask) ? 0 : 1);
+  });
 }

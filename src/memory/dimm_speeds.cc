@@ -6,6 +6,8 @@
 
 namespace qvn::memory {
 
+using namespace frame;
+
 namespace {
 
 bool IsPrintable(uint8_t byte) { return std::isprint(static_cast<unsigned char>(byte)) != 0; }

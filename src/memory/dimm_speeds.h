@@ -15,11 +15,11 @@ namespace qvn::memory {
 bool DimmSpeedsAreText(std::span<const uint8_t> bytes);
 
 // The bytes as one text, in text form ("1600 MHz,1600 MHz") or hex form ("0x4006...").
-StringRef CreateDimmSpeedsText(std::span<const uint8_t> bytes);
+frame::StringRef CreateDimmSpeedsText(std::span<const uint8_t> bytes);
 
 // The longest entry of the text split at ",", passing over "0 MHz"; the first of equal length
 // wins. Empty when every entry is "0 MHz".
-StringRef CopyChosenSpeed(QoStringRef speeds_text);
+frame::StringRef CopyChosenSpeed(QoStringRef speeds_text);
 
 }  // namespace qvn::memory
 

@@ -2,6 +2,8 @@
 
 namespace qvn::memory {
 
+using namespace frame;
+
 ByteProperty GetByteProperty(QoDictionaryRef properties, QoStringRef key) {
   QoTypeRef value = QoDictionaryGetValue(properties, key);
   if (value == nullptr || !QoIsData(value)) return {};

@@ -23,7 +23,7 @@ ByteProperty GetByteProperty(QoDictionaryRef properties, QoStringRef key);
 
 // The bytes decoded as UTF-8 and split at every U+0000 (a list that ends with a zero byte has
 // an empty last entry); empty when the bytes are not valid UTF-8.
-Ref<QoArrayRef> CreateNameList(std::span<const uint8_t> bytes);
+frame::Ref<QoArrayRef> CreateNameList(std::span<const uint8_t> bytes);
 
 }  // namespace qvn::memory
 

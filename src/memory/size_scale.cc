@@ -2,7 +2,9 @@
 
 #include <cmath>
 
-namespace qvn::size {
+namespace qvn::memory {
+
+using frame::SizeUnit;
 
 namespace {
 
@@ -17,22 +19,22 @@ constexpr float kDecimalStep = 1000.0f;
 ScaledSize ScaleBinary(uint64_t bytes) {
   // Whole MiB first, rounded to the nearest float, then GiB.
   float value = static_cast<float>(bytes >> 20) * kBinaryScale;
-  if (value < kBinaryStep) return {Unit::kGB, value};
+  if (value < kBinaryStep) return {SizeUnit::kGB, value};
   value *= kBinaryScale;
-  if (value < kBinaryStep) return {Unit::kTB, value};
+  if (value < kBinaryStep) return {SizeUnit::kTB, value};
   value *= kBinaryScale;
-  if (value < kBinaryStep) return {Unit::kPB, value};
-  return {Unit::kEB, value * kBinaryScale};
+  if (value < kBinaryStep) return {SizeUnit::kPB, value};
+  return {SizeUnit::kEB, value * kBinaryScale};
 }
 
 ScaledSize ScaleDecimal(uint64_t bytes) {
   float value = static_cast<float>(bytes / 1000000u) / kDecimalStep;
-  if (value < kDecimalStep) return {Unit::kGB, value};
+  if (value < kDecimalStep) return {SizeUnit::kGB, value};
   value /= kDecimalStep;
-  if (value < kDecimalStep) return {Unit::kTB, value};
+  if (value < kDecimalStep) return {SizeUnit::kTB, value};
   value /= kDecimalStep;
-  if (value < kDecimalStep) return {Unit::kPB, value};
-  return {Unit::kEB, value / kDecimalStep};
+  if (value < kDecimalStep) return {SizeUnit::kPB, value};
+  return {SizeUnit::kEB, value / kDecimalStep};
 }
 
 int32_t FractionDigits(float value) {
@@ -42,4 +44,4 @@ int32_t FractionDigits(float value) {
   return 2;
 }
 
-}  // namespace qvn::size
+}  // namespace qvn::memory

@@ -6,13 +6,13 @@
 
 #include <cstdint>
 
-namespace qvn::size {
+#include "frame/format_keys.h"
 
-// Units from gigabytes up; megabytes are handled before any scaling.
-enum class Unit { kGB, kTB, kPB, kEB };
+namespace qvn::memory {
 
+// A size of a gigabyte and up in its unit; megabytes are handled before any scaling.
 struct ScaledSize {
-  Unit unit;
+  frame::SizeUnit unit;
   float value;  // in `unit`, before display rounding
 };
 
@@ -24,6 +24,6 @@ ScaledSize ScaleDecimal(uint64_t bytes);
 // 0 when the value is less than 0.01 above a whole number, 1 when a tenth is as close, else 2.
 int32_t FractionDigits(float value);
 
-}  // namespace qvn::size
+}  // namespace qvn::memory
 
 #endif

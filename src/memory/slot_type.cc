@@ -10,12 +10,10 @@
 #include "memory/memory_entry.h"
 #include "quorvane.h"
 
-namespace {
+using namespace qvn::frame;
+using namespace qvn::memory;
 
-using qvn::Ref;
-using qvn::StringRef;
-using qvn::memory::ByteProperty;
-using qvn::memory::GetByteProperty;
+namespace {
 
 constexpr size_t kSlotNamesHeaderBytes = 4;
 constexpr size_t kLayoutArchitectureBytes = 4;
@@ -31,10 +29,10 @@ MemoryTypes ReadMemoryTypes(QoDictionaryRef properties) {
   MemoryTypes read;
   const ByteProperty slot_names = GetByteProperty(properties, QVN_STR("slot-names"));
   if (slot_names.found && slot_names.bytes.size() >= kSlotNamesHeaderBytes) {
-    read.slots = qvn::memory::CreateNameList(slot_names.bytes.subspan(kSlotNamesHeaderBytes));
+    read.slots = CreateNameList(slot_names.bytes.subspan(kSlotNamesHeaderBytes));
   }
   const ByteProperty dimm_types = GetByteProperty(properties, QVN_STR("dimm-types"));
-  if (dimm_types.found) read.types = qvn::memory::CreateNameList(dimm_types.bytes);
+  if (dimm_types.found) read.types = CreateNameList(dimm_types.bytes);
   if (read.types) {
     const size_t entries = QoArrayGetCount(read.types.get());
     read.type_count = entries > 0 ? entries - 1 : 0;
@@ -44,7 +42,7 @@ MemoryTypes ReadMemoryTypes(QoDictionaryRef properties) {
 
 StringRef CreateSuffix(QoStringRef type) {
   if (type == nullptr) return nullptr;
-  return qvn::CreateStringWithFormat(QVN_STR(" %@"), type);
+  return CreateStringWithFormat(QVN_STR(" %@"), type);
 }
 
 // A nonzero first four bytes of "ram-layout-architecture" mean the banks of "reg" say
@@ -93,8 +91,7 @@ StringRef CreateSuffixBySlotNames(const MemoryTypes& read) {
 }
 
 StringRef CreateTypeSuffix() {
-  const Ref<QoDictionaryRef> properties =
-      qvn::RegistryCopyProperties(qvn::memory::kMemoryEntryPath);
+  const Ref<QoDictionaryRef> properties = RegistryCopyProperties(kMemoryEntryPath);
   if (!properties) return nullptr;
   const MemoryTypes read = ReadMemoryTypes(properties.get());
   const ByteProperty reg = GetByteProperty(properties.get(), QVN_STR("reg"));
@@ -111,13 +108,13 @@ StringRef CreateTypeSuffix() {
 }  // namespace
 
 extern "C" QVN_EXPORT QoStringRef QVN_CopyCurrentRAMDescriptionWithType(void) {
-  return qvn::Guarded<QoStringRef>(nullptr, []() -> QoStringRef {
-    StringRef description = qvn::Adopt(QVN_CopyCurrentRAMDescription());
+  return Guarded<QoStringRef>(nullptr, []() -> QoStringRef {
+    StringRef description = Adopt(QVN_CopyCurrentRAMDescription());
     // Without the line there is nothing to add a type to.
     if (!description) return nullptr;
     const StringRef suffix = CreateTypeSuffix();
     QoStringRef shown_suffix = suffix ? suffix.get() : QoStringGetEmpty();
-    StringRef line = qvn::CreateStringWithFormat(QVN_STR("%@%@"), description, shown_suffix);
+    StringRef line = CreateStringWithFormat(QVN_STR("%@%@"), description, shown_suffix);
     return line ? line.release() : description.release();
   });
 }

@@ -2,26 +2,16 @@
 // every call.
 #include <cstdint>
 
+#include "frame/cpu_family.h"
 #include "frame/export.h"
 #include "frame/platform_ops.h"
 #include "quorvane.h"
 
-using namespace qvn;
+using namespace qvn::frame;
 
 namespace {
 
-// Processor families whose kernel counts packages differently: their processor count comes
-// from the host basic information instead of "hw.packages".
-constexpr uint32_t kHostCountedCPUFamilies[] = {0xCEE41549u, 0x77C184AEu, 0xED76D8AAu};
-
 constexpr uint64_t kLargestCPUSpeedInHz = 0xFFFFFFFFu;
-
-bool IsHostCountedFamily(uint32_t family) {
-  for (uint32_t counted : kHostCountedCPUFamilies) {
-    if (family == counted) return true;
-  }
-  return false;
-}
 
 uint64_t ReadFrequency(const char* name) {
   uint64_t hz = 0;
@@ -33,8 +23,10 @@ uint64_t ReadFrequency(const char* name) {
 
 extern "C" QVN_EXPORT uint32_t QVN_NumberOfCPUs(void) {
   return Guarded<uint32_t>(1, [] {
-    uint32_t family = 0;
-    if (SysctlByName("hw.cpufamily", &family, sizeof family) && IsHostCountedFamily(family)) {
+    // The special families' kernels count packages differently: the host basic information
+    // gives their processor count instead of "hw.packages".
+    const std::optional<uint32_t> family = ReadCPUFamily();
+    if (family && IsSpecialCPUFamily(*family)) {
       uint32_t physical = 0;
       return HostPhysicalCPUCount(&physical) ? physical : uint32_t{1};
     }

@@ -10,7 +10,9 @@
 #include "processor/speed_description.h"
 #include "quorvane.h"
 
-namespace qvn {
+namespace qvn::processor {
+
+using namespace frame;
 
 QoStringRef ProcessorsTableName() { return QVN_STR("Processors"); }
 
@@ -20,12 +22,18 @@ StringRef CopyTranslatedCPUKind(QoBundleRef bundle, QoStringRef kind) {
 
 namespace {
 
-StringRef CopyMainTableString(QoBundleRef bundle, const FormatKey& key, const FormatKey& fallback) {
-  return CopyLocalizedString(bundle, key.get(), fallback.get(), cpu::kStringsTable.get());
+StringRef CopyMainTableString(QoBundleRef bundle, QoStringRef key, QoStringRef fallback) {
+  return CopyLocalizedString(bundle, key, fallback, kStringsTable);
+}
+
+StringRef CopyUnknownKind(QoBundleRef bundle) {
+  const CPUFormatKeyTable& keys = CPUFormatKeys();
+  return CopyMainTableString(bundle, keys.CPUInfoUnknownCPUKindKey, keys.kDefaultUnknownCPUKind);
 }
 
 bool StatesSpeed(QoStringRef kind) {
-  return QoStringFind(kind, cpu::kHzSearchString.get(), kQoCompareCaseInsensitive).location >= 0;
+  return QoStringFind(kind, CPUFormatKeys().kHzSearchString, kQoCompareCaseInsensitive).location >=
+         0;
 }
 
 // Speed text and kind joined by the localized speed-and-kind format. A translated format that
@@ -35,20 +43,23 @@ StringRef CopySpeedAndKind(QoBundleRef bundle, uint32_t hz, QoStringRef kind) {
   if (StatesSpeed(kind)) return Retain(kind);
   StringRef speed = CopySpeedDescription(bundle, hz, false, false);
   if (!speed) return Retain(kind);
-  StringRef format = CopyMainTableString(bundle, cpu::CPUInfoSpeedAndTypeFormatKey,
-                                         cpu::kDefaultSpeedAndTypeFormat);
+  const CPUFormatKeyTable& keys = CPUFormatKeys();
+  StringRef format = CopyMainTableString(bundle, keys.CPUInfoSpeedAndTypeFormatKey,
+                                         keys.kDefaultSpeedAndTypeFormat);
   if (format) {
     if (StringRef text = CreateStringWithFormat(format.get(), speed, kind)) return text;
   }
-  if (StringRef text = CreateStringWithFormat(cpu::kDefaultSpeedAndTypeFormat.get(), speed, kind))
+  if (StringRef text = CreateStringWithFormat(keys.kDefaultSpeedAndTypeFormat, speed, kind)) {
     return text;
+  }
   return Retain(kind);
 }
 
 // The N-count format with the count first and the text second; empty when it cannot be made.
 StringRef CopyWithNCountFormat(QoBundleRef bundle, int32_t count, QoStringRef text) {
+  const CPUFormatKeyTable& keys = CPUFormatKeys();
   StringRef format =
-      CopyMainTableString(bundle, cpu::CPUInfoNxCPUFormatKey, cpu::kDefaultNxCPUFormat);
+      CopyMainTableString(bundle, keys.CPUInfoNxCPUFormatKey, keys.kDefaultNxCPUFormat);
   if (!format) return {};
   return CreateStringWithFormat(format.get(), count, text);
 }
@@ -57,20 +68,15 @@ StringRef CopyWithNCountFormat(QoBundleRef bundle, int32_t count, QoStringRef te
 // own format cannot be expanded, and the text alone for a count below 1 or when no format
 // can be expanded.
 StringRef CopyWithCount(QoBundleRef bundle, int32_t count, StringRef text) {
-  struct CountFormat {
-    const FormatKey& key;
-    const FormatKey& fallback;
-  };
-  const CountFormat countFormats[] = {
-      {cpu::CPUInfo1xCPUFormatKey, cpu::kDefault1xCPUFormat},
-      {cpu::CPUInfo2xCPUFormatKey, cpu::kDefault2xCPUFormat},
-      {cpu::CPUInfo3xCPUFormatKey, cpu::kDefault3xCPUFormat},
-      {cpu::CPUInfo4xCPUFormatKey, cpu::kDefault4xCPUFormat},
-  };
   if (count < 1) return text;
   if (count <= 4) {
-    const CountFormat& own = countFormats[count - 1];
-    StringRef format = CopyMainTableString(bundle, own.key, own.fallback);
+    const CPUFormatKeyTable& keys = CPUFormatKeys();
+    const QoStringRef count_keys[] = {keys.CPUInfo1xCPUFormatKey, keys.CPUInfo2xCPUFormatKey,
+                                      keys.CPUInfo3xCPUFormatKey, keys.CPUInfo4xCPUFormatKey};
+    const QoStringRef count_defaults[] = {keys.kDefault1xCPUFormat, keys.kDefault2xCPUFormat,
+                                          keys.kDefault3xCPUFormat, keys.kDefault4xCPUFormat};
+    StringRef format =
+        CopyMainTableString(bundle, count_keys[count - 1], count_defaults[count - 1]);
     if (format) {
       if (StringRef result = CreateStringWithFormat(format.get(), text)) return result;
     }
@@ -80,23 +86,23 @@ StringRef CopyWithCount(QoBundleRef bundle, int32_t count, StringRef text) {
 }
 
 }  // namespace
-}  // namespace qvn
+}  // namespace qvn::processor
 
-using namespace qvn;
+using namespace qvn::frame;
+using namespace qvn::processor;
 
 extern "C" QVN_EXPORT QoStringRef QVN_CopyCPUDescription(int32_t count, uint32_t hz,
                                                          QoStringRef kind) {
   return Guarded<QoStringRef>(nullptr, [=]() -> QoStringRef {
-    cpu::FillCPUFormatKeyTable();
+    const CPUFormatKeyTable& keys = CPUFormatKeys();
     QoBundleRef bundle = GetQVNBundleRef();
     // Without the bundle the answer is the main table's name, a constant the caller may release.
-    if (bundle == nullptr) return cpu::kStringsTable.get();
-    StringRef unknownKind;
+    if (bundle == nullptr) return kStringsTable;
+    StringRef unknown_kind;
     QoStringRef shown = kind;
     if (shown == nullptr) {
-      unknownKind = CopyMainTableString(bundle, cpu::CPUInfoUnknownCPUKindKey,
-                                        cpu::kDefaultUnknownCPUKind);
-      shown = unknownKind ? unknownKind.get() : cpu::kDefaultUnknownCPUKind.get();
+      unknown_kind = CopyUnknownKind(bundle);
+      shown = unknown_kind ? unknown_kind.get() : keys.kDefaultUnknownCPUKind;
     }
     return CopyWithCount(bundle, count, CopySpeedAndKind(bundle, hz, shown)).release();
   });
@@ -111,10 +117,7 @@ extern "C" QVN_EXPORT QoStringRef QVN_CopyCurrentCPUDescription(void) {
     StringRef translated;
     if (kind && bundle != nullptr) translated = CopyTranslatedCPUKind(bundle, kind.get());
     QoStringRef shown = translated ? translated.get() : kind.get();
-    if (shown == nullptr) {
-      cpu::FillCPUFormatKeyTable();
-      shown = cpu::kDefaultUnknownCPUKind.get();
-    }
+    if (shown == nullptr) shown = CPUFormatKeys().kDefaultUnknownCPUKind;
     return QVN_CopyCPUDescription(count, hz, shown);
   });
 }
@@ -123,21 +126,18 @@ extern "C" QVN_EXPORT QoStringRef QVN_GetCurrentCPUDescriptionWithFormat(uint32_
   return Guarded<QoStringRef>(nullptr, [format]() mutable -> QoStringRef {
     constexpr uint32_t kTechnicalNameFlag = 0x10000;
     QoBundleRef bundle = GetQVNBundleRef();
-    cpu::FillCPUFormatKeyTable();
+    const CPUFormatKeyTable& keys = CPUFormatKeys();
     const bool technical = (format & kTechnicalNameFlag) != 0;
     format &= ~kTechnicalNameFlag;
     StringRef kind = CopyCPUKind(technical);
     if (kind && bundle != nullptr) kind = CopyTranslatedCPUKind(bundle, kind.get());
-    if (!kind && bundle != nullptr) {
-      kind = CopyMainTableString(bundle, cpu::CPUInfoUnknownCPUKindKey, cpu::kDefaultUnknownCPUKind);
-    }
+    if (!kind && bundle != nullptr) kind = CopyUnknownKind(bundle);
     // Not owned by the caller: the kind is parked in the calling thread's pool (a constant
     // needs no parking).
-    QoStringRef shown = kind ? static_cast<QoStringRef>(QoDeferRelease(kind.release()))
-                             : cpu::kDefaultUnknownCPUKind.get();
+    QoStringRef shown = kind ? DeferRelease(std::move(kind)) : keys.kDefaultUnknownCPUKind;
     if (format == 0) return shown;
     const uint32_t hz = QVN_CPUSpeedInHz();
     const auto count = format == 2 ? static_cast<int32_t>(QVN_NumberOfCPUs()) : int32_t{1};
-    return static_cast<QoStringRef>(QoDeferRelease(QVN_CopyCPUDescription(count, hz, shown)));
+    return DeferRelease(Adopt(QVN_CopyCPUDescription(count, hz, shown)));
   });
 }

@@ -4,14 +4,14 @@
 
 #include "frame/ref.h"
 
-namespace qvn {
+namespace qvn::processor {
 
 // The name of the processor string table, whose keys are untranslated kinds and descriptions.
 QoStringRef ProcessorsTableName();
 
 // `kind`'s entry in the processor string table, or the kind itself when it has none; owned.
-StringRef CopyTranslatedCPUKind(QoBundleRef bundle, QoStringRef kind);
+frame::StringRef CopyTranslatedCPUKind(QoBundleRef bundle, QoStringRef kind);
 
-}  // namespace qvn
+}  // namespace qvn::processor
 
 #endif

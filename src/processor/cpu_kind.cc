@@ -1,29 +1,30 @@
 #include "processor/cpu_kind.h"
 
 #include <algorithm>
-#include <atomic>
 #include <climits>
-#include <new>
+#include <memory>
 
 #include "frame/export.h"
 #include "frame/platform_ops.h"
 #include "frame/text.h"
+#include "qo/published.hpp"
 #include "quorvane.h"
 
-namespace qvn {
+namespace qvn::processor {
+
+using namespace frame;
+
 namespace {
 
-// One answer of the lookup, published whole and never changed or freed afterwards, so a
-// reader on any thread sees either a complete earlier entry or a complete later one, and
-// every string that was ever cached stays valid for the life of the process.
+// One answer of the lookup, published whole and never changed afterwards, so a reader on any
+// thread sees either a complete earlier entry or a complete later one. Superseded entries and
+// their strings are kept, so every string that was ever cached stays valid for the process.
 struct CPUKindCacheEntry {
-  int32_t lastFoundIORegMajorType;
-  int32_t lastFoundIORegMinorType;
-  int32_t lastFoundIORegNumberOfCores;
-  QoStringRef clastFoundCPUIORegMarketingName;
-  QoStringRef clastFoundCPUIORegTechnicalName;  // nullptr when the row has none
-  // The entry this one replaced: superseded entries stay reachable, never freed.
-  const CPUKindCacheEntry* superseded;
+  int32_t lastFoundRegMajorType;
+  int32_t lastFoundRegMinorType;
+  int32_t lastFoundRegNumberOfCores;
+  QoStringRef clastFoundCPURegMarketingName;
+  QoStringRef clastFoundCPURegTechnicalName;  // nullptr when the row has none
 };
 
 struct CPUTypeCodes {
@@ -61,86 +62,77 @@ int32_t ReadCoreCount() {
 }
 
 bool AnswersFor(const CPUKindCacheEntry* entry, const CPUTypeCodes& codes, int32_t cores) {
-  return entry != nullptr && entry->clastFoundCPUIORegMarketingName != nullptr &&
-         entry->lastFoundIORegMajorType == codes.majorType &&
-         entry->lastFoundIORegMinorType == codes.minorType &&
-         entry->lastFoundIORegNumberOfCores == cores;
+  return entry != nullptr && entry->clastFoundCPURegMarketingName != nullptr &&
+         entry->lastFoundRegMajorType == codes.majorType &&
+         entry->lastFoundRegMinorType == codes.minorType &&
+         entry->lastFoundRegNumberOfCores == cores;
 }
 
-QoStringRef CreateName(const char* utf8) {
-  return utf8 == nullptr ? nullptr : QoStringCreateWithCString(utf8, kQoStringEncodingUTF8);
+StringRef CreateName(const char* utf8) {
+  if (utf8 == nullptr) return nullptr;
+  return Adopt(QoStringCreateWithCString(utf8, kQoStringEncodingUTF8));
 }
 
 // A new entry keyed by this call's codes, holding strings made from the row's names; nullptr
-// when it cannot be made (nothing is then published).
-CPUKindCacheEntry* MakeEntry(const CPUTypeCodes& codes, int32_t cores,
-                             const MajorMinorTypeEntry& row) {
-  StringRef marketing = Adopt(CreateName(row.marketingName));
+// when they cannot be made (nothing is then published).
+std::unique_ptr<const CPUKindCacheEntry> MakeEntry(const CPUTypeCodes& codes, int32_t cores,
+                                                   const MajorMinorTypeEntry& row) {
+  StringRef marketing = CreateName(row.marketingName);
   if (!marketing) return nullptr;
-  StringRef technical = Adopt(CreateName(row.technicalName));
-  auto* entry = new (std::nothrow) CPUKindCacheEntry{
-      codes.majorType, codes.minorType, cores, marketing.get(), technical.get(), nullptr};
-  if (entry == nullptr) return nullptr;
+  StringRef technical = CreateName(row.technicalName);
+  auto entry = std::make_unique<const CPUKindCacheEntry>(
+      CPUKindCacheEntry{codes.majorType, codes.minorType, cores, marketing.get(), technical.get()});
   // The entry now holds both references for the rest of the process.
   (void)marketing.release();
   (void)technical.release();
   return entry;
 }
 
-void Publish(std::atomic<const CPUKindCacheEntry*>& cache, CPUKindCacheEntry* entry) {
-  const CPUKindCacheEntry* current = cache.load(std::memory_order_acquire);
-  do {
-    entry->superseded = current;
-  } while (!cache.compare_exchange_weak(current, entry, std::memory_order_acq_rel,
-                                        std::memory_order_acquire));
-}
-
 StringRef CopyAnswer(const CPUKindCacheEntry& entry, bool technical) {
-  QoStringRef name = technical && entry.clastFoundCPUIORegTechnicalName != nullptr
-                         ? entry.clastFoundCPUIORegTechnicalName
-                         : entry.clastFoundCPUIORegMarketingName;
+  QoStringRef name = technical && entry.clastFoundCPURegTechnicalName != nullptr
+                         ? entry.clastFoundCPURegTechnicalName
+                         : entry.clastFoundCPURegMarketingName;
   return Adopt(QoStringCreateCopy(name));
 }
 
 }  // namespace
 
-const MajorMinorTypeEntry* FindMajorMinorTypeRow(int32_t majorType, int32_t minorType,
-                                                 int32_t numberOfCores) {
+const MajorMinorTypeEntry* FindMajorMinorTypeRow(int32_t major_type, int32_t minor_type,
+                                                 int32_t number_of_cores) {
   const MajorMinorTypeEntry* remembered = nullptr;
   for (size_t i = 0; i < kMajorMinorTypesRowCount; ++i) {
     const MajorMinorTypeEntry& row = gMajorMinorTypesTable[i];
-    if (row.majorType != majorType || row.numberOfCores != numberOfCores) continue;
+    if (row.majorType != major_type || row.numberOfCores != number_of_cores) continue;
     remembered = &row;
-    if (row.minorType == minorType) break;
+    if (row.minorType == minor_type) break;
   }
   return remembered;
 }
 
-StringRef CopyCPUKindUsingIORegistryEntry(bool technical) {
+StringRef CopyCPUKindUsingRegistryEntry(bool technical) {
   // The last lookup that found a row. A hit is one acquire load; a miss publishes a new entry.
-  static std::atomic<const CPUKindCacheEntry*> lastFoundCPUKind{nullptr};
+  static qo::Published<CPUKindCacheEntry> last_found;
 
   CPUTypeCodes codes{};
   if (!ReadCPUTypeCodes(&codes)) return {};
   const int32_t cores = ReadCoreCount();
 
-  const CPUKindCacheEntry* entry = lastFoundCPUKind.load(std::memory_order_acquire);
-  if (!AnswersFor(entry, codes, cores)) {
-    const MajorMinorTypeEntry* row = FindMajorMinorTypeRow(codes.majorType, codes.minorType, cores);
-    if (row == nullptr) return {};  // the cache keeps its earlier answer
-    CPUKindCacheEntry* made = MakeEntry(codes, cores, *row);
-    if (made == nullptr) return {};
-    Publish(lastFoundCPUKind, made);
-    entry = made;
-  }
-  return CopyAnswer(*entry, technical);
+  const CPUKindCacheEntry* entry = last_found.Get();
+  if (AnswersFor(entry, codes, cores)) return CopyAnswer(*entry, technical);
+  const MajorMinorTypeEntry* row = FindMajorMinorTypeRow(codes.majorType, codes.minorType, cores);
+  if (row == nullptr) return {};  // the cache keeps its earlier answer
+  std::unique_ptr<const CPUKindCacheEntry> made = MakeEntry(codes, cores, *row);
+  if (!made) return {};
+  const CPUKindCacheEntry& answer = *made;
+  last_found.Publish(std::move(made));
+  return CopyAnswer(answer, technical);
 }
 
-StringRef CopyCPUKind(bool technical) { return CopyCPUKindUsingIORegistryEntry(technical); }
+StringRef CopyCPUKind(bool technical) { return CopyCPUKindUsingRegistryEntry(technical); }
 
-}  // namespace qvn
+}  // namespace qvn::processor
 
 extern "C" QVN_EXPORT QoStringRef QVN_CopyCPUKind(QVNBoolean technical) {
-  return qvn::Guarded<QoStringRef>(nullptr,
-                                   [technical] { return qvn::CopyCPUKind(technical != 0).release(); });
+  return qvn::frame::Guarded<QoStringRef>(
+      nullptr, [technical] { return qvn::processor::CopyCPUKind(technical != 0).release(); });
 }

@@ -8,21 +8,21 @@
 #include "frame/ref.h"
 #include "processor/cpu_kind_table.h"
 
-namespace qvn {
+namespace qvn::processor {
 
 // The untranslated kind, owned; with `technical` the row's technical name where it has one.
 // Empty when the processor is not recognized.
-StringRef CopyCPUKind(bool technical);
+frame::StringRef CopyCPUKind(bool technical);
 
 // The lookup behind CopyCPUKind: reads "cpu-type" and the core count on every call and
 // answers from the cache when both equal the last lookup that found a row.
-StringRef CopyCPUKindUsingIORegistryEntry(bool technical);
+frame::StringRef CopyCPUKindUsingRegistryEntry(bool technical);
 
 // The row for the codes: the first row matching all three, else the last row in table order
 // whose major type and core count match; nullptr when none does.
-const MajorMinorTypeEntry* FindMajorMinorTypeRow(int32_t majorType, int32_t minorType,
-                                                 int32_t numberOfCores);
+const MajorMinorTypeEntry* FindMajorMinorTypeRow(int32_t major_type, int32_t minor_type,
+                                                 int32_t number_of_cores);
 
-}  // namespace qvn
+}  // namespace qvn::processor
 
 #endif

@@ -1,6 +1,6 @@
 #include "processor/cpu_kind_table.h"
 
-namespace qvn {
+namespace qvn::processor {
 
 // Rows that share major type and core count but differ in minor type carry the same name, so
 // an unlisted variant of a known line still gets the line's name (see the walk in cpu_kind.cc).
@@ -73,4 +73,4 @@ const MajorMinorTypeEntry gMajorMinorTypesTable[kMajorMinorTypesRowCount + 1] = 
     {0, 0, 0, nullptr, nullptr},
 };
 
-}  // namespace qvn
+}  // namespace qvn::processor

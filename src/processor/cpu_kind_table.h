@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace qvn {
+namespace qvn::processor {
 
 // One row: a processor line (major type), its variant (minor type) and a core count, with the
 // name shown for it and, for a few rows, a technical name.
@@ -24,6 +24,6 @@ inline constexpr size_t kMajorMinorTypesRowCount = 65;
 // absent (the missing marketing name marks the end). Constant, read-only data.
 extern const MajorMinorTypeEntry gMajorMinorTypesTable[kMajorMinorTypesRowCount + 1];
 
-}  // namespace qvn
+}  // namespace qvn::processor
 
 #endif

@@ -7,32 +7,29 @@
 #include "processor/cpu_description.h"
 #include "quorvane.h"
 
-using namespace qvn;
+using namespace qvn::frame;
+using qvn::processor::ProcessorsTableName;
 
 namespace {
 
 // The chip-line suffix: a description ending in it may be translated without it.
 QoStringRef ChipLineSuffix() { return QVN_STR(" Korvix"); }
 
-// Parks an owned result in the calling thread's pool and hands it out unowned.
-QoStringRef Unowned(StringRef result) {
-  return static_cast<QoStringRef>(QoDeferRelease(result.release()));
-}
-
 QoStringRef TranslateDescription(QoBundleRef bundle, QoStringRef description) {
   // The no-entry answer; an entry whose text is "Unknown" counts as no entry.
-  QoStringRef noEntry = cpu::kDefaultUnknownCPUKind.get();
-  StringRef answer = CopyLocalizedString(bundle, description, noEntry, ProcessorsTableName());
-  if (answer && !QoStringEqual(answer.get(), noEntry)) return Unowned(std::move(answer));
+  QoStringRef no_entry = CPUFormatKeys().kDefaultUnknownCPUKind;
+  StringRef answer = CopyLocalizedString(bundle, description, no_entry, ProcessorsTableName());
+  if (answer && !QoStringEqual(answer.get(), no_entry)) return DeferRelease(std::move(answer));
 
   QoStringRef suffix = ChipLineSuffix();
-  if (!QoStringHasSuffix(description, suffix)) return Unowned(Retain(description));
+  if (!QoStringHasSuffix(description, suffix)) return DeferRelease(Retain(description));
 
-  const int64_t restLength = QoStringGetLength(description) - QoStringGetLength(suffix);
-  StringRef rest = Adopt(QoStringCreateWithSubstring(description, QoRange{0, restLength}));
-  if (!rest) return Unowned(Retain(description));
-  StringRef restAnswer = CopyLocalizedString(bundle, rest.get(), description, ProcessorsTableName());
-  return restAnswer ? Unowned(std::move(restAnswer)) : Unowned(Retain(description));
+  const int64_t rest_length = QoStringGetLength(description) - QoStringGetLength(suffix);
+  StringRef rest = Adopt(QoStringCreateWithSubstring(description, QoRange{0, rest_length}));
+  if (!rest) return DeferRelease(Retain(description));
+  StringRef rest_answer =
+      CopyLocalizedString(bundle, rest.get(), description, ProcessorsTableName());
+  return rest_answer ? DeferRelease(std::move(rest_answer)) : DeferRelease(Retain(description));
 }
 
 }  // namespace
@@ -41,16 +38,16 @@ extern "C" QVN_EXPORT QoStringRef
 QVN_GetLocalizedCPUDescriptionForCPUDescription(QoStringRef description) {
   return Guarded<QoStringRef>(nullptr, [description]() -> QoStringRef {
     QoBundleRef bundle = GetQVNBundleRef();
-    cpu::FillCPUFormatKeyTable();
+    const CPUFormatKeyTable& keys = CPUFormatKeys();
     // Without a bundle, or without a description to look up, the answer is the no-entry text.
-    if (bundle == nullptr || description == nullptr) return cpu::kDefaultUnknownCPUKind.get();
+    if (bundle == nullptr || description == nullptr) return keys.kDefaultUnknownCPUKind;
     return TranslateDescription(bundle, description);
   });
 }
 
 extern "C" QVN_EXPORT QoStringRef QVN_GetLocalizedMarketingName(void) {
   return Guarded<QoStringRef>(QoStringGetEmpty(), []() -> QoStringRef {
-    cpu::FillCPUFormatKeyTable();
+    CPUFormatKeys();  // the call's only effect: the CPU format-key table is filled
     return QoStringGetEmpty();
   });
 }

@@ -6,7 +6,9 @@
 #include "frame/format_keys.h"
 #include "frame/text.h"
 
-namespace qvn {
+namespace qvn::processor {
+
+using namespace frame;
 
 namespace {
 
@@ -31,10 +33,10 @@ int SnapAdjustment(int e) {
   return 100 - e;
 }
 
-StringRef CopyFormat(QoBundleRef bundle, bool localize, const FormatKey& key,
-                     const FormatKey& defaultFormat) {
-  if (!localize) return Adopt(QoStringCreateCopy(defaultFormat.get()));
-  return CopyLocalizedString(bundle, key.get(), defaultFormat.get(), cpu::kStringsTable.get());
+StringRef CopyFormat(QoBundleRef bundle, bool localize, QoStringRef key,
+                     QoStringRef default_format) {
+  if (!localize) return Adopt(QoStringCreateCopy(default_format));
+  return CopyLocalizedString(bundle, key, default_format, kStringsTable);
 }
 
 void LogFailedDecimalStep(QoDecimalStep step) {
@@ -60,28 +62,30 @@ void LogFailedDecimalStep(QoDecimalStep step) {
 }
 
 StringRef CopyMegahertzText(QoBundleRef bundle, uint32_t megahertz, bool localize) {
-  StringRef format = CopyFormat(bundle, localize, cpu::CPUInfoMHzFormatKey, cpu::kDefaultMHzFormat);
+  const CPUFormatKeyTable& keys = CPUFormatKeys();
+  StringRef format = CopyFormat(bundle, localize, keys.CPUInfoMHzFormatKey, keys.kDefaultMHzFormat);
   if (!format) return nullptr;
   return CreateStringWithFormat(format.get(), static_cast<int32_t>(megahertz));
 }
 
 StringRef CopyGigahertzText(QoBundleRef bundle, uint32_t megahertz, bool localize) {
   const double gigahertz = megahertz / 1000.0;
-  int32_t minimumDigits = 1;
-  int32_t maximumDigits = 2;
+  int32_t minimum_digits = 1;
+  int32_t maximum_digits = 2;
   if (megahertz % 1000 == 0) {
-    minimumDigits = maximumDigits = 0;
+    minimum_digits = maximum_digits = 0;
   } else if (megahertz % 100 == 0) {
-    minimumDigits = 0;
-    maximumDigits = 1;
+    minimum_digits = 0;
+    maximum_digits = 1;
   }
-  StringRef format = CopyFormat(bundle, localize, cpu::CPUInfoGHzFormatKey, cpu::kDefaultGHzFormat);
+  const CPUFormatKeyTable& keys = CPUFormatKeys();
+  StringRef format = CopyFormat(bundle, localize, keys.CPUInfoGHzFormatKey, keys.kDefaultGHzFormat);
   if (!format) return nullptr;
-  QoDecimalStep failedStep = kQoDecimalStepNone;
+  QoDecimalStep failed_step = kQoDecimalStepNone;
   StringRef number =
-      Adopt(QoFormatLocalizedDecimal(gigahertz, minimumDigits, maximumDigits, &failedStep));
+      Adopt(QoFormatLocalizedDecimal(gigahertz, minimum_digits, maximum_digits, &failed_step));
   if (!number) {
-    LogFailedDecimalStep(failedStep);
+    LogFailedDecimalStep(failed_step);
     return nullptr;
   }
   return CreateStringWithFormat(format.get(), number);
@@ -89,19 +93,19 @@ StringRef CopyGigahertzText(QoBundleRef bundle, uint32_t megahertz, bool localiz
 
 }  // namespace
 
-uint32_t SnappedMegahertz(uint32_t hz, bool roundUp66) {
+uint32_t SnappedMegahertz(uint32_t hz, bool round_up_66) {
   uint32_t megahertz = RoundedMegahertz(hz);
   megahertz = static_cast<uint32_t>(static_cast<int>(megahertz) +
                                     SnapAdjustment(static_cast<int>(megahertz % 100)));
-  if (megahertz % 100 == 66 && (megahertz >= 666 || roundUp66)) megahertz += 1;
+  if (megahertz % 100 == 66 && (megahertz >= 666 || round_up_66)) megahertz += 1;
   if (megahertz % 1000 == 925 && megahertz > 1000) megahertz += 5;
   return megahertz;
 }
 
-StringRef CopySpeedDescription(QoBundleRef bundle, uint32_t hz, bool roundUp66, bool localize) {
-  const uint32_t megahertz = SnappedMegahertz(hz, roundUp66);
+StringRef CopySpeedDescription(QoBundleRef bundle, uint32_t hz, bool round_up_66, bool localize) {
+  const uint32_t megahertz = SnappedMegahertz(hz, round_up_66);
   if (megahertz < 1000) return CopyMegahertzText(bundle, megahertz, localize);
   return CopyGigahertzText(bundle, megahertz, localize);
 }
 
-}  // namespace qvn
+}  // namespace qvn::processor

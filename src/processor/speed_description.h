@@ -6,17 +6,17 @@
 
 #include "frame/ref.h"
 
-namespace qvn {
+namespace qvn::processor {
 
 // The speed in megahertz after snapping to the common marks (..00, ..33, ..50, ..66/67, ..75).
-uint32_t SnappedMegahertz(uint32_t hz, bool roundUp66);
+uint32_t SnappedMegahertz(uint32_t hz, bool round_up_66);
 
 // The text for `hz`. With `localize` the formats come from the bundle's main string table,
 // otherwise the default formats are used without any lookup; the number is written in the
-// current locale's decimal style in both modes. Empty when the text cannot be made. The caller
-// must have filled the CPU format-key table.
-StringRef CopySpeedDescription(QoBundleRef bundle, uint32_t hz, bool roundUp66, bool localize);
+// current locale's decimal style in both modes. Empty when the text cannot be made.
+frame::StringRef CopySpeedDescription(QoBundleRef bundle, uint32_t hz, bool round_up_66,
+                                      bool localize);
 
-}  // namespace qvn
+}  // namespace qvn::processor
 
 #endif

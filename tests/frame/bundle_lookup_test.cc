@@ -1,6 +1,9 @@
 // Finding the library bundle and reading its resources.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
 #include "frame/bundle.h"
 #include "frame/text.h"
 #include "support/fixtures.h"
@@ -10,9 +13,9 @@ namespace {
 using qvn_test::Take;
 
 TEST(LibraryBundle, RegisteredWhenTheLibraryIsLoaded) {
-  QoBundleRef bundle = qvn::FindBundleByIdentifier();
+  QoBundleRef bundle = qvn::frame::FindBundleByIdentifier();
   ASSERT_NE(bundle, nullptr);
-  EXPECT_EQ(qvn::GetQVNBundleRef(), bundle);
+  EXPECT_EQ(qvn::frame::GetQVNBundleRef(), bundle);
 }
 
 TEST(LibraryBundle, FoundAtTheFallbackPathOnly) {
@@ -20,15 +23,15 @@ TEST(LibraryBundle, FoundAtTheFallbackPathOnly) {
   bundle.AddStrings("en", "Quorvane", {{"Key", "from fallback"}});
   bundle.UseAsFallbackOnly();
   QoSetupSetPreferredLanguages("en");
-  EXPECT_EQ(qvn::FindBundleByIdentifier(), nullptr);
+  EXPECT_EQ(qvn::frame::FindBundleByIdentifier(), nullptr);
   qvn_test::PoolScope pool;
   const size_t pendingBefore = QoPoolPendingCount();
-  QoBundleRef found = qvn::GetQVNBundleRef();
+  QoBundleRef found = qvn::frame::GetQVNBundleRef();
   ASSERT_NE(found, nullptr);
   // Each call that reaches the fallback parks its own reference in the pool.
   EXPECT_EQ(QoPoolPendingCount(), pendingBefore + 1);
-  EXPECT_EQ(Take(qvn::CopyLocalizedString(found, QVN_STR("Key"), QVN_STR("default"),
-                                          QVN_STR("Quorvane"))
+  EXPECT_EQ(Take(qvn::frame::CopyLocalizedString(found, QVN_STR("Key"), QVN_STR("default"),
+                                                 QVN_STR("Quorvane"))
                      .release()),
             "from fallback");
 }
@@ -42,8 +45,8 @@ TEST(LibraryBundle, FallbackReferencesLiveUntilThePoolDrainsAndNoLonger) {
   {
     qvn_test::PoolScope pool;
     const size_t pendingBefore = QoPoolPendingCount();
-    QoBundleRef first = qvn::GetQVNBundleRef();
-    QoBundleRef second = qvn::GetQVNBundleRef();
+    QoBundleRef first = qvn::frame::GetQVNBundleRef();
+    QoBundleRef second = qvn::frame::GetQVNBundleRef();
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(QoPoolPendingCount(), pendingBefore + 2);
@@ -56,11 +59,50 @@ TEST(LibraryBundle, FallbackReferencesLiveUntilThePoolDrainsAndNoLonger) {
 TEST(LibraryBundle, NoBundleAnywhere) {
   qvn_test::UseNoBundle();
   qvn_test::PoolScope pool;
-  EXPECT_EQ(qvn::GetQVNBundleRef(), nullptr);
-  EXPECT_EQ(Take(qvn::CopyLocalizedString(nullptr, QVN_STR("Key"), QVN_STR("default"),
-                                          QVN_STR("Quorvane"))
+  EXPECT_EQ(qvn::frame::GetQVNBundleRef(), nullptr);
+  EXPECT_EQ(Take(qvn::frame::CopyLocalizedString(nullptr, QVN_STR("Key"), QVN_STR("default"),
+                                                 QVN_STR("Quorvane"))
                      .release()),
             "default");
+}
+
+// A library finds its bundle from where its own file lies: here the test program stands in for
+// the library, and the bundle lies at a path relative to the program's directory.
+TEST(LibraryBundle, RegisteredBesideTheLoadedFile) {
+  constexpr const char* kIdentifier = "org.quorvane.BesideTest";
+  const void* in_this_file = reinterpret_cast<const void*>(&qvn_test::MakeString);
+  qvn_test::TempBundle bundle;
+  bundle.AddStrings("en", "Quorvane", {{"Key", "beside"}});
+  const std::filesystem::path program_directory =
+      std::filesystem::canonical("/proc/self/exe").parent_path();
+  const std::string beside =
+      std::filesystem::relative(std::filesystem::canonical(bundle.path()), program_directory);
+  const qvn::frame::StringRef identifier = qvn::frame::Adopt(qvn_test::MakeString(kIdentifier));
+
+  ASSERT_TRUE(QoBundleRegisterBesideObject(kIdentifier, in_this_file, beside.c_str()));
+  QoBundleRef found = QoBundleGetWithIdentifier(identifier.get());
+  ASSERT_NE(found, nullptr);
+  QoSetupSetPreferredLanguages("en");
+  EXPECT_EQ(Take(qvn::frame::CopyLocalizedString(found, QVN_STR("Key"), QVN_STR("default"),
+                                                 QVN_STR("Quorvane"))
+                     .release()),
+            "beside");
+
+  // Nothing usable: false, and the bundle registered before stays.
+  const struct {
+    const char* what;
+    const void* address;
+    std::string relative;
+  } refused[] = {
+      {"no address", nullptr, beside},
+      {"an address in no loaded file", reinterpret_cast<const void*>(uintptr_t{16}), beside},
+      {"no directory there", in_this_file, beside + "/no-such-bundle"},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.what);
+    EXPECT_FALSE(QoBundleRegisterBesideObject(kIdentifier, c.address, c.relative.c_str()));
+    EXPECT_EQ(QoBundleGetWithIdentifier(identifier.get()), found);
+  }
 }
 
 struct ResourceCase {
@@ -88,12 +130,13 @@ TEST(ResourcePropertyList, OnlyADictionaryCountsAsATable) {
     if (resource.content) bundle.AddResource(std::string(resource.name) + ".plist", resource.content);
   }
   bundle.Register();
-  QoBundleRef found = qvn::FindBundleByIdentifier();
+  QoBundleRef found = qvn::frame::FindBundleByIdentifier();
   for (const ResourceCase& resource : cases) {
-    qvn::StringRef name = qvn::Adopt(qvn_test::MakeString(resource.name));
-    EXPECT_EQ(bool(qvn::ReadResourcePropertyList(found, name.get())), resource.is_property_list)
+    qvn::frame::StringRef name = qvn::frame::Adopt(qvn_test::MakeString(resource.name));
+    EXPECT_EQ(bool(qvn::frame::ReadResourcePropertyList(found, name.get())),
+              resource.is_property_list)
         << resource.name;
-    EXPECT_EQ(bool(qvn::ReadResourceDictionary(found, name.get())), resource.is_dictionary)
+    EXPECT_EQ(bool(qvn::frame::ReadResourceDictionary(found, name.get())), resource.is_dictionary)
         << resource.name;
   }
 }

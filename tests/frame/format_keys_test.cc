@@ -1,75 +1,103 @@
 // The format-key tables are never seen half filled, also when first calls race.
+#include "frame/format_keys.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <barrier>
+#include <string>
 #include <thread>
 #include <vector>
 
-#include "frame/format_keys.h"
+#include "frame/bundle.h"
 
 namespace {
 
-using qvn::FormatKey;
+using qvn::frame::CPUFormatKeyTable;
+using qvn::frame::SizeFormatKeyTable;
+using qvn::frame::SizeUnit;
 
-std::vector<const FormatKey*> CPUEntries() {
-  using namespace qvn::cpu;
-  return {&kDefaultMHzFormat,        &CPUInfoGHzFormatKey,    &kDefaultGHzFormat,
-          &CPUInfoSpeedAndTypeFormatKey, &kDefaultSpeedAndTypeFormat, &CPUInfo1xCPUFormatKey,
-          &kDefault1xCPUFormat,      &CPUInfo2xCPUFormatKey,  &kDefault2xCPUFormat,
-          &CPUInfo3xCPUFormatKey,    &kDefault3xCPUFormat,    &CPUInfo4xCPUFormatKey,
-          &kDefault4xCPUFormat,      &CPUInfoNxCPUFormatKey,  &kDefaultNxCPUFormat,
-          &CPUInfoUnknownCPUKindKey, &kDefaultUnknownCPUKind, &kStringsTable,
-          &kHzSearchString};
+std::vector<QoStringRef> EntriesOf(const CPUFormatKeyTable& t) {
+  return {t.CPUInfoMHzFormatKey,
+          t.kDefaultMHzFormat,
+          t.CPUInfoGHzFormatKey,
+          t.kDefaultGHzFormat,
+          t.CPUInfoSpeedAndTypeFormatKey,
+          t.kDefaultSpeedAndTypeFormat,
+          t.CPUInfo1xCPUFormatKey,
+          t.kDefault1xCPUFormat,
+          t.CPUInfo2xCPUFormatKey,
+          t.kDefault2xCPUFormat,
+          t.CPUInfo3xCPUFormatKey,
+          t.kDefault3xCPUFormat,
+          t.CPUInfo4xCPUFormatKey,
+          t.kDefault4xCPUFormat,
+          t.CPUInfoNxCPUFormatKey,
+          t.kDefaultNxCPUFormat,
+          t.CPUInfoUnknownCPUKindKey,
+          t.kDefaultUnknownCPUKind,
+          t.kHzSearchString};
 }
+
+std::string Text(QoStringRef string) { return string ? QoStringGetUTF8(string) : "(none)"; }
 
 TEST(FormatKeyTables, EmptyUntilFirstUse) {
-  EXPECT_FALSE(qvn::cpu::CPUFormatKeyTableIsFilled());
-  for (const FormatKey* entry : CPUEntries()) EXPECT_EQ(entry->get(), nullptr);
+  EXPECT_FALSE(qvn::frame::CPUFormatKeysAreFilled());
+  EXPECT_FALSE(qvn::frame::RAMFormatKeysAreFilled());
+  EXPECT_FALSE(qvn::frame::DiskFormatKeysAreFilled());
 }
 
-TEST(FormatKeyTables, RacingFirstCallsNeverSeeAHalfFilledTable) {
-  constexpr int kFillers = 4;
-  constexpr int kReaders = 4;
-  std::barrier start(kFillers + kReaders);
-  std::atomic<int> halfFilledSightings{0};
+TEST(FormatKeyTables, RacingFirstCallsEachSeeAWholeTable) {
+  constexpr int kThreads = 8;
+  std::barrier start(kThreads);
+  std::atomic<int> half_filled_sightings{0};
   std::vector<std::thread> threads;
-  for (int i = 0; i < kReaders; ++i) {
+  for (int i = 0; i < kThreads; ++i) {
     threads.emplace_back([&] {
       start.arrive_and_wait();
-      while (!qvn::cpu::CPUFormatKeyTableIsFilled()) {
+      for (QoStringRef entry : EntriesOf(qvn::frame::CPUFormatKeys())) {
+        half_filled_sightings += entry == nullptr;
       }
-      for (const FormatKey* entry : CPUEntries()) halfFilledSightings += entry->get() == nullptr;
-    });
-  }
-  for (int i = 0; i < kFillers; ++i) {
-    threads.emplace_back([&] {
-      start.arrive_and_wait();
-      qvn::cpu::FillCPUFormatKeyTable();
     });
   }
   for (std::thread& thread : threads) thread.join();
-  EXPECT_EQ(halfFilledSightings.load(), 0);
+  EXPECT_EQ(half_filled_sightings.load(), 0);
+  EXPECT_TRUE(qvn::frame::CPUFormatKeysAreFilled());
 }
 
 TEST(FormatKeyTables, FilledWithConstantsThatSurviveReleases) {
-  qvn::cpu::FillCPUFormatKeyTable();
-  QoStringRef table = qvn::cpu::kStringsTable.get();
-  for (int i = 0; i < 100; ++i) QoRelease(table);
-  EXPECT_STREQ(QoStringGetUTF8(table), "Quorvane");
-  EXPECT_STREQ(QoStringGetUTF8(qvn::cpu::kHzSearchString.get()), "hz");
+  const CPUFormatKeyTable& keys = qvn::frame::CPUFormatKeys();
+  for (int i = 0; i < 100; ++i) {
+    QoRelease(qvn::frame::kStringsTable);
+    QoRelease(keys.kDefaultGHzFormat);
+  }
+  EXPECT_EQ(Text(qvn::frame::kStringsTable), "Quorvane");
+  EXPECT_EQ(Text(keys.kDefaultGHzFormat), "%@ GHz");
+  EXPECT_EQ(Text(keys.kHzSearchString), "hz");
 }
 
-TEST(FormatKeyTables, SizeTablesFillTheirOwnTableNameFirst) {
-  EXPECT_EQ(qvn::size::kStringsTable.get(), nullptr);
-  qvn::size::FillDiskFormatKeyTable();
-  EXPECT_STREQ(QoStringGetUTF8(qvn::size::kStringsTable.get()), "Quorvane");
-  EXPECT_STREQ(QoStringGetUTF8(qvn::size::kDecimalGBFormatKey.get()), "DecimalGB");
-  // The RAM table is filled on its own first use, with the same keys.
-  EXPECT_EQ(qvn::size::kRAMInMBFormatKey.get(), nullptr);
-  qvn::size::FillRAMFormatKeyTable();
-  EXPECT_STREQ(QoStringGetUTF8(qvn::size::kRAMInMBFormatKey.get()), "DecimalMB");
-  EXPECT_STREQ(QoStringGetUTF8(qvn::size::kDefaultRAMInEBFormat.get()), "%@ EB");
+// Memory and disk sizes have no keys of their own: each table, filled on its own first use,
+// holds the same keys and defaults.
+TEST(FormatKeyTables, SizeTablesFillOnTheirOwnWithTheSameKeys) {
+  const SizeFormatKeyTable& disk = qvn::frame::DiskFormatKeys();
+  EXPECT_FALSE(qvn::frame::RAMFormatKeysAreFilled());
+  const SizeFormatKeyTable& ram = qvn::frame::RAMFormatKeys();
+  const struct {
+    SizeUnit unit;
+    const char* key;
+    const char* fallback;
+  } cases[] = {{SizeUnit::kMB, "DecimalMB", "%d MB"},
+               {SizeUnit::kGB, "DecimalGB", "%@ GB"},
+               {SizeUnit::kTB, "DecimalTB", "%@ TB"},
+               {SizeUnit::kPB, "DecimalPB", "%@ PB"},
+               {SizeUnit::kEB, "DecimalEB", "%@ EB"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    for (const SizeFormatKeyTable* table : {&ram, &disk}) {
+      EXPECT_EQ(Text(table->Key(c.unit)), c.key);
+      EXPECT_EQ(Text(table->Default(c.unit)), c.fallback);
+    }
+  }
 }
 
 }  // namespace

@@ -4,13 +4,14 @@
 #include <string>
 
 #include "frame/bundle.h"
-#include "frame/format_keys.h"
 #include "processor/speed_description.h"
 #include "quorvane.h"
 #include "support/fixtures.h"
 
 namespace {
 
+using qvn::processor::CopySpeedDescription;
+using qvn::processor::SnappedMegahertz;
 using qvn_test::Take;
 
 struct SpeedCase {
@@ -63,8 +64,7 @@ TEST_P(SpeedText, BusTextRoundsUp66AndIsLocalized) {
 }
 
 TEST_P(SpeedText, ProcessorTextUsesDefaultFormats) {
-  qvn::cpu::FillCPUFormatKeyTable();
-  EXPECT_EQ(Take(qvn::CopySpeedDescription(nullptr, GetParam().hz, false, false).release()),
+  EXPECT_EQ(Take(CopySpeedDescription(nullptr, GetParam().hz, false, false).release()),
             GetParam().processor_text);
 }
 
@@ -75,8 +75,8 @@ INSTANTIATE_TEST_SUITE_P(WorkedExamples, SpeedText, ::testing::ValuesIn(kSpeedCa
 
 TEST(SpeedRounding, SinglePrecisionDivisionDecidesTheMegahertz) {
   // 2537.5 exactly in single precision goes to the even 2538; exact arithmetic would give 2537.
-  EXPECT_EQ(qvn::SnappedMegahertz(2537499777u, false), 2538u);
-  EXPECT_EQ(qvn::SnappedMegahertz(4294967295u, false), 4295u);
+  EXPECT_EQ(SnappedMegahertz(2537499777u, false), 2538u);
+  EXPECT_EQ(SnappedMegahertz(4294967295u, false), 4295u);
 }
 
 TEST(SpeedRounding, LargestSpeedHasAtMostTwoFractionDigits) {
@@ -94,9 +94,7 @@ TEST(SpeedRounding, LargestSpeedHasAtMostTwoFractionDigits) {
 TEST(SpeedText, DecimalCommaLocaleAppliesInBothModes) {
   qvn_test::UseShippedBundle();
   QoSetupSetCurrentLocale("de_DE");
-  qvn::cpu::FillCPUFormatKeyTable();
-  EXPECT_EQ(Take(qvn::CopySpeedDescription(nullptr, 2660000000u, false, false).release()),
-            "2,66 GHz");
+  EXPECT_EQ(Take(CopySpeedDescription(nullptr, 2660000000u, false, false).release()), "2,66 GHz");
   EXPECT_EQ(Take(QVN_CopyBusSpeedDescription(2660000000u)), "2,66 GHz");
 }
 

@@ -15,8 +15,10 @@
 
 namespace {
 
-using qvn::gMajorMinorTypesTable;
-using qvn::kMajorMinorTypesRowCount;
+using qvn::processor::FindMajorMinorTypeRow;
+using qvn::processor::gMajorMinorTypesTable;
+using qvn::processor::kMajorMinorTypesRowCount;
+using qvn::processor::MajorMinorTypeEntry;
 using qvn_test::ProcessorMachine;
 using qvn_test::Take;
 using qvn_test::UseProfile;
@@ -98,7 +100,7 @@ TEST(ProcessorKindTable, WalkTakesTheFullMatchElseTheLastRowOfLineAndCores) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.major) + "/" + std::to_string(c.minor) + "/" +
                  std::to_string(c.cores));
-    const qvn::MajorMinorTypeEntry* found = qvn::FindMajorMinorTypeRow(c.major, c.minor, c.cores);
+    const MajorMinorTypeEntry* found = FindMajorMinorTypeRow(c.major, c.minor, c.cores);
     EXPECT_EQ(found, c.row < 0 ? nullptr : &gMajorMinorTypesTable[c.row]);
   }
 }

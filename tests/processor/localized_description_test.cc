@@ -133,8 +133,8 @@ TEST(ShippedProcessorsTable, TranslatesKindsPerLanguage) {
 // empty or the no-entry text.
 TEST(ShippedProcessorsTable, KeysAreKindsOfTheTable) {
   std::set<std::string> kinds;
-  for (size_t i = 0; i < qvn::kMajorMinorTypesRowCount; ++i) {
-    kinds.insert(qvn::gMajorMinorTypesTable[i].marketingName);
+  for (size_t i = 0; i < qvn::processor::kMajorMinorTypesRowCount; ++i) {
+    kinds.insert(qvn::processor::gMajorMinorTypesTable[i].marketingName);
   }
   for (const char* language : {"en", "de", "fr", "ja"}) {
     const std::string path =

@@ -1,14 +1,17 @@
 #include "calls.h"
 
 #include <map>
-#include <mutex>
 
 namespace qvn_tool {
 
 namespace {
-// Filled by the static registrations of the calls_*.cc files before main runs.
-std::map<std::string, CallSpec>& Table() {
-  static std::map<std::string, CallSpec> table;
+// The calls by name, made on first use.
+const std::map<std::string, CallSpec>& Table() {
+  static const std::map<std::string, CallSpec> table = [] {
+    std::map<std::string, CallSpec> by_name;
+    for (CallSpec& call : ExportedCalls()) by_name.emplace(call.name, std::move(call));
+    return by_name;
+  }();
   return table;
 }
 
@@ -50,11 +53,6 @@ CallResult Boolean(unsigned char value) {
   result.kind = CallResult::Kind::kBoolean;
   result.boolean = value != 0;
   return result;
-}
-
-bool RegisterCalls(std::initializer_list<CallSpec> calls) {
-  for (const CallSpec& call : calls) Table()[call.name] = call;
-  return true;
 }
 
 const CallSpec* FindCall(const std::string& name) {

@@ -1,12 +1,11 @@
-// The functions `qvn call` can make: each subsystem registers its exported functions here
-// with the kinds of their parameters, and a small adapter that makes the call and turns the
-// result into a CallResult (releasing what the caller owns).
+// The functions `qvn call` can make: the library's exported functions with the kinds of their
+// parameters, and a small adapter that makes the call and turns the result into a CallResult
+// (releasing what the caller owns).
 #ifndef QVN_TOOL_CALLS_H
 #define QVN_TOOL_CALLS_H
 
 #include <cstdint>
 #include <functional>
-#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -63,8 +62,8 @@ struct CallSpec {
   std::function<CallResult(const CallArgs&)> invoke;
 };
 
-// Adds calls to the table; used as `static const bool registered = RegisterCalls({...});`.
-bool RegisterCalls(std::initializer_list<CallSpec> calls);
+// Every exported function, by subsystem (call_table.cc).
+std::vector<CallSpec> ExportedCalls();
 const CallSpec* FindCall(const std::string& name);
 std::vector<std::string> CallNames();
 

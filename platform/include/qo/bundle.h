@@ -47,6 +47,13 @@ QO_EXPORT QoTypeRef QoPropertyListCreateWithBytes(const uint8_t *bytes, size_t l
 /* The XML property-list text of `plist` (for tools and tests), owned; NULL for unsupported kinds. */
 QO_EXPORT QoStringRef QoPropertyListCreateXMLString(QoTypeRef plist);
 
+/* Registers under `identifier` the bundle directory at `relativePath` from the directory of the
+ * loaded library or program file that holds `address` (links in that file's path resolved), so
+ * a library finds its own bundle beside itself. False when the file cannot be told or the
+ * path is not a directory; nothing is registered then. */
+QO_EXPORT bool QoBundleRegisterBesideObject(const char *identifier, const void *address,
+                                            const char *relativePath);
+
 QO_EXTERN_C_END
 
 #endif

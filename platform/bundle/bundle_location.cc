@@ -1,0 +1,34 @@
+// A library's own bundle, found beside the library's file: a build tree and an installed tree
+// both work without settings, wherever the tree lies.
+#include <dlfcn.h>
+
+#include <filesystem>
+#include <system_error>
+
+#include "bundle/guard.h"
+#include "qo/bundle.h"
+#include "qo/setup.h"
+
+namespace {
+
+// The directory of the loaded file that holds `address`, links resolved; empty when unknown.
+std::filesystem::path LoadedObjectDirectory(const void* address) {
+  Dl_info info{};
+  if (dladdr(address, &info) == 0 || info.dli_fname == nullptr) return {};
+  std::error_code error;
+  std::filesystem::path file = std::filesystem::canonical(info.dli_fname, error);
+  return error ? std::filesystem::path{} : file.parent_path();
+}
+
+}  // namespace
+
+bool QoBundleRegisterBesideObject(const char* identifier, const void* address,
+                                  const char* relativePath) {
+  if (identifier == nullptr || address == nullptr || relativePath == nullptr) return false;
+  return qo::bundle::Guarded(false, [&] {
+    const std::filesystem::path directory = LoadedObjectDirectory(address);
+    if (directory.empty()) return false;
+    const std::filesystem::path bundle = (directory / relativePath).lexically_normal();
+    return QoSetupRegisterBundle(identifier, bundle.c_str());
+  });
+}
