@@ -4,15 +4,18 @@
 #include "frame/bundle.h"
 #include "frame/text.h"
 #include "support/fixtures.h"
+#include "support/fresh_process.h"
 
 namespace {
 
 using qvn_test::Take;
 
 TEST(LibraryBundle, RegisteredWhenTheLibraryIsLoaded) {
-  QoBundleRef bundle = qvn::FindBundleByIdentifier();
-  ASSERT_NE(bundle, nullptr);
-  EXPECT_EQ(qvn::GetQVNBundleRef(), bundle);
+  qvn_test::RunInFreshProcess([&] {
+    QoBundleRef bundle = qvn::FindBundleByIdentifier();
+    ASSERT_NE(bundle, nullptr);
+    EXPECT_EQ(qvn::GetQVNBundleRef(), bundle);
+  });
 }
 
 TEST(LibraryBundle, FoundAtTheFallbackPathOnly) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "frame/format_keys.h"
+#include "support/fresh_process.h"
 
 namespace {
 
@@ -23,33 +24,38 @@ std::vector<const FormatKey*> CPUEntries() {
           &kHzSearchString};
 }
 
+// The tests of the first fill run in a fresh process of their own, where no table is filled yet.
 TEST(FormatKeyTables, EmptyUntilFirstUse) {
-  EXPECT_FALSE(qvn::cpu::CPUFormatKeyTableIsFilled());
-  for (const FormatKey* entry : CPUEntries()) EXPECT_EQ(entry->get(), nullptr);
+  qvn_test::RunInFreshProcess([&] {
+    EXPECT_FALSE(qvn::cpu::CPUFormatKeyTableIsFilled());
+    for (const FormatKey* entry : CPUEntries()) EXPECT_EQ(entry->get(), nullptr);
+  });
 }
 
 TEST(FormatKeyTables, RacingFirstCallsNeverSeeAHalfFilledTable) {
-  constexpr int kFillers = 4;
-  constexpr int kReaders = 4;
-  std::barrier start(kFillers + kReaders);
-  std::atomic<int> halfFilledSightings{0};
-  std::vector<std::thread> threads;
-  for (int i = 0; i < kReaders; ++i) {
-    threads.emplace_back([&] {
-      start.arrive_and_wait();
-      while (!qvn::cpu::CPUFormatKeyTableIsFilled()) {
-      }
-      for (const FormatKey* entry : CPUEntries()) halfFilledSightings += entry->get() == nullptr;
-    });
-  }
-  for (int i = 0; i < kFillers; ++i) {
-    threads.emplace_back([&] {
-      start.arrive_and_wait();
-      qvn::cpu::FillCPUFormatKeyTable();
-    });
-  }
-  for (std::thread& thread : threads) thread.join();
-  EXPECT_EQ(halfFilledSightings.load(), 0);
+  qvn_test::RunInFreshProcess([&] {
+    constexpr int kFillers = 4;
+    constexpr int kReaders = 4;
+    std::barrier start(kFillers + kReaders);
+    std::atomic<int> halfFilledSightings{0};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kReaders; ++i) {
+      threads.emplace_back([&] {
+        start.arrive_and_wait();
+        while (!qvn::cpu::CPUFormatKeyTableIsFilled()) {
+        }
+        for (const FormatKey* entry : CPUEntries()) halfFilledSightings += entry->get() == nullptr;
+      });
+    }
+    for (int i = 0; i < kFillers; ++i) {
+      threads.emplace_back([&] {
+        start.arrive_and_wait();
+        qvn::cpu::FillCPUFormatKeyTable();
+      });
+    }
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(halfFilledSightings.load(), 0);
+  });
 }
 
 TEST(FormatKeyTables, FilledWithConstantsThatSurviveReleases) {
@@ -61,15 +67,17 @@ TEST(FormatKeyTables, FilledWithConstantsThatSurviveReleases) {
 }
 
 TEST(FormatKeyTables, SizeTablesFillTheirOwnTableNameFirst) {
-  EXPECT_EQ(qvn::size::kStringsTable.get(), nullptr);
-  qvn::size::FillDiskFormatKeyTable();
-  EXPECT_STREQ(QoStringGetUTF8(qvn::size::kStringsTable.get()), "Quorvane");
-  EXPECT_STREQ(QoStringGetUTF8(qvn::size::kDecimalGBFormatKey.get()), "DecimalGB");
-  // The RAM table is filled on its own first use, with the same keys.
-  EXPECT_EQ(qvn::size::kRAMInMBFormatKey.get(), nullptr);
-  qvn::size::FillRAMFormatKeyTable();
-  EXPECT_STREQ(QoStringGetUTF8(qvn::size::kRAMInMBFormatKey.get()), "DecimalMB");
-  EXPECT_STREQ(QoStringGetUTF8(qvn::size::kDefaultRAMInEBFormat.get()), "%@ EB");
+  qvn_test::RunInFreshProcess([&] {
+    EXPECT_EQ(qvn::size::kStringsTable.get(), nullptr);
+    qvn::size::FillDiskFormatKeyTable();
+    EXPECT_STREQ(QoStringGetUTF8(qvn::size::kStringsTable.get()), "Quorvane");
+    EXPECT_STREQ(QoStringGetUTF8(qvn::size::kDecimalGBFormatKey.get()), "DecimalGB");
+    // The RAM table is filled on its own first use, with the same keys.
+    EXPECT_EQ(qvn::size::kRAMInMBFormatKey.get(), nullptr);
+    qvn::size::FillRAMFormatKeyTable();
+    EXPECT_STREQ(QoStringGetUTF8(qvn::size::kRAMInMBFormatKey.get()), "DecimalMB");
+    EXPECT_STREQ(QoStringGetUTF8(qvn::size::kDefaultRAMInEBFormat.get()), "%@ EB");
+  });
 }
 
 }  // namespace
