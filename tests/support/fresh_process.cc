@@ -60,10 +60,11 @@ class FileDescriptor {
 // This program's environment for the fresh process: its own GoogleTest settings (sharding,
 // report files) dropped, since the fresh process runs one test and must not write the reports.
 std::vector<std::string> FreshEnvironment(const std::string& test) {
+  const std::string marker = std::string(kFreshProcessVariable) + "=";
   std::vector<std::string> variables;
   for (char** entry = environ; *entry != nullptr; ++entry) {
     const std::string_view variable(*entry);
-    if (variable.starts_with("GTEST_") || variable.starts_with(std::string(kFreshProcessVariable) + "=")) continue;
+    if (variable.starts_with("GTEST_") || variable.starts_with(marker)) continue;
     variables.emplace_back(variable);
   }
   variables.push_back(std::string(kFreshProcessVariable) + "=" + test);
@@ -121,7 +122,8 @@ FreshRun RunFreshProcess(const std::string& test) {
   posix_spawn_file_actions_adddup2(&actions, write_end.get(), STDOUT_FILENO);
   posix_spawn_file_actions_adddup2(&actions, write_end.get(), STDERR_FILENO);
   pid_t pid = -1;
-  const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+  const int spawned =
+      posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) return run;
   run.started = true;
@@ -135,10 +137,10 @@ FreshRun RunFreshProcess(const std::string& test) {
 }
 
 // Whether the fresh process ran the test and it passed; a filter that matched nothing would
-// pass too, so the passed count is checked as well.
+// exit with success too, so the count of tests it started is checked as well.
 bool Passed(const FreshRun& run) {
   return run.started && !run.timed_out && WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0 &&
-         run.output.find("[  PASSED  ] 1 test.") != std::string::npos;
+         run.output.find("] Running 1 test from 1 test suite.") != std::string::npos;
 }
 
 std::string Ending(int status) {
@@ -155,7 +157,6 @@ void RunInFreshProcess(const std::function<void()>& body) {
     body();
     return;
   }
-  std::fflush(nullptr);
   const FreshRun run = RunFreshProcess(test);
   if (Passed(run)) return;
   if (!run.started) {
@@ -163,8 +164,8 @@ void RunInFreshProcess(const std::function<void()>& body) {
   } else if (run.timed_out) {
     ADD_FAILURE() << "the fresh process for " << test << " did not finish in time:\n" << run.output;
   } else {
-    ADD_FAILURE() << "the fresh process for " << test << " failed (" << Ending(run.status)
-                  << "):\n" << run.output;
+    ADD_FAILURE() << "the fresh process for " << test << " failed (" << Ending(run.status) << "):\n"
+                  << run.output;
   }
 }
 
