@@ -6,6 +6,7 @@
 
 #include "frame/bundle.h"
 #include "frame/text.h"
+#include "support/fresh_process.h"
 #include "support/fixtures.h"
 
 namespace {
@@ -13,9 +14,11 @@ namespace {
 using qvn_test::Take;
 
 TEST(LibraryBundle, RegisteredWhenTheLibraryIsLoaded) {
-  QoBundleRef bundle = qvn::frame::FindBundleByIdentifier();
-  ASSERT_NE(bundle, nullptr);
-  EXPECT_EQ(qvn::frame::GetQVNBundleRef(), bundle);
+  qvn_test::RunInFreshProcess([&] {
+    QoBundleRef bundle = qvn::frame::FindBundleByIdentifier();
+    ASSERT_NE(bundle, nullptr);
+    EXPECT_EQ(qvn::frame::GetQVNBundleRef(), bundle);
+  });
 }
 
 TEST(LibraryBundle, FoundAtTheFallbackPathOnly) {

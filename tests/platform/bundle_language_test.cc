@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/bundle_test_util.h"
+#include "support/fresh_process.h"
 
 namespace {
 
@@ -112,13 +113,15 @@ void SetOrClear(const char* variable, const char* value) {
 
 // Each case runs in a fresh process: the environment is read once, at the first lookup.
 TEST_P(BundleLanguageFromEnvironment, FirstNonEmptyVariableDecides) {
-  const EnvironmentCase& test = GetParam();
-  SetOrClear("LANGUAGE", test.language);
-  SetOrClear("LC_ALL", test.lc_all);
-  SetOrClear("LC_MESSAGES", test.lc_messages);
-  SetOrClear("LANG", test.lang);
-  LanguageBundle bundle({"en", "de", "fr", "ja", "pt-BR"});
-  EXPECT_EQ(ChosenLanguage(bundle.get()), test.chosen);
+  qvn_test::RunInFreshProcess([&] {
+    const EnvironmentCase& test = GetParam();
+    SetOrClear("LANGUAGE", test.language);
+    SetOrClear("LC_ALL", test.lc_all);
+    SetOrClear("LC_MESSAGES", test.lc_messages);
+    SetOrClear("LANG", test.lang);
+    LanguageBundle bundle({"en", "de", "fr", "ja", "pt-BR"});
+    EXPECT_EQ(ChosenLanguage(bundle.get()), test.chosen);
+  });
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -138,12 +141,14 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<EnvironmentCase>& info) { return info.param.name; });
 
 TEST(BundleLanguage, SetLanguagesOverrideTheEnvironmentUntilCleared) {
-  setenv("LANGUAGE", "de", 1);
-  LanguageBundle bundle({"en", "de", "fr"});
-  QoSetupSetPreferredLanguages("fr");
-  EXPECT_EQ(ChosenLanguage(bundle.get()), "fr");
-  QoSetupSetPreferredLanguages(nullptr);
-  EXPECT_EQ(ChosenLanguage(bundle.get()), "de");
+  qvn_test::RunInFreshProcess([&] {
+    setenv("LANGUAGE", "de", 1);
+    LanguageBundle bundle({"en", "de", "fr"});
+    QoSetupSetPreferredLanguages("fr");
+    EXPECT_EQ(ChosenLanguage(bundle.get()), "fr");
+    QoSetupSetPreferredLanguages(nullptr);
+    EXPECT_EQ(ChosenLanguage(bundle.get()), "de");
+  });
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/bundle_test_util.h"
+#include "support/fresh_process.h"
 
 namespace {
 
@@ -19,31 +20,34 @@ QoBundleRef Registered(const char* identifier) {
   return bundle;
 }
 
+// Both tests start where a new process starts: nothing registered, no path overridden.
 TEST(BundleRegistry, RegisterReplaceAndRemove) {
-  qvn_test::TempBundle one, two;
-  one.AddStrings("en", "T", {{"Which", "one"}});
-  two.AddStrings("en", "T", {{"Which", "two"}});
-  QoSetupSetPreferredLanguages("en");
-  EXPECT_EQ(Registered("org.example.A"), nullptr);
+  qvn_test::RunInFreshProcess([&] {
+    qvn_test::TempBundle one, two;
+    one.AddStrings("en", "T", {{"Which", "one"}});
+    two.AddStrings("en", "T", {{"Which", "two"}});
+    QoSetupSetPreferredLanguages("en");
+    EXPECT_EQ(Registered("org.example.A"), nullptr);
 
-  ASSERT_TRUE(QoSetupRegisterBundle("org.example.A", one.path().c_str()));
-  QoBundleRef first = Registered("org.example.A");
-  ASSERT_NE(first, nullptr);
-  EXPECT_EQ(Localized(first, "Which", "-", "T"), "one");
-  EXPECT_EQ(Registered("org.example.B"), nullptr);
+    ASSERT_TRUE(QoSetupRegisterBundle("org.example.A", one.path().c_str()));
+    QoBundleRef first = Registered("org.example.A");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(Localized(first, "Which", "-", "T"), "one");
+    EXPECT_EQ(Registered("org.example.B"), nullptr);
 
-  ASSERT_TRUE(QoSetupRegisterBundle("org.example.A", two.path().c_str()));
-  EXPECT_EQ(Localized(Registered("org.example.A"), "Which", "-", "T"), "two");
-  // A bundle handed out before the replacement stays usable.
-  EXPECT_EQ(Localized(first, "Which", "-", "T"), "one");
+    ASSERT_TRUE(QoSetupRegisterBundle("org.example.A", two.path().c_str()));
+    EXPECT_EQ(Localized(Registered("org.example.A"), "Which", "-", "T"), "two");
+    // A bundle handed out before the replacement stays usable.
+    EXPECT_EQ(Localized(first, "Which", "-", "T"), "one");
 
-  // A path that is no directory registers nothing and keeps what was there.
-  EXPECT_FALSE(QoSetupRegisterBundle("org.example.A", (two.path() / "missing").c_str()));
-  EXPECT_EQ(Localized(Registered("org.example.A"), "Which", "-", "T"), "two");
+    // A path that is no directory registers nothing and keeps what was there.
+    EXPECT_FALSE(QoSetupRegisterBundle("org.example.A", (two.path() / "missing").c_str()));
+    EXPECT_EQ(Localized(Registered("org.example.A"), "Which", "-", "T"), "two");
 
-  EXPECT_TRUE(QoSetupRegisterBundle("org.example.A", nullptr));
-  EXPECT_EQ(Registered("org.example.A"), nullptr);
-  EXPECT_FALSE(QoSetupRegisterBundle(nullptr, one.path().c_str()));
+    EXPECT_TRUE(QoSetupRegisterBundle("org.example.A", nullptr));
+    EXPECT_EQ(Registered("org.example.A"), nullptr);
+    EXPECT_FALSE(QoSetupRegisterBundle(nullptr, one.path().c_str()));
+  });
 }
 
 TEST(BundleRegistry, RegisteredBundlesSurviveCallerReleases) {
@@ -57,16 +61,18 @@ TEST(BundleRegistry, RegisteredBundlesSurviveCallerReleases) {
 }
 
 TEST(BundleFallbackPath, OverrideReplacesTheCompiledDefaultUntilCleared) {
-  EXPECT_STREQ(QoSetupGetFallbackPath("org.example.A", "/usr/share/a"), "/usr/share/a");
-  QoSetupSetFallbackPath("org.example.A", "/tmp/first");
-  const char* first = QoSetupGetFallbackPath("org.example.A", "/usr/share/a");
-  EXPECT_STREQ(first, "/tmp/first");
-  EXPECT_STREQ(QoSetupGetFallbackPath("org.example.B", "/usr/share/b"), "/usr/share/b");
-  QoSetupSetFallbackPath("org.example.A", "/tmp/second");
-  EXPECT_STREQ(QoSetupGetFallbackPath("org.example.A", nullptr), "/tmp/second");
-  EXPECT_STREQ(first, "/tmp/first");  // a path handed out stays valid
-  QoSetupSetFallbackPath("org.example.A", nullptr);
-  EXPECT_STREQ(QoSetupGetFallbackPath("org.example.A", "/usr/share/a"), "/usr/share/a");
+  qvn_test::RunInFreshProcess([&] {
+    EXPECT_STREQ(QoSetupGetFallbackPath("org.example.A", "/usr/share/a"), "/usr/share/a");
+    QoSetupSetFallbackPath("org.example.A", "/tmp/first");
+    const char* first = QoSetupGetFallbackPath("org.example.A", "/usr/share/a");
+    EXPECT_STREQ(first, "/tmp/first");
+    EXPECT_STREQ(QoSetupGetFallbackPath("org.example.B", "/usr/share/b"), "/usr/share/b");
+    QoSetupSetFallbackPath("org.example.A", "/tmp/second");
+    EXPECT_STREQ(QoSetupGetFallbackPath("org.example.A", nullptr), "/tmp/second");
+    EXPECT_STREQ(first, "/tmp/first");  // a path handed out stays valid
+    QoSetupSetFallbackPath("org.example.A", nullptr);
+    EXPECT_STREQ(QoSetupGetFallbackPath("org.example.A", "/usr/share/a"), "/usr/share/a");
+  });
 }
 
 // Readers look up bundles, paths and strings (first table loads race too) while a writer keeps

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "object_test_util.h"
+#include "support/fresh_process.h"
 
 using qotest::Owned;
 using qotest::Text;
@@ -150,31 +151,35 @@ TEST(CurrentLocale, SetUpNamesAreNormalized) {
   QoSetupSetCurrentLocale(nullptr);
 }
 
-// Each test runs in a process of its own, so the environment set here is the one read first.
+// In a fresh process of its own, the environment set here is the one read first.
 TEST(CurrentLocale, EnvironmentDecidesWhenNothingIsSetUp) {
-  setenv("LC_ALL", "", 1);
-  setenv("LC_NUMERIC", "de_DE.UTF-8", 1);
-  setenv("LANG", "en_US.UTF-8", 1);
-  Owned locale(QoLocaleCopyCurrent());
-  EXPECT_STREQ(QoLocaleGetIdentifier(locale.get()), "de_DE");
-  Owned text(QoFormatLocalizedDecimal(2.66, 1, 2, nullptr));
-  EXPECT_EQ(Text(text), "2,66");
-  QoSetupSetCurrentLocale("en_US");
-  Owned overridden(QoLocaleCopyCurrent());
-  EXPECT_STREQ(QoLocaleGetIdentifier(overridden.get()), "en_US");
-  QoSetupSetCurrentLocale(nullptr);
-  Owned back(QoLocaleCopyCurrent());
-  EXPECT_STREQ(QoLocaleGetIdentifier(back.get()), "de_DE");
+  qvn_test::RunInFreshProcess([&] {
+    setenv("LC_ALL", "", 1);
+    setenv("LC_NUMERIC", "de_DE.UTF-8", 1);
+    setenv("LANG", "en_US.UTF-8", 1);
+    Owned locale(QoLocaleCopyCurrent());
+    EXPECT_STREQ(QoLocaleGetIdentifier(locale.get()), "de_DE");
+    Owned text(QoFormatLocalizedDecimal(2.66, 1, 2, nullptr));
+    EXPECT_EQ(Text(text), "2,66");
+    QoSetupSetCurrentLocale("en_US");
+    Owned overridden(QoLocaleCopyCurrent());
+    EXPECT_STREQ(QoLocaleGetIdentifier(overridden.get()), "en_US");
+    QoSetupSetCurrentLocale(nullptr);
+    Owned back(QoLocaleCopyCurrent());
+    EXPECT_STREQ(QoLocaleGetIdentifier(back.get()), "de_DE");
+  });
 }
 
 TEST(CurrentLocale, UnsetEnvironmentIsPOSIX) {
-  unsetenv("LC_ALL");
-  unsetenv("LC_NUMERIC");
-  unsetenv("LANG");
-  Owned locale(QoLocaleCopyCurrent());
-  EXPECT_STREQ(QoLocaleGetIdentifier(locale.get()), "en_US_POSIX");
-  Owned text(QoFormatLocalizedDecimal(2.66, 1, 2, nullptr));
-  EXPECT_EQ(Text(text), "2.66");
+  qvn_test::RunInFreshProcess([&] {
+    unsetenv("LC_ALL");
+    unsetenv("LC_NUMERIC");
+    unsetenv("LANG");
+    Owned locale(QoLocaleCopyCurrent());
+    EXPECT_STREQ(QoLocaleGetIdentifier(locale.get()), "en_US_POSIX");
+    Owned text(QoFormatLocalizedDecimal(2.66, 1, 2, nullptr));
+    EXPECT_EQ(Text(text), "2.66");
+  });
 }
 
 }  // namespace
