@@ -19,8 +19,12 @@ endif()
 separate_arguments(flags UNIX_COMMAND "${flags}")
 string(REGEX MATCH "-L[^;]+" libdir "${flags}")
 string(SUBSTRING "${libdir}" 2 -1 libdir)
+# A sanitizer build's library needs its runtime in the program too.
+if(SANITIZE)
+  set(sanitize -fsanitize=${SANITIZE})
+endif()
 execute_process(COMMAND ${C_COMPILER} -std=c11 -Wall -Werror -Werror=implicit-function-declaration
-                        ${SOURCE} ${flags} -Wl,-rpath,${libdir} -o ${PREFIX}/header_consumer
+                        ${sanitize} ${SOURCE} ${flags} -Wl,-rpath,${libdir} -o ${PREFIX}/header_consumer
                 ERROR_VARIABLE errors RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "the consumer does not build against the installed tree:\n${errors}")
