@@ -5,13 +5,23 @@
  * own (a constant, or an object parked in the calling thread's deferred-release pool, valid
  * until that pool drains). Arguments are never released. Constant strings survive any number
  * of releases. No function reports an error: each returns its documented fallback.
- * Every function may be called from any thread, also at the same time. */
+ * Every function may be called from any thread, also at the same time.
+ *
+ * This header is all a caller needs: it brings the object calls that read and release the
+ * results (QoStringGetUTF8, QoStringGetUTF8Length, QoStringGetLength, QoRelease, QoRetain) and
+ * the deferred-release pools (QoPoolPush, QoPoolPop) that hold the results of Get functions.
+ * Of the platform calls these headers declare, the library exports those a caller needs: the
+ * ones named here, QoStringMakeConstant, QoStringCreateWithCString, QoStringCreateWithBytes,
+ * QoStringEqual, QoGetTypeKind, QoIsString, QoIsData, QoDataGetBytePtr, QoDataGetLength,
+ * QoDeferRelease, and the set-up calls of qo/setup.h. */
 #ifndef QUORVANE_H
 #define QUORVANE_H
 
 #include <stdint.h>
 
 #include "qo/base.h"
+#include "qo/runtime.h"
+#include "qo/string.h"
 
 #if defined(__GNUC__)
 #define QVN_EXPORT __attribute__((visibility("default")))

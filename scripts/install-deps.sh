@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Quorvane needs to build, test, benchmark and fuzz, when missing.
-# Run as root (or with sudo).
+# Run as root (or with sudo). --packaging adds what building and checking the Debian packages
+# needs (scripts/build-packages.sh).
 set -euo pipefail
 
 packages=(
@@ -9,6 +10,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev
 )
+if [[ ${1:-} == --packaging ]]; then
+  packages+=(dpkg-dev file lintian man-db)
+fi
 
 missing=()
 for package in "${packages[@]}"; do

@@ -1,0 +1,15 @@
+# SPDX-License-Identifier: MIT
+# The shell completions offer after `qvn call` exactly the functions HEADER declares.
+file(READ ${HEADER} header)
+string(REGEX MATCHALL "QVN_[A-Za-z]+\\(" declared "${header}")
+list(TRANSFORM declared REPLACE "\\($" "")
+list(SORT declared)
+foreach(completion IN LISTS COMPLETIONS)
+  file(READ ${completion} text)
+  string(REGEX MATCHALL "QVN_[A-Za-z]+" offered "${text}")
+  list(REMOVE_DUPLICATES offered)
+  list(SORT offered)
+  if(NOT offered STREQUAL declared)
+    message(FATAL_ERROR "${completion} offers\n  ${offered}\nbut ${HEADER} declares\n  ${declared}")
+  endif()
+endforeach()
