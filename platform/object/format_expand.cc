@@ -327,26 +327,4 @@ std::optional<std::u16string> ExpandFormat(std::u16string_view format, const QoF
   return out;
 }
 
-std::optional<std::vector<FormatConversion>> ParseFormatConversions(std::u16string_view format) {
-  constexpr std::u16string_view kKnownConversions = u"diuxXocs@";
-  std::vector<FormatConversion> conversions;
-  Parser parser(format);
-  size_t next_in_sequence = 0;
-  while (!parser.AtEnd()) {
-    if (parser.Take() != u'%') continue;
-    if (parser.Peek() == u'%') {
-      parser.Take();
-      continue;
-    }
-    Directive directive;
-    if (!parser.Conversion(&directive)) return std::nullopt;
-    if (kKnownConversions.find(directive.conversion) == std::u16string_view::npos) {
-      return std::nullopt;
-    }
-    size_t argument = directive.argument != 0 ? directive.argument : ++next_in_sequence;
-    conversions.push_back({argument, directive.conversion});
-  }
-  return conversions;
-}
-
 }  // namespace qo
