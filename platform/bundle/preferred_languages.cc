@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "bundle/guard.h"
+#include "bundle/language_candidates.h"
 #include "qo/setup.h"
 
 namespace qo::bundle {
@@ -34,17 +35,6 @@ std::string_view Trim(std::string_view text) {
   if (first == std::string_view::npos) return {};
   size_t last = text.find_last_not_of(blanks);
   return text.substr(first, last - first + 1);
-}
-
-void AddWithShorterForms(std::string tag, Candidates& candidates) {
-  for (;;) {
-    if (std::find(candidates.begin(), candidates.end(), tag) == candidates.end()) {
-      candidates.push_back(tag);
-    }
-    size_t cut = tag.rfind('-');
-    if (cut == std::string::npos || cut == 0) return;
-    tag.resize(cut);
-  }
 }
 
 const char* FirstNonEmptyVariable(const char* const* names, const char** found_name) {
@@ -87,8 +77,7 @@ std::vector<std::string> CandidatesFromList(std::string_view list, char separato
   Candidates candidates;
   while (!list.empty()) {
     size_t end = separator == '\0' ? std::string_view::npos : list.find(separator);
-    std::string tag = LanguageTagFromEntry(list.substr(0, end));
-    if (!tag.empty()) AddWithShorterForms(std::move(tag), candidates);
+    AddLanguageCandidates(list.substr(0, end), candidates);
     list = end == std::string_view::npos ? std::string_view() : list.substr(end + 1);
   }
   return candidates;

@@ -1,6 +1,6 @@
 // The process's preferred languages: set whole by QoSetupSetPreferredLanguages, else read once
 // from the environment. Kept as the ordered list of tags to try, each followed by its shorter
-// forms (zh-Hans-CN, zh-Hans, zh).
+// forms and the forms it implies (zh_TW: zh-TW, zh-Hant, zh; see language_candidates.h).
 #ifndef QO_BUNDLE_PREFERRED_LANGUAGES_H
 #define QO_BUNDLE_PREFERRED_LANGUAGES_H
 
