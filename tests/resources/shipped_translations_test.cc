@@ -17,8 +17,8 @@ using translation_check::Problem;
 // English as made: the keys a processor table may translate.
 std::set<std::string> MadeProcessorKinds() {
   std::set<std::string> kinds;
-  for (size_t i = 0; i < qvn::kMajorMinorTypesRowCount; ++i) {
-    const qvn::MajorMinorTypeEntry& row = qvn::gMajorMinorTypesTable[i];
+  for (size_t i = 0; i < qvn::processor::kMajorMinorTypesRowCount; ++i) {
+    const qvn::processor::MajorMinorTypeEntry& row = qvn::processor::gMajorMinorTypesTable[i];
     kinds.insert(row.marketingName);
     if (row.technicalName != nullptr) kinds.insert(row.technicalName);
   }
