@@ -87,9 +87,6 @@ Owned MakeScalar(const pugi::xml_node& element) {
     std::string bytes = Checked(DecodeBase64(TextContent(element)), element, "bad base64 in <data>");
     return Owned(QoDataCreate(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
   }
-  if (name == "date") {
-    return Owned(QoDateCreate(Checked(ParseDate(TextContent(element)), element, "bad <date>")));
-  }
   throw Malformed(element, "unknown element <" + std::string(name) + ">");
 }
 

@@ -1,9 +1,7 @@
 #include "bundle/plist_values.h"
 
 #include <charconv>
-#include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 namespace qo::bundle {
@@ -12,8 +10,6 @@ namespace {
 constexpr std::string_view kBlanks = " \t\r\n";
 constexpr std::string_view kBase64Alphabet =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-// Seconds from 1970-01-01 to 2001-01-01, the dates' reference.
-constexpr int64_t kReferenceDateUnixSeconds = 978307200;
 
 std::string_view Trim(std::string_view text) {
   size_t first = text.find_first_not_of(kBlanks);
@@ -52,23 +48,6 @@ size_t SequenceLength(std::string_view bytes, size_t i) {
 int Base64Value(char c) {
   size_t found = kBase64Alphabet.find(c);
   return found == std::string_view::npos ? -1 : static_cast<int>(found);
-}
-
-bool ReadDigits(std::string_view text, size_t& at, size_t count, int& value) {
-  if (at + count > text.size()) return false;
-  auto result = std::from_chars(text.data() + at, text.data() + at + count, value);
-  if (result.ec != std::errc() || result.ptr != text.data() + at + count) return false;
-  for (size_t k = at; k < at + count; ++k) {
-    if (text[k] < '0' || text[k] > '9') return false;
-  }
-  at += count;
-  return true;
-}
-
-bool Expect(std::string_view text, size_t& at, char c) {
-  if (at >= text.size() || text[at] != c) return false;
-  ++at;
-  return true;
 }
 
 }  // namespace
@@ -146,34 +125,6 @@ std::optional<std::string> DecodeBase64(std::string_view text) {
   return bytes;
 }
 
-std::optional<double> ParseDate(std::string_view text) {
-  text = Trim(text);
-  size_t at = 0;
-  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-  if (!ReadDigits(text, at, 4, year) || !Expect(text, at, '-') || !ReadDigits(text, at, 2, month) ||
-      !Expect(text, at, '-') || !ReadDigits(text, at, 2, day) || !Expect(text, at, 'T') ||
-      !ReadDigits(text, at, 2, hour) || !Expect(text, at, ':') ||
-      !ReadDigits(text, at, 2, minute) || !Expect(text, at, ':') ||
-      !ReadDigits(text, at, 2, second)) {
-    return std::nullopt;
-  }
-  double fraction = 0;
-  if (at < text.size() && text[at] == '.') {
-    size_t start = at++;
-    while (at < text.size() && text[at] >= '0' && text[at] <= '9') ++at;
-    if (at == start + 1) return std::nullopt;
-    std::from_chars(text.data() + start, text.data() + at, fraction);
-  }
-  if (!Expect(text, at, 'Z') || at != text.size()) return std::nullopt;
-  using namespace std::chrono;
-  year_month_day date{std::chrono::year(year), std::chrono::month(static_cast<unsigned>(month)),
-                      std::chrono::day(static_cast<unsigned>(day))};
-  if (!date.ok() || hour > 23 || minute > 59 || second > 59) return std::nullopt;
-  int64_t days = sys_days(date).time_since_epoch().count();
-  int64_t unix_seconds = days * 86400 + hour * 3600 + minute * 60 + second;
-  return static_cast<double>(unix_seconds - kReferenceDateUnixSeconds) + fraction;
-}
-
 std::string EncodeBase64(std::string_view bytes) {
   std::string text;
   size_t i = 0;
@@ -192,22 +143,6 @@ std::string EncodeBase64(std::string_view bytes) {
     text += left == 2 ? kBase64Alphabet[(group >> 6) & 63] : '=';
     text += '=';
   }
-  return text;
-}
-
-std::string FormatDate(double seconds_since_2001) {
-  using namespace std::chrono;
-  double whole = std::floor(seconds_since_2001);
-  if (!std::isfinite(whole) || std::fabs(whole) > 1e14) whole = 0;
-  auto unix_seconds = static_cast<int64_t>(whole) + kReferenceDateUnixSeconds;
-  int64_t days = unix_seconds >= 0 ? unix_seconds / 86400 : (unix_seconds - 86399) / 86400;
-  int64_t in_day = unix_seconds - days * 86400;
-  year_month_day date{sys_days(std::chrono::days(days))};
-  char text[64];
-  std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02dZ", static_cast<int>(date.year()),
-                static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
-                static_cast<int>(in_day / 3600), static_cast<int>(in_day / 60 % 60),
-                static_cast<int>(in_day % 60));
   return text;
 }
 

@@ -19,12 +19,8 @@ std::optional<int64_t> ParseInteger(std::string_view text);
 std::optional<double> ParseReal(std::string_view text);
 // Base64; white space anywhere; padding may be left out; anything else is an error.
 std::optional<std::string> DecodeBase64(std::string_view text);
-// "YYYY-MM-DDTHH:MM:SS" with optional fraction of a second, then "Z": seconds since
-// 2001-01-01T00:00:00Z.
-std::optional<double> ParseDate(std::string_view text);
 
 std::string EncodeBase64(std::string_view bytes);
-std::string FormatDate(double seconds_since_2001);
 std::string FormatReal(double value);
 
 }  // namespace qo::bundle

@@ -25,7 +25,6 @@ class XMLWriter {
       }
       case kQoTypeNumber: return WriteNumber(value, depth);
       case kQoTypeBoolean: return Line(QoBooleanGetValue(value) ? "<true/>" : "<false/>", depth);
-      case kQoTypeDate: return Element("date", FormatDate(QoDateGetSeconds(value)), depth);
       case kQoTypeArray: return WriteArray(value, depth);
       case kQoTypeDictionary: return WriteDict(value, depth);
       default: return false;

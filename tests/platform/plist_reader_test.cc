@@ -56,10 +56,6 @@ TEST(PlistReader, ReadsEveryValueKind) {
       {"data", "<plist><data>\n  SGVs\n  bG8=\n</data></plist>", "<data>SGVsbG8=</data>\n"},
       {"data unpadded", "<plist><data>SGk</data></plist>", "<data>SGk=</data>\n"},
       {"empty data", "<plist><data></data></plist>", "<data></data>\n"},
-      {"date", "<plist><date>2001-01-02T03:04:05Z</date></plist>",
-       "<date>2001-01-02T03:04:05Z</date>\n"},
-      {"date before 2001", "<plist><date>1999-12-31T23:59:59Z</date></plist>",
-       "<date>1999-12-31T23:59:59Z</date>\n"},
       {"array", "<plist><array>\n <integer>1</integer> <array/> </array></plist>",
        "<array>\n\t<integer>1</integer>\n\t<array/>\n</array>\n"},
       {"dict keeps order, last duplicate wins",
@@ -81,23 +77,19 @@ TEST(PlistReader, ReadsEveryValueKind) {
 TEST(PlistReader, ValuesHaveTheirKindsAndExactValues) {
   QoTypeRef plist = Parse(
       "<plist><array><integer>-9223372036854775808</integer><real>0.1</real>"
-      "<date>2001-01-01T00:00:00Z</date><date>2001-01-01T00:01:00.5Z</date>"
       "<data>AP8=</data><string>不明</string></array></plist>");
   ASSERT_TRUE(QoIsArray(plist));
-  ASSERT_EQ(QoArrayGetCount(plist), 6u);
+  ASSERT_EQ(QoArrayGetCount(plist), 4u);
   int64_t integer = 0;
   EXPECT_TRUE(QoNumberGetInt64(QoArrayGetValueAtIndex(plist, 0), &integer));
   EXPECT_EQ(integer, INT64_MIN);
   EXPECT_TRUE(QoNumberIsFloat(QoArrayGetValueAtIndex(plist, 1)));
   EXPECT_EQ(QoNumberGetDouble(QoArrayGetValueAtIndex(plist, 1)), 0.1);
-  EXPECT_EQ(QoGetTypeKind(QoArrayGetValueAtIndex(plist, 2)), kQoTypeDate);
-  EXPECT_EQ(QoDateGetSeconds(QoArrayGetValueAtIndex(plist, 2)), 0.0);
-  EXPECT_EQ(QoDateGetSeconds(QoArrayGetValueAtIndex(plist, 3)), 60.5);
-  QoDataRef data = QoArrayGetValueAtIndex(plist, 4);
+  QoDataRef data = QoArrayGetValueAtIndex(plist, 2);
   ASSERT_EQ(QoDataGetLength(data), 2u);
   EXPECT_EQ(QoDataGetBytePtr(data)[0], 0x00);
   EXPECT_EQ(QoDataGetBytePtr(data)[1], 0xFF);
-  EXPECT_EQ(qvn_test::Text(QoArrayGetValueAtIndex(plist, 5)), "不明");
+  EXPECT_EQ(qvn_test::Text(QoArrayGetValueAtIndex(plist, 3)), "不明");
   QoRelease(plist);
 }
 
@@ -142,9 +134,7 @@ TEST(PlistReader, RejectsWhatIsNotAPropertyList) {
       {"integer double sign", "<plist><integer>--1</integer></plist>", "integer"},
       {"real text", "<plist><real>1.5x</real></plist>", "real"},
       {"real out of range", "<plist><real>1e999</real></plist>", "real"},
-      {"date month 13", "<plist><date>2001-13-01T00:00:00Z</date></plist>", "date"},
-      {"date february 30", "<plist><date>2001-02-30T00:00:00Z</date></plist>", "date"},
-      {"date without zone", "<plist><date>2001-01-01T00:00:00</date></plist>", "date"},
+      {"date", "<plist><date>2001-01-01T00:00:00Z</date></plist>", "unknown element <date>"},
       {"text in true", "<plist><true>yes</true></plist>", "boolean"},
   };
   for (const ErrorCase& test : cases) {
@@ -203,7 +193,7 @@ TEST(PlistReader, ErrorArgumentIsOptionalAndClearedOnSuccess) {
 TEST(PlistWriter, WrittenTextReadsBackToEqualValues) {
   const std::string text =
       "<plist><dict><key>k&amp;</key><array><string>a&#13;b\r\n</string><integer>-3</integer>"
-      "<real>1.25</real><real>-0.0001</real><data>AAEC</data><date>2020-02-29T12:00:00Z</date>"
+      "<real>1.25</real><real>-0.0001</real><data>AAEC</data>"
       "<true/><dict/></array></dict></plist>";
   QoTypeRef plist = Parse(text);
   ASSERT_NE(plist, nullptr);

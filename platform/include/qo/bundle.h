@@ -37,8 +37,8 @@ QO_EXPORT QoReadStreamRef QoReadStreamCreateWithFile(QoURLRef location);
 QO_EXPORT bool QoReadStreamOpen(QoReadStreamRef stream);
 QO_EXPORT void QoReadStreamClose(QoReadStreamRef stream);
 
-/* Property lists (XML encoding, UTF-8): dict, array, string, data, integer, real, true, false,
- * date. The whole stream is read; NULL when it is not a property list, with *error (if given)
+/* Property lists (XML encoding, UTF-8): dict, array, string, data, integer, real, true, false.
+ * The whole stream is read; NULL when it is not a property list, with *error (if given)
  * set to an owned string saying why. Nesting deeper than 512 levels, bad UTF-8 and malformed
  * values are errors. The result is immutable. */
 QO_EXPORT QoTypeRef QoPropertyListCreateWithStream(QoReadStreamRef stream, QoStringRef *error);
