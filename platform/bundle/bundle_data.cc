@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "bundle/file_system.h"
+#include "common/file.h"
 #include "bundle/plist_reader.h"
 #include "bundle/preferred_languages.h"
 #include "qo/collections.h"
@@ -40,7 +41,7 @@ std::unique_ptr<StringTable> LoadTable(const std::string& bundle_path, std::stri
   table->name = name;
   if (!IsPlainComponent(language) || !IsPlainComponent(name)) return table;
   std::string file = bundle_path + "/strings/" + table->language + "/" + table->name + ".plist";
-  std::optional<std::string> bytes = ReadWholeFile(file);
+  std::optional<std::string> bytes = common::ReadFile(file, kQoFileStringTable);
   if (!bytes) return table;
   QoTypeRef plist = ReadPropertyList(*bytes, nullptr);
   if (plist != nullptr && QoIsDictionary(plist)) {

@@ -10,6 +10,7 @@
 
 #include "bundle/owned.h"
 #include "bundle/plist_values.h"
+#include "common/text.h"
 #include "qo/collections.h"
 #include "qo/string.h"
 
@@ -26,6 +27,11 @@ struct Malformed : std::runtime_error {
 
 bool IsBlank(std::string_view text) {
   return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
+}
+
+// Property-list text: well-formed UTF-8 without NUL, which XML cannot carry.
+bool IsPlistText(std::string_view text) {
+  return common::IsValidUTF8(text) && text.find('\0') == std::string_view::npos;
 }
 
 bool IsText(const pugi::xml_node& node) {
@@ -50,7 +56,7 @@ std::string TextContent(const pugi::xml_node& element) {
     }
     if (IsText(child)) text += child.value();
   }
-  if (!IsValidUTF8(text)) throw Malformed(element, "invalid text");
+  if (!IsPlistText(text)) throw Malformed(element, "invalid text");
   return text;
 }
 
@@ -205,7 +211,7 @@ QoTypeRef ReadPropertyList(std::string_view bytes, std::string* error) {
     if (bytes.substr(0, kBinaryMagic.size()) == kBinaryMagic) {
       throw std::runtime_error("binary property lists are not read");
     }
-    if (!IsValidUTF8(bytes)) throw std::runtime_error("not valid UTF-8");
+    if (!IsPlistText(bytes)) throw std::runtime_error("not valid UTF-8");
     return ReadDocument(bytes).release();
   } catch (const std::exception& failure) {
     if (error != nullptr) *error = failure.what();

@@ -4,46 +4,14 @@
 #include <cmath>
 #include <limits>
 
+#include "common/text.h"
+
 namespace qo::bundle {
 namespace {
 
 constexpr std::string_view kBlanks = " \t\r\n";
 constexpr std::string_view kBase64Alphabet =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-
-std::string_view Trim(std::string_view text) {
-  size_t first = text.find_first_not_of(kBlanks);
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
-}
-
-bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
-
-// Length of the sequence starting at bytes[i], or 0 when it is not well formed.
-size_t SequenceLength(std::string_view bytes, size_t i) {
-  auto at = [&](size_t k) { return static_cast<unsigned char>(bytes[k]); };
-  unsigned char lead = at(i);
-  size_t left = bytes.size() - i;
-  if (lead == 0) return 0;
-  if (lead < 0x80) return 1;
-  if (lead >= 0xC2 && lead <= 0xDF) return left >= 2 && IsContinuation(at(i + 1)) ? 2 : 0;
-  if (lead >= 0xE0 && lead <= 0xEF) {
-    if (left < 3 || !IsContinuation(at(i + 1)) || !IsContinuation(at(i + 2))) return 0;
-    if (lead == 0xE0 && at(i + 1) < 0xA0) return 0;   // overlong
-    if (lead == 0xED && at(i + 1) >= 0xA0) return 0;  // surrogate
-    return 3;
-  }
-  if (lead >= 0xF0 && lead <= 0xF4) {
-    if (left < 4 || !IsContinuation(at(i + 1)) || !IsContinuation(at(i + 2)) ||
-        !IsContinuation(at(i + 3))) {
-      return 0;
-    }
-    if (lead == 0xF0 && at(i + 1) < 0x90) return 0;   // overlong
-    if (lead == 0xF4 && at(i + 1) >= 0x90) return 0;  // above U+10FFFF
-    return 4;
-  }
-  return 0;
-}
 
 int Base64Value(char c) {
   size_t found = kBase64Alphabet.find(c);
@@ -52,17 +20,8 @@ int Base64Value(char c) {
 
 }  // namespace
 
-bool IsValidUTF8(std::string_view bytes) {
-  for (size_t i = 0; i < bytes.size();) {
-    size_t length = SequenceLength(bytes, i);
-    if (length == 0) return false;
-    i += length;
-  }
-  return true;
-}
-
 std::optional<int64_t> ParseInteger(std::string_view text) {
-  text = Trim(text);
+  text = common::Trim(text);
   bool negative = false;
   if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
     negative = text[0] == '-';
@@ -87,7 +46,7 @@ std::optional<int64_t> ParseInteger(std::string_view text) {
 }
 
 std::optional<double> ParseReal(std::string_view text) {
-  text = Trim(text);
+  text = common::Trim(text);
   if (!text.empty() && text[0] == '+') text.remove_prefix(1);
   if (text.empty() || text[0] == '+') return std::nullopt;
   double value = 0;
@@ -154,4 +113,5 @@ std::string FormatReal(double value) {
   return std::string(text, result.ptr);
 }
 
-}  // namespace qo::bundle
+}  // namespace qo::bundle#include "common/text.h"
+

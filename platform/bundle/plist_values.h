@@ -9,9 +9,6 @@
 
 namespace qo::bundle {
 
-// Well-formed UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF, no NUL.
-bool IsValidUTF8(std::string_view bytes);
-
 // Decimal with an optional sign, or hexadecimal after 0x; must fit in int64. Blanks around it
 // are allowed.
 std::optional<int64_t> ParseInteger(std::string_view text);

@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "bundle/guard.h"
+#include "common/text.h"
 #include "qo/setup.h"
 
 namespace qo::bundle {
@@ -26,14 +27,6 @@ const Candidates* Keep(std::unique_ptr<const Candidates> list) {
   if (gKeptLists == nullptr) gKeptLists = new std::vector<std::unique_ptr<const Candidates>>;
   gKeptLists->push_back(std::move(list));
   return gKeptLists->back().get();
-}
-
-std::string_view Trim(std::string_view text) {
-  const char* blanks = " \t\r\n";
-  size_t first = text.find_first_not_of(blanks);
-  if (first == std::string_view::npos) return {};
-  size_t last = text.find_last_not_of(blanks);
-  return text.substr(first, last - first + 1);
 }
 
 void AddWithShorterForms(std::string tag, Candidates& candidates) {
@@ -75,7 +68,7 @@ const Candidates& EnvironmentCandidates() {
 }  // namespace
 
 std::string LanguageTagFromEntry(std::string_view entry) {
-  entry = Trim(entry);
+  entry = common::Trim(entry);
   entry = entry.substr(0, entry.find_first_of(".@"));
   if (entry == "C" || entry == "POSIX") return "en";
   std::string tag(entry);

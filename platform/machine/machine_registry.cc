@@ -3,14 +3,13 @@
 
 #include <atomic>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "common/file.h"
 #include "machine/host_linux/host_machine.h"
 #include "machine/profile/profile.h"
 #include "machine/profile/profile_machine.h"
@@ -57,26 +56,6 @@ bool UseProfileText(std::string_view text, const std::string& prefix, char* erro
   return true;
 }
 
-// 0 with the file's bytes in *text, else the error number.
-int ReadWholeFile(const char* path, std::string* text) {
-  int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errno;
-  char chunk[16384];
-  while (true) {
-    ssize_t got = ::read(fd, chunk, sizeof chunk);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      int error_number = errno;
-      ::close(fd);
-      return error_number;
-    }
-    if (got == 0) break;
-    text->append(chunk, static_cast<size_t>(got));
-  }
-  ::close(fd);
-  return 0;
-}
-
 }  // namespace
 
 const Machine& DefaultHostMachine() {
@@ -108,14 +87,15 @@ QO_EXPORT bool QoSetupUseMachineProfileFile(const char* path, char* error, size_
       qo::machine::WriteError("no profile file named", error, errorSize);
       return false;
     }
-    std::string text;
-    int error_number = qo::machine::ReadWholeFile(path, &text);
-    if (error_number != 0) {
+    int error_number = 0;
+    std::optional<std::string> text =
+        qo::common::ReadFile(path, kQoFileMachineProfile, &error_number);
+    if (!text) {
       qo::machine::WriteError(std::string(path) + ": cannot read: " + std::strerror(error_number),
                               error, errorSize);
       return false;
     }
-    return qo::machine::UseProfileText(text, std::string(path) + ": ", error, errorSize);
+    return qo::machine::UseProfileText(*text, std::string(path) + ": ", error, errorSize);
   } catch (...) {
     qo::machine::WriteError("out of memory", error, errorSize);
     return false;

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/text.h"
 #include "object/string_object.h"
 #include "qo/collections.h"
 
@@ -11,14 +12,7 @@ namespace {
 
 // Stands in for the allocator a description names after the object's address.
 const char kDefaultAllocator = 0;
-
-void AppendHex(std::string& text, const uint8_t* bytes, size_t count) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  for (size_t index = 0; index < count; ++index) {
-    text += kDigits[bytes[index] >> 4];
-    text += kDigits[bytes[index] & 0x0F];
-  }
-}
+constexpr auto kLower = qo::common::HexCase::kLower;
 
 struct QoDataObject final : QoObject {
   explicit QoDataObject(std::vector<uint8_t> data_bytes)
@@ -33,11 +27,11 @@ struct QoDataObject final : QoObject {
                   bytes.size());
     std::string text(head);
     if (bytes.size() <= 24) {
-      AppendHex(text, bytes.data(), bytes.size());
+      qo::common::AppendHex(text, bytes.data(), bytes.size(), kLower);
     } else {
-      AppendHex(text, bytes.data(), 8);
+      qo::common::AppendHex(text, bytes.data(), 8, kLower);
       text += " ... ";
-      AppendHex(text, bytes.data() + bytes.size() - 8, 8);
+      qo::common::AppendHex(text, bytes.data() + bytes.size() - 8, 8, kLower);
     }
     text += "}";
     return text;

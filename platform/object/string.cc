@@ -1,6 +1,7 @@
 // Immutable strings: creation with validation, copies, substrings, length, text and equality.
 #include <functional>
 
+#include "common/text.h"
 #include "object/string_object.h"
 
 QoStringObject::QoStringObject(std::u16string text_utf16, std::string text_utf8, bool mutable_text)
@@ -50,17 +51,10 @@ QoMutableStringRef CreateMutableStringFromUTF16(std::u16string text) {
 
 namespace {
 
-bool IsASCII(std::string_view bytes) {
-  for (unsigned char byte : bytes) {
-    if (byte >= 0x80) return false;
-  }
-  return true;
-}
-
 QoStringRef CreateFromBytes(std::string_view bytes, QoStringEncoding encoding) {
   switch (encoding) {
     case kQoStringEncodingASCII:
-      if (!IsASCII(bytes)) return nullptr;
+      if (!qo::common::IsASCII(bytes)) return nullptr;
       return qo::Make<QoStringObject>(std::u16string(bytes.begin(), bytes.end()),
                                       std::string(bytes), false);
     case kQoStringEncodingUTF8:

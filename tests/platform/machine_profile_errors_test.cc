@@ -210,6 +210,18 @@ TEST_F(ProfileFileTest, MissingFileNamesTheFileAndTheReason) {
   EXPECT_EQ(std::string(error), path + ": cannot read: " + std::strerror(ENOENT));
 }
 
+TEST_F(ProfileFileTest, FileLongerThanItsCapCannotBeRead) {
+  const std::string text = R"({"kernel": {"hw.packages": 2}})";
+  std::string path = Write("capped.json", text);
+  char error[512];
+  QoSetupLimitFileReads(kQoFileMachineProfile, text.size() - 1);
+  EXPECT_FALSE(QoSetupUseMachineProfileFile(path.c_str(), error, sizeof error));
+  EXPECT_EQ(std::string(error), path + ": cannot read: " + std::strerror(EFBIG));
+  QoSetupLimitFileReads(kQoFileMachineProfile, text.size());
+  EXPECT_TRUE(QoSetupUseMachineProfileFile(path.c_str(), error, sizeof error)) << error;
+  QoSetupLimitFileReads(kQoFileMachineProfile, 0);
+}
+
 TEST_F(ProfileFileTest, GoodFileLoads) {
   std::string path = Write("good.json", R"({"kernel": {"hw.packages": 2}})");
   char error[512];

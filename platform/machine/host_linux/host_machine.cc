@@ -6,6 +6,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "common/text.h"
 #include "machine/host_linux/host_facts.h"
 #include "machine/host_linux/identity.h"
 #include "machine/host_linux/memory_devices.h"
@@ -48,8 +49,8 @@ KernelValue Unsigned(std::optional<uint64_t> value) {
 KernelValue ModelIdentifier(const HostFiles& files) {
   // The kernel's model identifier is ASCII text.
   std::optional<std::string> name = ReadDmiText(files, "product_name");
-  if (!name || !IsASCII(*name)) name = ReadDeviceTreeModel(files);
-  if (!name || !IsASCII(*name)) return ErrorNumber{ENOENT};
+  if (!name || !common::IsASCII(*name)) name = ReadDeviceTreeModel(files);
+  if (!name || !common::IsASCII(*name)) return ErrorNumber{ENOENT};
   return *name;
 }
 

@@ -6,6 +6,7 @@
 #include <set>
 #include <string_view>
 
+#include "common/text.h"
 #include "machine/host_linux/smbios.h"
 
 namespace qo::machine {
@@ -106,12 +107,12 @@ std::optional<std::vector<MemoryDevice>> ReadSmbiosMemoryDevices(const HostFiles
 }
 
 std::optional<std::vector<MemoryDevice>> ReadUdevMemoryDevices(const HostFiles& files) {
-  std::optional<std::string> text = files.Read("run/udev/data/+dmi:id");
+  std::optional<std::string> text = files.Read("run/udev/data/+dmi:id", kQoFileSystemTable);
   if (!text) return std::nullopt;
   auto properties = UdevProperties(*text);
   auto value = [&](size_t index, const char* field) -> std::string {
     auto found = properties.find("MEMORY_DEVICE_" + std::to_string(index) + "_" + field);
-    return found == properties.end() ? std::string() : std::string(Trim(found->second));
+    return found == properties.end() ? std::string() : std::string(common::Trim(found->second));
   };
   std::vector<MemoryDevice> devices;
   for (size_t index = 0; index < 256; ++index) {

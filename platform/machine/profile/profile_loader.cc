@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "common/text.h"
 #include "machine/profile/profile.h"
 
 namespace qo::machine {
@@ -209,20 +210,13 @@ class PathTracker final : public nlohmann::json_sax<Json> {
 
 // --- Second pass: the meaning of each member.
 
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 Bytes ParseHex(const Path& path, const std::string& text) {
   Bytes bytes;
   int high = -1;
   for (size_t position = 0; position < text.size(); ++position) {
     char c = text[position];
     if (c == ' ' || c == '\t') continue;
-    int digit = HexValue(c);
+    int digit = common::HexDigitValue(c);
     if (digit < 0) path.Fail("not a hexadecimal digit at position " + std::to_string(position));
     if (high < 0) {
       high = digit;
@@ -395,17 +389,9 @@ void LoadDeviceFacts(const Path& path, const Json& value, Profile& profile) {
 HostUUID LoadHostUUID(const Path& path, const Json& value) {
   if (IsErrorObject(value)) return LoadErrorNumber(path, value);
   if (!value.is_string()) path.Fail("expected a UUID string or an error object");
-  UUIDBytes bytes{};
-  size_t digits = 0;
-  for (char c : value.get_ref<const std::string&>()) {
-    if (c == '-') continue;
-    int digit = HexValue(c);
-    if (digit < 0 || digits >= 32) path.Fail("expected 32 hexadecimal digits");
-    bytes[digits / 2] = static_cast<uint8_t>(bytes[digits / 2] * 16 + digit);
-    ++digits;
-  }
-  if (digits != 32) path.Fail("expected 32 hexadecimal digits");
-  return bytes;
+  std::optional<UUIDBytes> bytes = common::ParseUUID(value.get_ref<const std::string&>());
+  if (!bytes) path.Fail("expected 32 hexadecimal digits");
+  return *bytes;
 }
 
 Profile LoadTop(const Json& root) {
