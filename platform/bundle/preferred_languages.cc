@@ -1,13 +1,12 @@
 #include "bundle/preferred_languages.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstdlib>
 #include <memory>
-#include <mutex>
 
 #include "bundle/guard.h"
 #include "common/text.h"
+#include "qo/published.hpp"
 #include "qo/setup.h"
 
 namespace qo::bundle {
@@ -15,19 +14,8 @@ namespace {
 
 using Candidates = std::vector<std::string>;
 
-// The list set by QoSetupSetPreferredLanguages; nullptr: take the environment's.
-std::atomic<const Candidates*> gSetCandidates{nullptr};
-
-// Every list ever set, kept until exit: a reader may still be walking a replaced one.
-std::mutex gKeptListsMutex;
-std::vector<std::unique_ptr<const Candidates>>* gKeptLists = nullptr;
-
-const Candidates* Keep(std::unique_ptr<const Candidates> list) {
-  std::lock_guard lock(gKeptListsMutex);
-  if (gKeptLists == nullptr) gKeptLists = new std::vector<std::unique_ptr<const Candidates>>;
-  gKeptLists->push_back(std::move(list));
-  return gKeptLists->back().get();
-}
+// The list set by QoSetupSetPreferredLanguages; none: take the environment's.
+Published<Candidates> gSetCandidates;
 
 void AddWithShorterForms(std::string tag, Candidates& candidates) {
   for (;;) {
@@ -88,7 +76,7 @@ std::vector<std::string> CandidatesFromList(std::string_view list, char separato
 }
 
 const std::vector<std::string>& PreferredLanguageCandidates() {
-  const Candidates* set = gSetCandidates.load(std::memory_order_acquire);
+  const Candidates* set = gSetCandidates.Get();
   return set != nullptr ? *set : EnvironmentCandidates();
 }
 
@@ -97,11 +85,10 @@ const std::vector<std::string>& PreferredLanguageCandidates() {
 void QoSetupSetPreferredLanguages(const char* commaSeparated) {
   qo::bundle::GuardedVoid([&] {
     using qo::bundle::Candidates;
-    const Candidates* list = nullptr;
+    std::unique_ptr<const Candidates> list;
     if (commaSeparated != nullptr) {
-      list = qo::bundle::Keep(std::make_unique<const Candidates>(
-          qo::bundle::CandidatesFromList(commaSeparated, ',')));
+      list = std::make_unique<const Candidates>(qo::bundle::CandidatesFromList(commaSeparated, ','));
     }
-    qo::bundle::gSetCandidates.store(list, std::memory_order_release);
+    qo::bundle::gSetCandidates.Publish(std::move(list));
   });
 }

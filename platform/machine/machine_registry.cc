@@ -1,36 +1,23 @@
 // Publishing the machine in use, and the set-up calls that choose it.
 #include "machine/machine_registry.h"
 
-#include <atomic>
 #include <cstring>
-
-#include <cerrno>
-#include <mutex>
 #include <string>
-#include <vector>
 
 #include "common/file.h"
 #include "machine/host_linux/host_machine.h"
 #include "machine/profile/profile.h"
 #include "machine/profile/profile_machine.h"
+#include "qo/published.hpp"
 #include "qo/setup.h"
 #include "qo/string.h"
 
 namespace qo::machine {
 namespace {
 
-std::atomic<const Machine*> g_current{nullptr};
-
-// Replaced machines live here until exit. Never destroyed, so a thread still reading during
-// exit is safe too.
-struct Graveyard {
-  std::mutex mutex;
-  std::vector<std::unique_ptr<Machine>> machines;
-};
-Graveyard& TheGraveyard() {
-  static Graveyard* graveyard = new Graveyard;
-  return *graveyard;
-}
+// The machine chosen by a set-up call; none: the host at "/". Replaced machines stay alive
+// until exit, so a call in flight never sees its machine freed.
+Published<Machine> gChosen;
 
 // Writes `message` NUL-terminated into error, cut at a character boundary to fit.
 void WriteError(const std::string& message, char* error, size_t error_size) {
@@ -64,16 +51,11 @@ const Machine& DefaultHostMachine() {
 }
 
 const Machine& CurrentMachine() {
-  const Machine* machine = g_current.load(std::memory_order_acquire);
+  const Machine* machine = gChosen.Get();
   return machine != nullptr ? *machine : DefaultHostMachine();
 }
 
-void PublishMachine(std::unique_ptr<Machine> machine) {
-  Graveyard& graveyard = TheGraveyard();
-  std::lock_guard<std::mutex> lock(graveyard.mutex);
-  graveyard.machines.push_back(std::move(machine));
-  g_current.store(graveyard.machines.back().get(), std::memory_order_release);
-}
+void PublishMachine(std::unique_ptr<const Machine> machine) { gChosen.Publish(std::move(machine)); }
 
 }  // namespace qo::machine
 
@@ -120,13 +102,8 @@ QO_EXPORT bool QoSetupUseMachineProfileText(const char* json, size_t length, cha
 QO_EXPORT void QoSetupUseHostMachine(const char* root) {
   try {
     std::string chosen = root == nullptr || *root == '\0' ? "/" : root;
-    if (chosen == "/") {
-      // The real system's host is made once and re-published, not made anew each time.
-      qo::machine::CurrentMachine();  // makes sure the default exists
-      qo::machine::g_current.store(&qo::machine::DefaultHostMachine(), std::memory_order_release);
-      return;
-    }
-    qo::machine::PublishMachine(qo::machine::MakeHostMachine(chosen));
+    // The real system's host is made once and used again, not made anew each time.
+    qo::machine::PublishMachine(chosen == "/" ? nullptr : qo::machine::MakeHostMachine(chosen));
   } catch (...) {
     // Out of memory: the machine in use stays as it was.
   }
