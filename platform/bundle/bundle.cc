@@ -3,8 +3,8 @@
 
 #include "bundle/bundle_data.h"
 #include "bundle/file_system.h"
-#include "bundle/guard.h"
 #include "bundle/url.h"
+#include "common/guard.h"
 #include "qo/bundle.h"
 #include "qo/string.h"
 
@@ -66,7 +66,7 @@ const Bundle* MakeBundleForDirectory(const char* directory) {
 }  // namespace qo::bundle
 
 using qo::bundle::AsBundle;
-using qo::bundle::Guarded;
+using qo::common::Guarded;
 
 QoBundleRef QoBundleCreateWithLocation(QoURLRef directory) {
   const auto* url = qo::bundle::AsURL(directory);

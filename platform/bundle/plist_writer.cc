@@ -1,9 +1,9 @@
 // Writing property lists as XML text (UTF-8), for tools and tests.
 #include <string>
 
-#include "bundle/guard.h"
 #include "bundle/plist_reader.h"
 #include "bundle/plist_values.h"
+#include "common/guard.h"
 #include "qo/bundle.h"
 #include "qo/collections.h"
 #include "qo/string.h"
@@ -112,7 +112,7 @@ class XMLWriter {
 
 QoStringRef QoPropertyListCreateXMLString(QoTypeRef plist) {
   if (plist == nullptr) return nullptr;
-  return qo::bundle::Guarded<QoStringRef>(nullptr, [&]() -> QoStringRef {
+  return qo::common::Guarded<QoStringRef>(nullptr, [&]() -> QoStringRef {
     qo::bundle::XMLWriter writer;
     writer.text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n";
     if (!writer.Write(plist, 0)) return nullptr;

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "bundle/guard.h"
+#include "common/guard.h"
 #include "common/text.h"
 #include "qo/published.hpp"
 #include "qo/setup.h"
@@ -83,7 +83,7 @@ const std::vector<std::string>& PreferredLanguageCandidates() {
 }  // namespace qo::bundle
 
 void QoSetupSetPreferredLanguages(const char* commaSeparated) {
-  qo::bundle::GuardedVoid([&] {
+  qo::common::GuardedVoid([&] {
     using qo::bundle::Candidates;
     std::unique_ptr<const Candidates> list;
     if (commaSeparated != nullptr) {

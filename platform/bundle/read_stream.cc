@@ -1,7 +1,7 @@
 #include "bundle/read_stream.h"
 
-#include "bundle/guard.h"
 #include "bundle/url.h"
+#include "common/guard.h"
 #include "qo/bundle.h"
 
 namespace qo::bundle {
@@ -20,7 +20,7 @@ std::optional<std::string> ReadStream::ReadRemaining() {
 }  // namespace qo::bundle
 
 using qo::bundle::AsReadStream;
-using qo::bundle::Guarded;
+using qo::common::Guarded;
 
 QoReadStreamRef QoReadStreamCreateWithFile(QoURLRef location) {
   const auto* url = qo::bundle::AsURL(location);

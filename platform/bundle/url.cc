@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "bundle/guard.h"
+#include "common/guard.h"
 #include "qo/bundle.h"
 
 namespace qo::bundle {
@@ -17,7 +17,7 @@ size_t URL::Hash() const { return std::hash<std::string>{}(path); }
 }  // namespace qo::bundle
 
 using qo::bundle::AsURL;
-using qo::bundle::Guarded;
+using qo::common::Guarded;
 
 QoURLRef QoURLCreateWithFileSystemPath(const char* path, bool isDirectory) {
   if (path == nullptr || *path == '\0') return nullptr;

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/guard.h"
 #include "machine/machine_registry.h"
 #include "qo/machine.h"
 #include "qo/string.h"
@@ -14,12 +15,13 @@ constexpr int kKernFailure = 5;
 }  // namespace
 
 using namespace qo::machine;
+using qo::common::Guarded;
 
 extern "C" {
 
 QO_EXPORT int QoHostBasicInfo(int32_t words[12]) {
   if (words == nullptr) return kKernInvalidArgument;
-  try {
+  return Guarded(kKernFailure, [&] {
     CPUCount count = CurrentMachine().HostPhysicalCPUs();
     if (const auto* error = std::get_if<ErrorNumber>(&count)) {
       return error->number != 0 ? error->number : kKernFailure;
@@ -27,22 +29,18 @@ QO_EXPORT int QoHostBasicInfo(int32_t words[12]) {
     std::memset(words, 0, sizeof(int32_t) * kQoHostBasicInfoCount);
     words[kQoHostBasicInfoPhysicalCPUWord] = std::get<int32_t>(count);
     return 0;
-  } catch (...) {
-    return kKernFailure;
-  }
+  });
 }
 
 QO_EXPORT QoStringRef QoDeviceFactCopyAnswer(QoStringRef key) {
   if (key == nullptr || !QoIsString(key)) return nullptr;
-  try {
+  return Guarded<QoStringRef>(nullptr, [&]() -> QoStringRef {
     std::optional<std::string> answer =
         CurrentMachine().DeviceFact(std::string(QoStringGetUTF8(key), QoStringGetUTF8Length(key)));
     if (!answer) return nullptr;
     return QoStringCreateWithBytes(reinterpret_cast<const uint8_t*>(answer->data()),
                                    answer->size(), kQoStringEncodingUTF8);
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 
 QO_EXPORT int QoHostUUIDBytes(uint8_t bytes[16], int64_t waitSeconds, int64_t waitNanoseconds) {
@@ -50,7 +48,7 @@ QO_EXPORT int QoHostUUIDBytes(uint8_t bytes[16], int64_t waitSeconds, int64_t wa
   (void)waitSeconds;
   (void)waitNanoseconds;
   if (bytes == nullptr) return EINVAL;
-  try {
+  return Guarded(ENOMEM, [&] {
     HostUUID uuid = CurrentMachine().HostUUIDValue();
     if (const auto* error = std::get_if<ErrorNumber>(&uuid)) {
       return error->number != 0 ? error->number : ENOENT;
@@ -58,9 +56,7 @@ QO_EXPORT int QoHostUUIDBytes(uint8_t bytes[16], int64_t waitSeconds, int64_t wa
     const UUIDBytes& value = std::get<UUIDBytes>(uuid);
     std::memcpy(bytes, value.data(), value.size());
     return 0;
-  } catch (...) {
-    return ENOMEM;
-  }
+  });
 }
 
 }  // extern "C"

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/file.h"
+#include "common/guard.h"
 #include "machine/host_linux/host_machine.h"
 #include "machine/profile/profile.h"
 #include "machine/profile/profile_machine.h"
@@ -43,6 +44,14 @@ bool UseProfileText(std::string_view text, const std::string& prefix, char* erro
   return true;
 }
 
+// A profile load whose body threw (out of memory, mostly) fails with that message.
+template <class Body>
+bool GuardedLoad(char* error, size_t error_size, Body body) {
+  std::optional<bool> loaded = common::Guarded<std::optional<bool>>(std::nullopt, body);
+  if (!loaded) WriteError("out of memory", error, error_size);
+  return loaded.value_or(false);
+}
+
 }  // namespace
 
 const Machine& DefaultHostMachine() {
@@ -64,7 +73,7 @@ using qo::machine::CurrentMachine;
 extern "C" {
 
 QO_EXPORT bool QoSetupUseMachineProfileFile(const char* path, char* error, size_t errorSize) {
-  try {
+  return qo::machine::GuardedLoad(error, errorSize, [&] {
     if (path == nullptr) {
       qo::machine::WriteError("no profile file named", error, errorSize);
       return false;
@@ -78,45 +87,35 @@ QO_EXPORT bool QoSetupUseMachineProfileFile(const char* path, char* error, size_
       return false;
     }
     return qo::machine::UseProfileText(*text, std::string(path) + ": ", error, errorSize);
-  } catch (...) {
-    qo::machine::WriteError("out of memory", error, errorSize);
-    return false;
-  }
+  });
 }
 
 QO_EXPORT bool QoSetupUseMachineProfileText(const char* json, size_t length, char* error,
                                             size_t errorSize) {
-  try {
+  return qo::machine::GuardedLoad(error, errorSize, [&] {
     if (json == nullptr && length != 0) {
       qo::machine::WriteError("no profile text", error, errorSize);
       return false;
     }
     std::string_view text = json == nullptr ? std::string_view() : std::string_view(json, length);
     return qo::machine::UseProfileText(text, "", error, errorSize);
-  } catch (...) {
-    qo::machine::WriteError("out of memory", error, errorSize);
-    return false;
-  }
+  });
 }
 
 QO_EXPORT void QoSetupUseHostMachine(const char* root) {
-  try {
+  qo::common::GuardedVoid([&] {
     std::string chosen = root == nullptr || *root == '\0' ? "/" : root;
     // The real system's host is made once and used again, not made anew each time.
     qo::machine::PublishMachine(chosen == "/" ? nullptr : qo::machine::MakeHostMachine(chosen));
-  } catch (...) {
-    // Out of memory: the machine in use stays as it was.
-  }
+  });
 }
 
 QO_EXPORT QoStringRef QoSetupCopyMachineProfile(void) {
-  try {
+  return qo::common::Guarded<QoStringRef>(nullptr, [&]() -> QoStringRef {
     std::string text = CurrentMachine().DescribeAsProfile();
     return QoStringCreateWithBytes(reinterpret_cast<const uint8_t*>(text.data()), text.size(),
                                    kQoStringEncodingUTF8);
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 
 }  // extern "C"

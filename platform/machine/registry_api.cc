@@ -2,6 +2,7 @@
 // (machines are never freed), so reads through it stay consistent across a machine switch.
 #include <string>
 
+#include "common/guard.h"
 #include "machine/machine_registry.h"
 #include "qo/collections.h"
 #include "qo/machine.h"
@@ -65,19 +66,18 @@ QoDictionaryRef MakeDictionary(const Properties& properties) {
 }  // namespace qo::machine
 
 using namespace qo::machine;
+using qo::common::Guarded;
 
 extern "C" {
 
 QO_EXPORT QoRegistryEntryRef QoRegistryEntryFromPath(const char* path) {
   if (path == nullptr) return nullptr;
-  try {
+  return Guarded<QoRegistryEntryRef>(nullptr, [&]() -> QoRegistryEntryRef {
     const Machine& machine = CurrentMachine();
     std::string entry_path = path;
     if (!machine.EntryExists(entry_path)) return nullptr;
     return new QoRegistryEntry{&machine, std::move(entry_path)};
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 
 QO_EXPORT void QoRegistryEntryRelease(QoRegistryEntryRef entry) { delete entry; }
@@ -85,32 +85,26 @@ QO_EXPORT void QoRegistryEntryRelease(QoRegistryEntryRef entry) { delete entry; 
 QO_EXPORT QoTypeRef QoRegistryEntryCopyProperty(QoRegistryEntryRef entry, QoStringRef key) {
   std::string key_text;
   if (entry == nullptr || !KeyText(key, &key_text)) return nullptr;
-  try {
+  return Guarded<QoTypeRef>(nullptr, [&]() -> QoTypeRef {
     return MakeObject(entry->machine->Property(entry->path, key_text));
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 
 QO_EXPORT QoTypeRef QoRegistryEntrySearchProperty(QoRegistryEntryRef entry, const char* plane,
                                                   QoStringRef key) {
   std::string key_text;
   if (entry == nullptr || plane == nullptr || !KeyText(key, &key_text)) return nullptr;
-  try {
+  return Guarded<QoTypeRef>(nullptr, [&]() -> QoTypeRef {
     return MakeObject(entry->machine->Search(entry->path, plane, key_text));
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 
 QO_EXPORT QoDictionaryRef QoRegistryEntryCopyProperties(QoRegistryEntryRef entry) {
   if (entry == nullptr) return nullptr;
-  try {
+  return Guarded<QoDictionaryRef>(nullptr, [&]() -> QoDictionaryRef {
     std::optional<Properties> properties = entry->machine->AllProperties(entry->path);
     return properties ? MakeDictionary(*properties) : nullptr;
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 
 }  // extern "C"

@@ -1,6 +1,7 @@
 // Arrays retain their values; only arrays made mutable can be appended to.
 #include <vector>
 
+#include "common/guard.h"
 #include "object/container_text.h"
 #include "object/object.h"
 #include "qo/collections.h"
@@ -36,22 +37,30 @@ const QoArrayObject* AsArray(QoTypeRef ref) { return qo::As<QoArrayObject>(ref, 
 
 // NULL when a value is NULL: arrays hold objects only.
 QoArrayRef QoArrayCreate(const QoTypeRef* values, size_t count) {
-  if (values == nullptr && count != 0) return nullptr;
-  for (size_t index = 0; index < count; ++index) {
-    if (values[index] == nullptr) return nullptr;
-  }
-  auto* array = qo::Make<QoArrayObject>(false);
-  array->values.reserve(count);
-  for (size_t index = 0; index < count; ++index) array->Append(values[index]);
-  return array;
+  return qo::common::Guarded<QoArrayRef>(nullptr, [&]() -> QoArrayRef {
+    if (values == nullptr && count != 0) return nullptr;
+    for (size_t index = 0; index < count; ++index) {
+      if (values[index] == nullptr) return nullptr;
+    }
+    auto* array = qo::Make<QoArrayObject>(false);
+    array->values.reserve(count);
+    for (size_t index = 0; index < count; ++index) array->Append(values[index]);
+    return array;
+  });
 }
 
-QoMutableArrayRef QoArrayCreateMutable(void) { return qo::Make<QoArrayObject>(true); }
+QoMutableArrayRef QoArrayCreateMutable(void) {
+  return qo::common::Guarded<QoMutableArrayRef>(nullptr, [&]() -> QoMutableArrayRef {
+    return qo::Make<QoArrayObject>(true);
+  });
+}
 
 void QoArrayAppendValue(QoMutableArrayRef array, QoTypeRef value) {
-  auto* target = qo::AsMutable<QoArrayObject>(array, kQoTypeArray);
-  if (target == nullptr || !target->is_mutable || value == nullptr) return;
-  target->Append(value);
+  qo::common::GuardedVoid([&] {
+    auto* target = qo::AsMutable<QoArrayObject>(array, kQoTypeArray);
+    if (target == nullptr || !target->is_mutable || value == nullptr) return;
+    target->Append(value);
+  });
 }
 
 size_t QoArrayGetCount(QoArrayRef array) {

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/guard.h"
 #include "common/text.h"
 #include "object/string_object.h"
 #include "qo/collections.h"
@@ -52,15 +53,19 @@ const QoDataObject* AsData(QoTypeRef ref) { return qo::As<QoDataObject>(ref, kQo
 }  // namespace
 
 QoDataRef QoDataCreate(const uint8_t* bytes, size_t length) {
-  if (bytes == nullptr && length != 0) return nullptr;
-  std::vector<uint8_t> copy;
-  if (length != 0) copy.assign(bytes, bytes + length);
-  return qo::Make<QoDataObject>(std::move(copy));
+  return qo::common::Guarded<QoDataRef>(nullptr, [&]() -> QoDataRef {
+    if (bytes == nullptr && length != 0) return nullptr;
+    std::vector<uint8_t> copy;
+    if (length != 0) copy.assign(bytes, bytes + length);
+    return qo::Make<QoDataObject>(std::move(copy));
+  });
 }
 
 QoDataRef QoDataCreateCopy(QoDataRef data) {
-  const auto* source = AsData(data);
-  return source != nullptr ? qo::Make<QoDataObject>(source->bytes) : nullptr;
+  return qo::common::Guarded<QoDataRef>(nullptr, [&]() -> QoDataRef {
+    const auto* source = AsData(data);
+    return source != nullptr ? qo::Make<QoDataObject>(source->bytes) : nullptr;
+  });
 }
 
 const uint8_t* QoDataGetBytePtr(QoDataRef data) {

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/guard.h"
 #include "object/container_text.h"
 #include "object/string_object.h"
 #include "qo/collections.h"
@@ -64,13 +65,17 @@ const QoDictionaryObject* AsDictionary(QoTypeRef ref) {
 }  // namespace
 
 QoMutableDictionaryRef QoDictionaryCreateMutable(void) {
-  return qo::Make<QoDictionaryObject>();
+  return qo::common::Guarded<QoMutableDictionaryRef>(nullptr, [&]() -> QoMutableDictionaryRef {
+    return qo::Make<QoDictionaryObject>();
+  });
 }
 
 void QoDictionarySetValue(QoMutableDictionaryRef dictionary, QoTypeRef key, QoTypeRef value) {
-  auto* target = qo::AsMutable<QoDictionaryObject>(dictionary, kQoTypeDictionary);
-  if (target == nullptr || key == nullptr || value == nullptr) return;
-  target->Set(key, value);
+  qo::common::GuardedVoid([&] {
+    auto* target = qo::AsMutable<QoDictionaryObject>(dictionary, kQoTypeDictionary);
+    if (target == nullptr || key == nullptr || value == nullptr) return;
+    target->Set(key, value);
+  });
 }
 
 QoTypeRef QoDictionaryGetValue(QoDictionaryRef dictionary, QoTypeRef key) {
@@ -88,9 +93,11 @@ size_t QoDictionaryGetCount(QoDictionaryRef dictionary) {
 // Reads the entry list afresh at every step, so an applier that sets values stays memory-safe.
 void QoDictionaryApplyFunction(QoDictionaryRef dictionary, QoDictionaryApplierFunction applier,
                                void* context) {
-  const auto* source = AsDictionary(dictionary);
-  if (source == nullptr || applier == nullptr) return;
-  for (size_t position = 0; position < source->entries.size(); ++position) {
-    applier(source->entries[position].first, source->entries[position].second, context);
-  }
+  qo::common::GuardedVoid([&] {
+    const auto* source = AsDictionary(dictionary);
+    if (source == nullptr || applier == nullptr) return;
+    for (size_t position = 0; position < source->entries.size(); ++position) {
+      applier(source->entries[position].first, source->entries[position].second, context);
+    }
+  });
 }

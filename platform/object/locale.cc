@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "common/guard.h"
 #include "object/string_object.h"
 #include "qo/format.h"
 #include "qo/published.hpp"
@@ -56,9 +57,11 @@ const std::string* CurrentLocaleId() {
 }  // namespace qo
 
 void QoSetupSetCurrentLocale(const char* localeId) {
-  qo::gSetUpId.Publish(localeId != nullptr
-                            ? std::make_unique<const std::string>(qo::NormalizeLocaleId(localeId))
-                            : nullptr);
+  qo::common::GuardedVoid([&] {
+    qo::gSetUpId.Publish(localeId != nullptr
+                              ? std::make_unique<const std::string>(qo::NormalizeLocaleId(localeId))
+                              : nullptr);
+  });
 }
 
 namespace {
@@ -73,7 +76,11 @@ struct QoLocaleObject final : QoObject {
 
 }  // namespace
 
-QoLocaleRef QoLocaleCopyCurrent(void) { return qo::Make<QoLocaleObject>(qo::CurrentLocaleId()); }
+QoLocaleRef QoLocaleCopyCurrent(void) {
+  return qo::common::Guarded<QoLocaleRef>(nullptr, [&]() -> QoLocaleRef {
+    return qo::Make<QoLocaleObject>(qo::CurrentLocaleId());
+  });
+}
 
 const char* QoLocaleGetIdentifier(QoLocaleRef locale) {
   const auto* source = qo::As<QoLocaleObject>(locale, kQoTypeLocale);

@@ -4,6 +4,7 @@
 #include <functional>
 #include <limits>
 
+#include "common/guard.h"
 #include "object/string_object.h"
 #include "qo/collections.h"
 
@@ -64,10 +65,20 @@ struct QoBooleanObject final : QoObject {
 }  // namespace
 
 QoNumberRef QoNumberCreateInt32(int32_t value) {
-  return qo::Make<QoNumberObject>(static_cast<int64_t>(value));
+  return qo::common::Guarded<QoNumberRef>(nullptr, [&]() -> QoNumberRef {
+    return qo::Make<QoNumberObject>(static_cast<int64_t>(value));
+  });
 }
-QoNumberRef QoNumberCreateInt64(int64_t value) { return qo::Make<QoNumberObject>(value); }
-QoNumberRef QoNumberCreateDouble(double value) { return qo::Make<QoNumberObject>(value); }
+QoNumberRef QoNumberCreateInt64(int64_t value) {
+  return qo::common::Guarded<QoNumberRef>(nullptr, [&]() -> QoNumberRef {
+    return qo::Make<QoNumberObject>(value);
+  });
+}
+QoNumberRef QoNumberCreateDouble(double value) {
+  return qo::common::Guarded<QoNumberRef>(nullptr, [&]() -> QoNumberRef {
+    return qo::Make<QoNumberObject>(value);
+  });
+}
 
 bool QoNumberIsFloat(QoNumberRef number) {
   const auto* source = AsNumber(number);

@@ -5,6 +5,7 @@
 #include <functional>
 #include <limits>
 
+#include "common/guard.h"
 #include "object/string_object.h"
 
 namespace {
@@ -78,8 +79,10 @@ bool QoEqual(QoTypeRef a, QoTypeRef b) {
 }
 
 QoStringRef QoCopyDescription(QoTypeRef object) {
-  if (object == nullptr) return nullptr;
-  return qo::CreateStringFromUTF8(object->Describe());
+  return qo::common::Guarded<QoStringRef>(nullptr, [&]() -> QoStringRef {
+    if (object == nullptr) return nullptr;
+    return qo::CreateStringFromUTF8(object->Describe());
+  });
 }
 
 int64_t QoLiveObjectCount(void) { return live_objects.load(std::memory_order_relaxed); }

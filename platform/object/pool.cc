@@ -3,6 +3,7 @@
 // main thread, when the process exits), so nothing deferred ever leaks.
 #include <vector>
 
+#include "common/guard.h"
 #include "object/object.h"
 #include "qo/runtime.h"
 
@@ -50,13 +51,19 @@ thread_local PoolStack thread_pools;
 
 }  // namespace
 
-QoPoolToken QoPoolPush(void) { return thread_pools.Push(); }
+QoPoolToken QoPoolPush(void) {
+  return qo::common::Guarded<QoPoolToken>(0, [&]() -> QoPoolToken {
+    return thread_pools.Push();
+  });
+}
 
 void QoPoolPop(QoPoolToken token) { thread_pools.Pop(token); }
 
 QoTypeRef QoDeferRelease(QoTypeRef object) {
-  if (object != nullptr) thread_pools.Defer(object);
-  return object;
+  return qo::common::Guarded<QoTypeRef>(object, [&]() -> QoTypeRef {
+    if (object != nullptr) thread_pools.Defer(object);
+    return object;
+  });
 }
 
 size_t QoPoolPendingCount(void) { return thread_pools.Pending(); }

@@ -1,6 +1,7 @@
 // Immutable strings: creation with validation, copies, substrings, length, text and equality.
 #include <functional>
 
+#include "common/guard.h"
 #include "common/text.h"
 #include "object/string_object.h"
 
@@ -73,29 +74,37 @@ bool RangeInside(QoRange range, size_t length) {
 }  // namespace
 
 QoStringRef QoStringCreateWithCString(const char* text, QoStringEncoding encoding) {
-  if (text == nullptr) return nullptr;
-  return CreateFromBytes(std::string_view(text), encoding);
+  return qo::common::Guarded<QoStringRef>(nullptr, [&]() -> QoStringRef {
+    if (text == nullptr) return nullptr;
+    return CreateFromBytes(std::string_view(text), encoding);
+  });
 }
 
 QoStringRef QoStringCreateWithBytes(const uint8_t* bytes, size_t length,
                                     QoStringEncoding encoding) {
-  if (bytes == nullptr && length != 0) return nullptr;
-  if (length == 0) return CreateFromBytes(std::string_view(), encoding);
-  return CreateFromBytes(std::string_view(reinterpret_cast<const char*>(bytes), length), encoding);
+  return qo::common::Guarded<QoStringRef>(nullptr, [&]() -> QoStringRef {
+    if (bytes == nullptr && length != 0) return nullptr;
+    if (length == 0) return CreateFromBytes(std::string_view(), encoding);
+    return CreateFromBytes(std::string_view(reinterpret_cast<const char*>(bytes), length), encoding);
+  });
 }
 
 QoStringRef QoStringCreateCopy(QoStringRef string) {
-  const auto* source = qo::AsString(string);
-  if (source == nullptr) return nullptr;
-  if (source->immortal) return string;  // a constant is its own copy
-  return qo::Make<QoStringObject>(source->utf16, source->utf8, false);
+  return qo::common::Guarded<QoStringRef>(nullptr, [&]() -> QoStringRef {
+    const auto* source = qo::AsString(string);
+    if (source == nullptr) return nullptr;
+    if (source->immortal) return string;  // a constant is its own copy
+    return qo::Make<QoStringObject>(source->utf16, source->utf8, false);
+  });
 }
 
 QoStringRef QoStringCreateWithSubstring(QoStringRef string, QoRange range) {
-  const auto* source = qo::AsString(string);
-  if (source == nullptr || !RangeInside(range, source->utf16.size())) return nullptr;
-  return qo::CreateStringFromUTF16(source->utf16.substr(static_cast<size_t>(range.location),
-                                                        static_cast<size_t>(range.length)));
+  return qo::common::Guarded<QoStringRef>(nullptr, [&]() -> QoStringRef {
+    const auto* source = qo::AsString(string);
+    if (source == nullptr || !RangeInside(range, source->utf16.size())) return nullptr;
+    return qo::CreateStringFromUTF16(source->utf16.substr(static_cast<size_t>(range.location),
+                                                          static_cast<size_t>(range.length)));
+  });
 }
 
 int64_t QoStringGetLength(QoStringRef string) {

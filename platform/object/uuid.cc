@@ -4,6 +4,7 @@
 #include <functional>
 #include <string_view>
 
+#include "common/guard.h"
 #include "common/text.h"
 #include "object/string_object.h"
 #include "qo/collections.h"
@@ -32,8 +33,10 @@ const QoUUIDObject* AsUUID(QoTypeRef ref) { return qo::As<QoUUIDObject>(ref, kQo
 }  // namespace
 
 QoUUIDRef QoUUIDCreateFromBytes(const uint8_t bytes[16]) {
-  if (bytes == nullptr) return nullptr;
-  return qo::Make<QoUUIDObject>(bytes);
+  return qo::common::Guarded<QoUUIDRef>(nullptr, [&]() -> QoUUIDRef {
+    if (bytes == nullptr) return nullptr;
+    return qo::Make<QoUUIDObject>(bytes);
+  });
 }
 
 void QoUUIDGetBytes(QoUUIDRef uuid, uint8_t bytes[16]) {
@@ -47,6 +50,8 @@ void QoUUIDGetBytes(QoUUIDRef uuid, uint8_t bytes[16]) {
 }
 
 QoStringRef QoUUIDCreateString(QoUUIDRef uuid) {
-  const auto* source = AsUUID(uuid);
-  return source != nullptr ? qo::CreateStringFromUTF8(qo::common::UUIDText(source->bytes)) : nullptr;
+  return qo::common::Guarded<QoStringRef>(nullptr, [&]() -> QoStringRef {
+    const auto* source = AsUUID(uuid);
+    return source != nullptr ? qo::CreateStringFromUTF8(qo::common::UUIDText(source->bytes)) : nullptr;
+  });
 }

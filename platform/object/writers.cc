@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "common/guard.h"
 #include "object/object.h"
 #include "qo/published.hpp"
 #include "qo/runtime.h"
@@ -51,7 +52,9 @@ void WriteLine(FILE* stream, const char* text) {
 }  // namespace
 
 void QoSetupSetWriterHook(QoWriterHook hook, void* context) {
-  writer_hook.Publish(hook != nullptr ? std::make_unique<const Hook>(Hook{hook, context}) : nullptr);
+  qo::common::GuardedVoid([&] {
+    writer_hook.Publish(hook != nullptr ? std::make_unique<const Hook>(Hook{hook, context}) : nullptr);
+  });
 }
 
 void QoSetupSetErrorLogEnabled(bool enabled) {
@@ -80,7 +83,9 @@ void QoStdoutLine(const char* text) {
 }
 
 void QoStderrDescription(QoTypeRef object) {
-  std::string description = object != nullptr ? object->Describe() : "(null)";
-  if (ToHook(kQoWriterStderrDescription, description.c_str())) return;
-  WriteLine(stderr, description.c_str());
+  qo::common::GuardedVoid([&] {
+    std::string description = object != nullptr ? object->Describe() : "(null)";
+    if (ToHook(kQoWriterStderrDescription, description.c_str())) return;
+    WriteLine(stderr, description.c_str());
+  });
 }
