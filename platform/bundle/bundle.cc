@@ -72,7 +72,7 @@ QoBundleRef QoBundleCreateWithLocation(QoURLRef directory) {
   const auto* url = qo::bundle::AsURL(directory);
   if (url == nullptr || !qo::bundle::IsDirectory(url->path)) return nullptr;
   return Guarded<QoBundleRef>(nullptr, [&] {
-    return qo::Make<qo::bundle::Bundle>(qo::bundle::BundleDataForPath(url->path));
+    return qo::object::Make<qo::bundle::Bundle>(qo::bundle::BundleDataForPath(url->path));
   });
 }
 

@@ -51,7 +51,7 @@ struct Bundle final : QoObject {
   const BundleData& data;
 };
 
-inline const Bundle* AsBundle(QoTypeRef ref) { return As<Bundle>(ref, kQoTypeBundle); }
+inline const Bundle* AsBundle(QoTypeRef ref) { return object::As<Bundle>(ref, kQoTypeBundle); }
 
 }  // namespace qo::bundle
 

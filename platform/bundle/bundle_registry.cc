@@ -36,7 +36,7 @@ bool QoSetupRegisterBundle(const char* identifier, const char* path) {
     }
     const qo::bundle::Bundle* bundle = qo::bundle::MakeBundleForDirectory(path);
     if (bundle == nullptr) return false;
-    qo::MakeImmortal(const_cast<qo::bundle::Bundle*>(bundle));
+    qo::object::MakeImmortal(const_cast<qo::bundle::Bundle*>(bundle));
     qo::bundle::gRegisteredBundles.Update(identifier, bundle);
     return true;
   });

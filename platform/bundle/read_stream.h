@@ -25,7 +25,7 @@ struct ReadStream final : QoObject {
 };
 
 inline ReadStream* AsReadStream(QoTypeRef ref) {
-  return AsMutable<ReadStream>(ref, kQoTypeReadStream);
+  return object::AsMutable<ReadStream>(ref, kQoTypeReadStream);
 }
 
 }  // namespace qo::bundle

@@ -25,7 +25,7 @@ QoURLRef QoURLCreateWithFileSystemPath(const char* path, bool isDirectory) {
     std::string text = path;
     // One spelling per directory, so "/a/b/" and "/a/b" name the same location.
     while (text.size() > 1 && text.back() == '/') text.pop_back();
-    return qo::Make<qo::bundle::URL>(std::move(text), isDirectory);
+    return qo::object::Make<qo::bundle::URL>(std::move(text), isDirectory);
   });
 }
 

@@ -19,7 +19,7 @@ struct QoArrayObject final : QoObject {
     std::string text = "(";
     for (size_t index = 0; index < values.size(); ++index) {
       text += index == 0 ? "\n    " : ",\n    ";
-      text += qo::IndentFollowingLines(values[index]->Describe());
+      text += qo::object::IndentFollowingLines(values[index]->Describe());
     }
     text += "\n)";
     return text;
@@ -31,7 +31,7 @@ struct QoArrayObject final : QoObject {
   const bool is_mutable;
 };
 
-const QoArrayObject* AsArray(QoTypeRef ref) { return qo::As<QoArrayObject>(ref, kQoTypeArray); }
+const QoArrayObject* AsArray(QoTypeRef ref) { return qo::object::As<QoArrayObject>(ref, kQoTypeArray); }
 
 }  // namespace
 
@@ -42,7 +42,7 @@ QoArrayRef QoArrayCreate(const QoTypeRef* values, size_t count) {
     for (size_t index = 0; index < count; ++index) {
       if (values[index] == nullptr) return nullptr;
     }
-    auto* array = qo::Make<QoArrayObject>(false);
+    auto* array = qo::object::Make<QoArrayObject>(false);
     array->values.reserve(count);
     for (size_t index = 0; index < count; ++index) array->Append(values[index]);
     return array;
@@ -51,13 +51,13 @@ QoArrayRef QoArrayCreate(const QoTypeRef* values, size_t count) {
 
 QoMutableArrayRef QoArrayCreateMutable(void) {
   return qo::common::Guarded<QoMutableArrayRef>(nullptr, [&]() -> QoMutableArrayRef {
-    return qo::Make<QoArrayObject>(true);
+    return qo::object::Make<QoArrayObject>(true);
   });
 }
 
 void QoArrayAppendValue(QoMutableArrayRef array, QoTypeRef value) {
   qo::common::GuardedVoid([&] {
-    auto* target = qo::AsMutable<QoArrayObject>(array, kQoTypeArray);
+    auto* target = qo::object::AsMutable<QoArrayObject>(array, kQoTypeArray);
     if (target == nullptr || !target->is_mutable || value == nullptr) return;
     target->Append(value);
   });

@@ -30,9 +30,9 @@ QoStringRef QoStringMakeConstant(const char* utf8Literal) {
     std::lock_guard<std::mutex> hold(table.lock);
     auto found = table.strings.find(text);
     if (found != table.strings.end()) return found->second;
-    auto utf16 = qo::DecodeUTF8(text);
+    auto utf16 = qo::object::DecodeUTF8(text);
     if (!utf16) return nullptr;
-    auto* constant = qo::MakeImmortal(qo::Make<QoStringObject>(std::move(*utf16), text, false));
+    auto* constant = qo::object::MakeImmortal(qo::object::Make<QoStringObject>(std::move(*utf16), text, false));
     table.strings.emplace(std::move(text), constant);
     return constant;
   });

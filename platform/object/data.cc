@@ -48,7 +48,7 @@ struct QoDataObject final : QoObject {
   const std::vector<uint8_t> bytes;
 };
 
-const QoDataObject* AsData(QoTypeRef ref) { return qo::As<QoDataObject>(ref, kQoTypeData); }
+const QoDataObject* AsData(QoTypeRef ref) { return qo::object::As<QoDataObject>(ref, kQoTypeData); }
 
 }  // namespace
 
@@ -57,14 +57,14 @@ QoDataRef QoDataCreate(const uint8_t* bytes, size_t length) {
     if (bytes == nullptr && length != 0) return nullptr;
     std::vector<uint8_t> copy;
     if (length != 0) copy.assign(bytes, bytes + length);
-    return qo::Make<QoDataObject>(std::move(copy));
+    return qo::object::Make<QoDataObject>(std::move(copy));
   });
 }
 
 QoDataRef QoDataCreateCopy(QoDataRef data) {
   return qo::common::Guarded<QoDataRef>(nullptr, [&]() -> QoDataRef {
     const auto* source = AsData(data);
-    return source != nullptr ? qo::Make<QoDataObject>(source->bytes) : nullptr;
+    return source != nullptr ? qo::object::Make<QoDataObject>(source->bytes) : nullptr;
   });
 }
 

@@ -32,8 +32,8 @@ struct QoDictionaryObject final : QoObject {
   std::string Describe() const override {
     std::string text = "{\n";
     for (const auto& [key, value] : entries) {
-      text += "    " + qo::IndentFollowingLines(key->Describe()) + " = " +
-              qo::IndentFollowingLines(value->Describe()) + ";\n";
+      text += "    " + qo::object::IndentFollowingLines(key->Describe()) + " = " +
+              qo::object::IndentFollowingLines(value->Describe()) + ";\n";
     }
     text += "}";
     return text;
@@ -47,7 +47,7 @@ struct QoDictionaryObject final : QoObject {
       QoRelease(std::exchange(slot, value));
       return;
     }
-    QoTypeRef held_key = qo::AsMutableString(const_cast<QoObject*>(key)) != nullptr
+    QoTypeRef held_key = qo::object::AsMutableString(const_cast<QoObject*>(key)) != nullptr
                              ? QoStringCreateCopy(key)
                              : QoRetain(key);
     entries.emplace_back(held_key, QoRetain(value));
@@ -59,20 +59,20 @@ struct QoDictionaryObject final : QoObject {
 };
 
 const QoDictionaryObject* AsDictionary(QoTypeRef ref) {
-  return qo::As<QoDictionaryObject>(ref, kQoTypeDictionary);
+  return qo::object::As<QoDictionaryObject>(ref, kQoTypeDictionary);
 }
 
 }  // namespace
 
 QoMutableDictionaryRef QoDictionaryCreateMutable(void) {
   return qo::common::Guarded<QoMutableDictionaryRef>(nullptr, [&]() -> QoMutableDictionaryRef {
-    return qo::Make<QoDictionaryObject>();
+    return qo::object::Make<QoDictionaryObject>();
   });
 }
 
 void QoDictionarySetValue(QoMutableDictionaryRef dictionary, QoTypeRef key, QoTypeRef value) {
   qo::common::GuardedVoid([&] {
-    auto* target = qo::AsMutable<QoDictionaryObject>(dictionary, kQoTypeDictionary);
+    auto* target = qo::object::AsMutable<QoDictionaryObject>(dictionary, kQoTypeDictionary);
     if (target == nullptr || key == nullptr || value == nullptr) return;
     target->Set(key, value);
   });

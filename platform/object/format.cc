@@ -6,20 +6,20 @@
 QoStringRef QoStringCreateWithFormatArgs(QoStringRef format, const QoFormatArg* args,
                                          size_t count) {
   return qo::common::Guarded<QoStringRef>(nullptr, [&]() -> QoStringRef {
-    const auto* pattern = qo::AsString(format);
+    const auto* pattern = qo::object::AsString(format);
     if (pattern == nullptr) return nullptr;
-    auto text = qo::ExpandFormat(pattern->utf16, args, count);
-    return text ? qo::CreateStringFromUTF16(std::move(*text)) : nullptr;
+    auto text = qo::object::ExpandFormat(pattern->utf16, args, count);
+    return text ? qo::object::CreateStringFromUTF16(std::move(*text)) : nullptr;
   });
 }
 
 bool QoStringAppendFormatArgs(QoMutableStringRef string, QoStringRef format,
                               const QoFormatArg* args, size_t count) {
   return qo::common::Guarded<bool>(false, [&]() -> bool {
-    auto* target = qo::AsMutableString(string);
-    const auto* pattern = qo::AsString(format);
+    auto* target = qo::object::AsMutableString(string);
+    const auto* pattern = qo::object::AsString(format);
     if (target == nullptr || pattern == nullptr) return false;
-    auto text = qo::ExpandFormat(pattern->utf16, args, count);  // before touching the target,
+    auto text = qo::object::ExpandFormat(pattern->utf16, args, count);  // before touching the target,
     if (!text) return false;                                     // which may be the format itself
     target->AppendText(*text);
     return true;

@@ -14,7 +14,7 @@
 #include "qo/published.hpp"
 #include "qo/setup.h"
 
-namespace qo {
+namespace qo::object {
 
 namespace {
 
@@ -54,12 +54,12 @@ const std::string* CurrentLocaleId() {
   return id != nullptr ? id : EnvironmentId();
 }
 
-}  // namespace qo
+}  // namespace qo::object
 
 void QoSetupSetCurrentLocale(const char* localeId) {
   qo::common::GuardedVoid([&] {
-    qo::gSetUpId.Publish(localeId != nullptr
-                              ? std::make_unique<const std::string>(qo::NormalizeLocaleId(localeId))
+    qo::object::gSetUpId.Publish(localeId != nullptr
+                              ? std::make_unique<const std::string>(qo::object::NormalizeLocaleId(localeId))
                               : nullptr);
   });
 }
@@ -69,7 +69,7 @@ namespace {
 struct QoLocaleObject final : QoObject {
   explicit QoLocaleObject(const std::string* locale_id) : QoObject(kQoTypeLocale), id(locale_id) {}
   std::string Describe() const override {
-    return qo::DescribeAddress("QoLocale", this) + " [" + *id + "]";
+    return qo::object::DescribeAddress("QoLocale", this) + " [" + *id + "]";
   }
   const std::string* const id;
 };
@@ -78,18 +78,18 @@ struct QoLocaleObject final : QoObject {
 
 QoLocaleRef QoLocaleCopyCurrent(void) {
   return qo::common::Guarded<QoLocaleRef>(nullptr, [&]() -> QoLocaleRef {
-    return qo::Make<QoLocaleObject>(qo::CurrentLocaleId());
+    return qo::object::Make<QoLocaleObject>(qo::object::CurrentLocaleId());
   });
 }
 
 const char* QoLocaleGetIdentifier(QoLocaleRef locale) {
-  const auto* source = qo::As<QoLocaleObject>(locale, kQoTypeLocale);
+  const auto* source = qo::object::As<QoLocaleObject>(locale, kQoTypeLocale);
   return source != nullptr ? source->id->c_str() : nullptr;
 }
 
-namespace qo {
+namespace qo::object {
 const std::string* LocaleIdOf(QoLocaleRef locale) {
   const auto* source = As<QoLocaleObject>(locale, kQoTypeLocale);
   return source != nullptr ? source->id : nullptr;
 }
-}  // namespace qo
+}  // namespace qo::object

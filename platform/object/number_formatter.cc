@@ -21,7 +21,7 @@ struct QoNumberFormatterObject final : QoObject {
   explicit QoNumberFormatterObject(const std::string* locale)
       : QoObject(kQoTypeNumberFormatter), locale_id(locale) {}
   std::string Describe() const override {
-    return qo::DescribeAddress("QoNumberFormatter", this) + " [" + *locale_id + "]";
+    return qo::object::DescribeAddress("QoNumberFormatter", this) + " [" + *locale_id + "]";
   }
 
   const std::string* const locale_id;
@@ -31,16 +31,16 @@ struct QoNumberFormatterObject final : QoObject {
 };
 
 const QoNumberFormatterObject* AsFormatter(QoTypeRef ref) {
-  return qo::As<QoNumberFormatterObject>(ref, kQoTypeNumberFormatter);
+  return qo::object::As<QoNumberFormatterObject>(ref, kQoTypeNumberFormatter);
 }
 
 }  // namespace
 
 QoNumberFormatterRef QoNumberFormatterCreate(QoLocaleRef locale, QoNumberFormatterStyle style) {
   return qo::common::Guarded<QoNumberFormatterRef>(nullptr, [&]() -> QoNumberFormatterRef {
-    const std::string* id = qo::LocaleIdOf(locale);
+    const std::string* id = qo::object::LocaleIdOf(locale);
     if (id == nullptr || style != kQoNumberFormatterDecimalStyle) return nullptr;
-    return qo::Make<QoNumberFormatterObject>(id);
+    return qo::object::Make<QoNumberFormatterObject>(id);
   });
 }
 
@@ -73,12 +73,12 @@ QoStringRef QoNumberFormatterCreateStringWithDouble(QoNumberFormatterRef formatt
     if (source == nullptr) return nullptr;
     int32_t min_digits = source->min_digits.load(std::memory_order_relaxed);
     int32_t max_digits = std::max(min_digits, source->max_digits.load(std::memory_order_relaxed));
-    const auto* icu_formatter = qo::ThreadDecimalFormatter(*source->locale_id, min_digits, max_digits);
+    const auto* icu_formatter = qo::object::ThreadDecimalFormatter(*source->locale_id, min_digits, max_digits);
     if (icu_formatter == nullptr) return nullptr;
     UErrorCode status = U_ZERO_ERROR;
     icu::UnicodeString text = icu_formatter->formatDouble(value, status).toString(status);
     if (U_FAILURE(status)) return nullptr;
-    return qo::CreateStringFromUTF16(
+    return qo::object::CreateStringFromUTF16(
         std::u16string(reinterpret_cast<const char16_t*>(text.getBuffer()),
                        static_cast<size_t>(text.length())));
   });

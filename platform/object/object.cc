@@ -22,12 +22,12 @@ QoObject::~QoObject() {
 }
 
 std::string QoObject::Describe() const {
-  return qo::DescribeAddress("QoObject", this);
+  return qo::object::DescribeAddress("QoObject", this);
 }
 
 size_t QoObject::Hash() const { return std::hash<const void*>{}(this); }
 
-namespace qo {
+namespace qo::object {
 namespace detail {
 void UncountLiveObject() { live_objects.fetch_sub(1, std::memory_order_relaxed); }
 }  // namespace detail
@@ -37,7 +37,7 @@ std::string DescribeAddress(const char* kind_name, const void* address) {
   std::snprintf(text, sizeof text, "<%s %p>", kind_name, address);
   return text;
 }
-}  // namespace qo
+}  // namespace qo::object
 
 QoTypeRef QoRetain(QoTypeRef object) {
   if (object != nullptr && !object->immortal) {
@@ -81,7 +81,7 @@ bool QoEqual(QoTypeRef a, QoTypeRef b) {
 QoStringRef QoCopyDescription(QoTypeRef object) {
   return qo::common::Guarded<QoStringRef>(nullptr, [&]() -> QoStringRef {
     if (object == nullptr) return nullptr;
-    return qo::CreateStringFromUTF8(object->Describe());
+    return qo::object::CreateStringFromUTF8(object->Describe());
   });
 }
 

@@ -5,22 +5,22 @@
 
 QoMutableStringRef QoStringCreateMutable(void) {
   return qo::common::Guarded<QoMutableStringRef>(nullptr, [&]() -> QoMutableStringRef {
-    return qo::CreateMutableStringFromUTF16(std::u16string());
+    return qo::object::CreateMutableStringFromUTF16(std::u16string());
   });
 }
 
 QoMutableStringRef QoStringCreateMutableCopy(QoStringRef string) {
   return qo::common::Guarded<QoMutableStringRef>(nullptr, [&]() -> QoMutableStringRef {
-    const auto* source = qo::AsString(string);
+    const auto* source = qo::object::AsString(string);
     if (source == nullptr) return nullptr;
-    return qo::Make<QoStringObject>(source->utf16, source->utf8, true);
+    return qo::object::Make<QoStringObject>(source->utf16, source->utf8, true);
   });
 }
 
 void QoStringAppend(QoMutableStringRef string, QoStringRef appended) {
   qo::common::GuardedVoid([&] {
-    auto* target = qo::AsMutableString(string);
-    const auto* tail = qo::AsString(appended);
+    auto* target = qo::object::AsMutableString(string);
+    const auto* tail = qo::object::AsString(appended);
     if (target == nullptr || tail == nullptr) return;
     const std::u16string copy = tail->utf16;  // taken first, so appending a string to itself works
     target->AppendText(copy);
@@ -29,7 +29,7 @@ void QoStringAppend(QoMutableStringRef string, QoStringRef appended) {
 
 void QoStringDelete(QoMutableStringRef string, QoRange range) {
   qo::common::GuardedVoid([&] {
-    auto* target = qo::AsMutableString(string);
+    auto* target = qo::object::AsMutableString(string);
     if (target == nullptr || range.location < 0 || range.length < 0) return;
     size_t length = target->utf16.size();
     auto location = static_cast<uint64_t>(range.location);

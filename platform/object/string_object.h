@@ -26,7 +26,7 @@ struct QoStringObject final : QoObject {
   const bool is_mutable;
 };
 
-namespace qo {
+namespace qo::object {
 
 // "<Kind 0x...>", the prefix of the descriptions of objects without a text of their own.
 std::string DescribeAddress(const char* kind_name, const void* address);
@@ -53,6 +53,6 @@ inline QoStringObject* AsMutableString(QoTypeRef ref) {
   return (string != nullptr && string->is_mutable) ? string : nullptr;
 }
 
-}  // namespace qo
+}  // namespace qo::object
 
 #endif

@@ -73,7 +73,7 @@ QoRange FindExact(const std::u16string& haystack, const std::u16string& needle) 
 QoArrayRef ArrayOfStrings(const std::vector<std::u16string>& pieces) {
   std::vector<QoTypeRef> strings;
   strings.reserve(pieces.size());
-  for (const auto& piece : pieces) strings.push_back(qo::CreateStringFromUTF16(piece));
+  for (const auto& piece : pieces) strings.push_back(qo::object::CreateStringFromUTF16(piece));
   QoArrayRef array = QoArrayCreate(strings.data(), strings.size());
   for (QoTypeRef string : strings) QoRelease(string);
   return array;
@@ -83,8 +83,8 @@ QoArrayRef ArrayOfStrings(const std::vector<std::u16string>& pieces) {
 
 QoRange QoStringFind(QoStringRef string, QoStringRef needle, QoCompareOptions options) {
   return qo::common::Guarded<QoRange>(kNotFound, [&]() -> QoRange {
-    const auto* haystack = qo::AsString(string);
-    const auto* sought = qo::AsString(needle);
+    const auto* haystack = qo::object::AsString(string);
+    const auto* sought = qo::object::AsString(needle);
     if (haystack == nullptr || sought == nullptr) return kNotFound;
     if ((options & kQoCompareCaseInsensitive) != 0) return FindFolded(haystack->utf16, sought->utf16);
     return FindExact(haystack->utf16, sought->utf16);
@@ -93,8 +93,8 @@ QoRange QoStringFind(QoStringRef string, QoStringRef needle, QoCompareOptions op
 
 QoArrayRef QoStringCreateArrayBySeparatingStrings(QoStringRef string, QoStringRef separator) {
   return qo::common::Guarded<QoArrayRef>(nullptr, [&]() -> QoArrayRef {
-    const auto* text = qo::AsString(string);
-    const auto* between = qo::AsString(separator);
+    const auto* text = qo::object::AsString(string);
+    const auto* between = qo::object::AsString(separator);
     if (text == nullptr || between == nullptr) return nullptr;
     std::vector<std::u16string> pieces;
     if (between->utf16.empty()) {
@@ -128,8 +128,8 @@ bool SetHasCodePoint(const std::u16string& set, UChar32 sought) {
 // (its surrogate halves alone do not).
 bool QoStringFindCharacterFromSet(QoStringRef string, QoStringRef characterSet, QoRange* found) {
   return qo::common::Guarded<bool>(false, [&]() -> bool {
-    const auto* text = qo::AsString(string);
-    const auto* set = qo::AsString(characterSet);
+    const auto* text = qo::object::AsString(string);
+    const auto* set = qo::object::AsString(characterSet);
     if (text == nullptr || set == nullptr) return false;
     size_t index = 0;
     while (index < text->utf16.size()) {

@@ -16,7 +16,7 @@ struct QoUUIDObject final : QoObject {
     std::memcpy(bytes.data(), source, bytes.size());
   }
   std::string Describe() const override {
-    return qo::DescribeAddress("QoUUID", this) + " " + qo::common::UUIDText(bytes);
+    return qo::object::DescribeAddress("QoUUID", this) + " " + qo::common::UUIDText(bytes);
   }
   bool Equals(const QoObject& other) const override {
     return static_cast<const QoUUIDObject&>(other).bytes == bytes;
@@ -28,14 +28,14 @@ struct QoUUIDObject final : QoObject {
   qo::common::UUIDBytes bytes{};
 };
 
-const QoUUIDObject* AsUUID(QoTypeRef ref) { return qo::As<QoUUIDObject>(ref, kQoTypeUUID); }
+const QoUUIDObject* AsUUID(QoTypeRef ref) { return qo::object::As<QoUUIDObject>(ref, kQoTypeUUID); }
 
 }  // namespace
 
 QoUUIDRef QoUUIDCreateFromBytes(const uint8_t bytes[16]) {
   return qo::common::Guarded<QoUUIDRef>(nullptr, [&]() -> QoUUIDRef {
     if (bytes == nullptr) return nullptr;
-    return qo::Make<QoUUIDObject>(bytes);
+    return qo::object::Make<QoUUIDObject>(bytes);
   });
 }
 
@@ -52,6 +52,6 @@ void QoUUIDGetBytes(QoUUIDRef uuid, uint8_t bytes[16]) {
 QoStringRef QoUUIDCreateString(QoUUIDRef uuid) {
   return qo::common::Guarded<QoStringRef>(nullptr, [&]() -> QoStringRef {
     const auto* source = AsUUID(uuid);
-    return source != nullptr ? qo::CreateStringFromUTF8(qo::common::UUIDText(source->bytes)) : nullptr;
+    return source != nullptr ? qo::object::CreateStringFromUTF8(qo::common::UUIDText(source->bytes)) : nullptr;
   });
 }
