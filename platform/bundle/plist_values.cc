@@ -1,7 +1,6 @@
 #include "bundle/plist_values.h"
 
 #include <charconv>
-#include <cmath>
 #include <limits>
 
 #include "common/text.h"
@@ -84,34 +83,5 @@ std::optional<std::string> DecodeBase64(std::string_view text) {
   return bytes;
 }
 
-std::string EncodeBase64(std::string_view bytes) {
-  std::string text;
-  size_t i = 0;
-  for (; i + 3 <= bytes.size(); i += 3) {
-    uint32_t group = (static_cast<unsigned char>(bytes[i]) << 16) |
-                     (static_cast<unsigned char>(bytes[i + 1]) << 8) |
-                     static_cast<unsigned char>(bytes[i + 2]);
-    for (int shift = 18; shift >= 0; shift -= 6) text += kBase64Alphabet[(group >> shift) & 63];
-  }
-  size_t left = bytes.size() - i;
-  if (left > 0) {
-    uint32_t group = static_cast<unsigned char>(bytes[i]) << 16;
-    if (left == 2) group |= static_cast<unsigned char>(bytes[i + 1]) << 8;
-    text += kBase64Alphabet[(group >> 18) & 63];
-    text += kBase64Alphabet[(group >> 12) & 63];
-    text += left == 2 ? kBase64Alphabet[(group >> 6) & 63] : '=';
-    text += '=';
-  }
-  return text;
-}
-
-std::string FormatReal(double value) {
-  if (std::isnan(value)) return "nan";
-  if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
-  char text[64];
-  auto result = std::to_chars(text, text + sizeof text, value);
-  return std::string(text, result.ptr);
-}
-
-}  // namespace qo::bundle#include "common/text.h"
+}  // namespace qo::bundle
 

@@ -17,9 +17,6 @@ std::optional<double> ParseReal(std::string_view text);
 // Base64; white space anywhere; padding may be left out; anything else is an error.
 std::optional<std::string> DecodeBase64(std::string_view text);
 
-std::string EncodeBase64(std::string_view bytes);
-std::string FormatReal(double value);
-
 }  // namespace qo::bundle
 
 #endif

@@ -44,8 +44,6 @@ QO_EXPORT void QoReadStreamClose(QoReadStreamRef stream);
 QO_EXPORT QoTypeRef QoPropertyListCreateWithStream(QoReadStreamRef stream, QoStringRef *error);
 QO_EXPORT QoTypeRef QoPropertyListCreateWithBytes(const uint8_t *bytes, size_t length,
                                                   QoStringRef *error);
-/* The XML property-list text of `plist` (for tools and tests), owned; NULL for unsupported kinds. */
-QO_EXPORT QoStringRef QoPropertyListCreateXMLString(QoTypeRef plist);
 
 QO_EXTERN_C_END
 
