@@ -6,6 +6,7 @@
 
 #include "bundle/file_system.h"
 #include "common/file.h"
+#include "object/string_object.h"
 #include "bundle/plist_reader.h"
 #include "bundle/preferred_languages.h"
 #include "qo/collections.h"
@@ -22,8 +23,7 @@ PublishedTable<std::shared_ptr<const BundleData>> gBundles;
 void CopyStringEntry(QoTypeRef key, QoTypeRef value, void* context) {
   if (!QoIsString(key) || !QoIsString(value)) return;  // not a text: skipped
   auto* texts = static_cast<std::map<std::string, std::string, std::less<>>*>(context);
-  texts->emplace(std::string(QoStringGetUTF8(key), QoStringGetUTF8Length(key)),
-                 std::string(QoStringGetUTF8(value), QoStringGetUTF8Length(value)));
+  texts->emplace(object::TextOf(key), object::TextOf(value));
 }
 
 std::shared_ptr<const StringTable> LoadTable(const std::string& bundle_path,

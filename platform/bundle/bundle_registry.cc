@@ -6,6 +6,7 @@
 #include "bundle/bundle_data.h"
 #include "bundle/published_table.h"
 #include "common/guard.h"
+#include "object/string_object.h"
 #include "qo/bundle.h"
 #include "qo/setup.h"
 #include "qo/string.h"
@@ -22,8 +23,7 @@ PublishedTable<const Bundle*> gRegisteredBundles;
 
 QoBundleRef QoBundleGetWithIdentifier(QoStringRef identifier) {
   if (!QoIsString(identifier)) return nullptr;
-  const auto* const* found = qo::bundle::gRegisteredBundles.Find(
-      {QoStringGetUTF8(identifier), QoStringGetUTF8Length(identifier)});
+  const auto* const* found = qo::bundle::gRegisteredBundles.Find(qo::object::TextOf(identifier));
   return found != nullptr ? *found : nullptr;
 }
 

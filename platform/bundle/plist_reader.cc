@@ -11,6 +11,7 @@
 #include "bundle/owned.h"
 #include "bundle/plist_values.h"
 #include "common/text.h"
+#include "object/string_object.h"
 #include "qo/collections.h"
 #include "qo/string.h"
 
@@ -62,8 +63,7 @@ std::string TextContent(const pugi::xml_node& element) {
 
 Owned MakeString(const pugi::xml_node& element) {
   std::string text = TextContent(element);
-  QoStringRef string = QoStringCreateWithBytes(reinterpret_cast<const uint8_t*>(text.data()),
-                                               text.size(), kQoStringEncodingUTF8);
+  QoStringRef string = object::CreateStringFromUTF8(text);
   if (string == nullptr) throw Malformed(element, "invalid text");
   return Owned(string);
 }

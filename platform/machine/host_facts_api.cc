@@ -5,6 +5,7 @@
 
 #include "common/guard.h"
 #include "machine/machine_registry.h"
+#include "object/string_object.h"
 #include "qo/machine.h"
 #include "qo/string.h"
 
@@ -36,10 +37,9 @@ QO_EXPORT QoStringRef QoDeviceFactCopyAnswer(QoStringRef key) {
   if (key == nullptr || !QoIsString(key)) return nullptr;
   return Guarded<QoStringRef>(nullptr, [&]() -> QoStringRef {
     std::optional<std::string> answer =
-        CurrentMachine().DeviceFact(std::string(QoStringGetUTF8(key), QoStringGetUTF8Length(key)));
+        CurrentMachine().DeviceFact(std::string(qo::object::TextOf(key)));
     if (!answer) return nullptr;
-    return QoStringCreateWithBytes(reinterpret_cast<const uint8_t*>(answer->data()),
-                                   answer->size(), kQoStringEncodingUTF8);
+    return qo::object::CreateStringFromUTF8(*answer);
   });
 }
 

@@ -9,6 +9,7 @@
 #include "machine/host_linux/host_machine.h"
 #include "machine/profile/profile.h"
 #include "machine/profile/profile_machine.h"
+#include "object/string_object.h"
 #include "qo/published.hpp"
 #include "qo/setup.h"
 #include "qo/string.h"
@@ -112,9 +113,7 @@ QO_EXPORT void QoSetupUseHostMachine(const char* root) {
 
 QO_EXPORT QoStringRef QoSetupCopyMachineProfile(void) {
   return qo::common::Guarded<QoStringRef>(nullptr, [&]() -> QoStringRef {
-    std::string text = CurrentMachine().DescribeAsProfile();
-    return QoStringCreateWithBytes(reinterpret_cast<const uint8_t*>(text.data()), text.size(),
-                                   kQoStringEncodingUTF8);
+    return qo::object::CreateStringFromUTF8(CurrentMachine().DescribeAsProfile());
   });
 }
 

@@ -4,6 +4,7 @@
 
 #include "common/guard.h"
 #include "machine/machine_registry.h"
+#include "object/string_object.h"
 #include "qo/collections.h"
 #include "qo/machine.h"
 #include "qo/string.h"
@@ -16,13 +17,10 @@ struct QoRegistryEntry {
 namespace qo::machine {
 namespace {
 
-QoStringRef MakeString(const std::string& text) {
-  return QoStringCreateWithBytes(reinterpret_cast<const uint8_t*>(text.data()), text.size(),
-                                 kQoStringEncodingUTF8);
-}
+using object::CreateStringFromUTF8;
 
 QoTypeRef MakeObject(const PropertyValue& value) {
-  if (const auto* text = std::get_if<std::string>(&value)) return MakeString(*text);
+  if (const auto* text = std::get_if<std::string>(&value)) return CreateStringFromUTF8(*text);
   if (const auto* integer = std::get_if<Integer>(&value)) {
     int64_t number = integer->AsSigned();
     if (number >= INT32_MIN && number <= INT32_MAX) {
@@ -43,7 +41,7 @@ QoTypeRef MakeObject(const std::optional<PropertyValue>& value) {
 
 bool KeyText(QoStringRef key, std::string* text) {
   if (key == nullptr || !QoIsString(key)) return false;
-  *text = std::string(QoStringGetUTF8(key), QoStringGetUTF8Length(key));
+  *text = object::TextOf(key);
   return true;
 }
 
@@ -51,7 +49,7 @@ QoDictionaryRef MakeDictionary(const Properties& properties) {
   QoMutableDictionaryRef dictionary = QoDictionaryCreateMutable();
   if (dictionary == nullptr) return nullptr;
   for (const auto& [key, value] : properties) {
-    QoStringRef key_object = MakeString(key);
+    QoStringRef key_object = CreateStringFromUTF8(key);
     QoTypeRef value_object = MakeObject(value);
     if (key_object != nullptr && value_object != nullptr) {
       QoDictionarySetValue(dictionary, key_object, value_object);

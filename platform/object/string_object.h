@@ -38,6 +38,12 @@ std::u16string DecodeUTF8Lenient(std::string_view bytes);
 // UTF-16 to UTF-8; a lone surrogate becomes U+FFFD.
 std::string EncodeUTF8(std::u16string_view text);
 
+// The UTF-8 text of a string; empty for anything else.
+inline std::string_view TextOf(QoStringRef string) {
+  const QoStringObject* text = As<QoStringObject>(string, kQoTypeString);
+  return text != nullptr ? std::string_view(text->utf8) : std::string_view();
+}
+
 // Owned strings from text; NULL when `utf8` is not well-formed.
 QoStringRef CreateStringFromUTF8(std::string_view utf8);
 QoStringRef CreateStringFromUTF16(std::u16string text);
