@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 #include "common/guard.h"
 #include "common/text.h"
@@ -67,10 +68,10 @@ std::string LanguageTagFromEntry(std::string_view entry) {
 std::vector<std::string> CandidatesFromList(std::string_view list, char separator) {
   Candidates candidates;
   while (!list.empty()) {
-    size_t end = separator == '\0' ? std::string_view::npos : list.find(separator);
-    std::string tag = LanguageTagFromEntry(list.substr(0, end));
+    std::string_view entry =
+        separator == '\0' ? std::exchange(list, {}) : common::TakePiece(list, separator);
+    std::string tag = LanguageTagFromEntry(entry);
     if (!tag.empty()) AddWithShorterForms(std::move(tag), candidates);
-    list = end == std::string_view::npos ? std::string_view() : list.substr(end + 1);
   }
   return candidates;
 }
@@ -87,7 +88,8 @@ void QoSetupSetPreferredLanguages(const char* commaSeparated) {
     using qo::bundle::Candidates;
     std::unique_ptr<const Candidates> list;
     if (commaSeparated != nullptr) {
-      list = std::make_unique<const Candidates>(qo::bundle::CandidatesFromList(commaSeparated, ','));
+      list = std::make_unique<const Candidates>(
+          qo::bundle::CandidatesFromList(commaSeparated, ','));
     }
     qo::bundle::gSetCandidates.Publish(std::move(list));
   });

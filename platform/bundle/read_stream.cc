@@ -25,7 +25,8 @@ using qo::common::Guarded;
 QoReadStreamRef QoReadStreamCreateWithFile(QoURLRef location) {
   const auto* url = qo::bundle::AsURL(location);
   if (url == nullptr) return nullptr;
-  return Guarded<QoReadStreamRef>(nullptr, [&] { return qo::object::Make<qo::bundle::ReadStream>(url->path); });
+  return Guarded<QoReadStreamRef>(
+      nullptr, [&] { return qo::object::Make<qo::bundle::ReadStream>(url->path); });
 }
 
 bool QoReadStreamOpen(QoReadStreamRef stream) {

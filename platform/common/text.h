@@ -16,6 +16,10 @@ using UUIDBytes = std::array<uint8_t, 16>;
 // `text` without leading and trailing blanks and line ends.
 std::string_view Trim(std::string_view text);
 
+// The text of `rest` before the first `separator` (all of it when there is none); `rest` is
+// left with what follows the separator.
+std::string_view TakePiece(std::string_view& rest, char separator);
+
 // Every byte below 0x80.
 bool IsASCII(std::string_view text);
 // Well-formed UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF); NUL is allowed.

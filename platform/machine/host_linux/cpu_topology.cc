@@ -27,9 +27,7 @@ std::optional<std::set<uint64_t>> ParseCPUList(std::string_view text) {
   if (text.empty()) return std::nullopt;
   std::set<uint64_t> cpus;
   while (!text.empty()) {
-    size_t comma = text.find(',');
-    std::string_view range = text.substr(0, comma);
-    text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
+    std::string_view range = common::TakePiece(text, ',');
     size_t dash = range.find('-');
     std::optional<uint64_t> first = ParseUnsigned(range.substr(0, dash));
     std::optional<uint64_t> last =

@@ -57,8 +57,9 @@ const char* ChassisName(uint64_t code) {
 std::optional<UUIDBytes> UsableUUID(std::string_view text) {
   std::optional<UUIDBytes> bytes = common::ParseUUID(common::Trim(text));
   if (!bytes) return std::nullopt;
-  bool all_same = std::all_of(bytes->begin(), bytes->end(), [&](uint8_t b) { return b == (*bytes)[0]; });
-  if (all_same && ((*bytes)[0] == 0 || (*bytes)[0] == 0xFF)) return std::nullopt;
+  uint8_t first = (*bytes)[0];
+  bool all_same = std::all_of(bytes->begin(), bytes->end(), [&](uint8_t b) { return b == first; });
+  if (all_same && (first == 0 || first == 0xFF)) return std::nullopt;  // unset
   return bytes;
 }
 

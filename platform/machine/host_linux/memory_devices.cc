@@ -63,9 +63,7 @@ std::map<std::string, std::string, std::less<>> UdevProperties(const std::string
   std::map<std::string, std::string, std::less<>> properties;
   std::string_view rest = text;
   while (!rest.empty()) {
-    size_t end = rest.find('\n');
-    std::string_view line = rest.substr(0, end);
-    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    std::string_view line = common::TakePiece(rest, '\n');
     if (line.substr(0, 2) != "E:") continue;
     line.remove_prefix(2);
     size_t equals = line.find('=');

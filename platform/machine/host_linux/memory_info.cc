@@ -12,9 +12,7 @@ std::optional<uint64_t> ReadMemTotalBytes(const HostFiles& files) {
   if (!text) return std::nullopt;
   std::string_view rest = *text;
   while (!rest.empty()) {
-    size_t end = rest.find('\n');
-    std::string_view line = rest.substr(0, end);
-    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    std::string_view line = common::TakePiece(rest, '\n');
     constexpr std::string_view kLabel = "MemTotal:";
     if (line.substr(0, kLabel.size()) != kLabel) continue;
     line.remove_prefix(kLabel.size());
