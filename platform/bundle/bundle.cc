@@ -4,9 +4,9 @@
 #include "bundle/bundle_data.h"
 #include "bundle/file_system.h"
 #include "bundle/url.h"
-#include "common/guard.h"
 #include "object/string_object.h"
 #include "qo/bundle.h"
+#include "qo/guarded.hpp"
 #include "qo/string.h"
 
 namespace qo::bundle {
@@ -60,7 +60,7 @@ const Bundle* MakeBundleForDirectory(const char* directory) {
 }  // namespace qo::bundle
 
 using qo::bundle::AsBundle;
-using qo::common::Guarded;
+using qo::Guarded;
 
 QoBundleRef QoBundleCreateWithLocation(QoURLRef directory) {
   const auto* url = qo::bundle::AsURL(directory);

@@ -5,9 +5,9 @@
 
 #include "bundle/bundle_data.h"
 #include "bundle/published_table.h"
-#include "common/guard.h"
 #include "object/string_object.h"
 #include "qo/bundle.h"
+#include "qo/guarded.hpp"
 #include "qo/setup.h"
 #include "qo/string.h"
 
@@ -29,7 +29,7 @@ QoBundleRef QoBundleGetWithIdentifier(QoStringRef identifier) {
 
 bool QoSetupRegisterBundle(const char* identifier, const char* path) {
   if (identifier == nullptr) return false;
-  return qo::common::Guarded(false, [&] {
+  return qo::Guarded(false, [&] {
     if (path == nullptr) {
       qo::bundle::gRegisteredBundles.Update(identifier, std::nullopt);
       return true;

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "bundle/published_table.h"
-#include "common/guard.h"
+#include "qo/guarded.hpp"
 #include "qo/setup.h"
 
 namespace {
@@ -13,7 +13,7 @@ qo::bundle::PublishedTable<std::string> gFallbackPaths;
 
 void QoSetupSetFallbackPath(const char* identifier, const char* path) {
   if (identifier == nullptr) return;
-  qo::common::GuardedVoid([&] {
+  qo::GuardedVoid([&] {
     gFallbackPaths.Update(identifier,
                           path != nullptr ? std::optional<std::string>(path) : std::nullopt);
   });

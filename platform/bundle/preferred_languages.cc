@@ -5,8 +5,8 @@
 #include <memory>
 #include <utility>
 
-#include "common/guard.h"
 #include "common/text.h"
+#include "qo/guarded.hpp"
 #include "qo/published.hpp"
 #include "qo/setup.h"
 
@@ -84,7 +84,7 @@ const std::vector<std::string>& PreferredLanguageCandidates() {
 }  // namespace qo::bundle
 
 void QoSetupSetPreferredLanguages(const char* commaSeparated) {
-  qo::common::GuardedVoid([&] {
+  qo::GuardedVoid([&] {
     using qo::bundle::Candidates;
     std::unique_ptr<const Candidates> list;
     if (commaSeparated != nullptr) {

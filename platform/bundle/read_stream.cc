@@ -1,8 +1,8 @@
 #include "bundle/read_stream.h"
 
 #include "bundle/url.h"
-#include "common/guard.h"
 #include "qo/bundle.h"
+#include "qo/guarded.hpp"
 
 namespace qo::bundle {
 
@@ -20,7 +20,7 @@ std::optional<std::string> ReadStream::ReadRemaining() {
 }  // namespace qo::bundle
 
 using qo::bundle::AsReadStream;
-using qo::common::Guarded;
+using qo::Guarded;
 
 QoReadStreamRef QoReadStreamCreateWithFile(QoURLRef location) {
   const auto* url = qo::bundle::AsURL(location);

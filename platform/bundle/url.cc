@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "common/guard.h"
 #include "qo/bundle.h"
+#include "qo/guarded.hpp"
 
 namespace qo::bundle {
 
@@ -17,7 +17,7 @@ size_t URL::Hash() const { return std::hash<std::string>{}(path); }
 }  // namespace qo::bundle
 
 using qo::bundle::AsURL;
-using qo::common::Guarded;
+using qo::Guarded;
 
 QoURLRef QoURLCreateWithFileSystemPath(const char* path, bool isDirectory) {
   if (path == nullptr || *path == '\0') return nullptr;

@@ -3,9 +3,9 @@
 #include <cstring>
 #include <string>
 
-#include "common/guard.h"
 #include "machine/machine_registry.h"
 #include "object/string_object.h"
+#include "qo/guarded.hpp"
 #include "qo/machine.h"
 #include "qo/string.h"
 
@@ -16,7 +16,7 @@ constexpr int kKernFailure = 5;
 }  // namespace
 
 using namespace qo::machine;
-using qo::common::Guarded;
+using qo::Guarded;
 
 extern "C" {
 

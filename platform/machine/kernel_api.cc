@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "common/guard.h"
 #include "machine/machine_registry.h"
+#include "qo/guarded.hpp"
 #include "qo/machine.h"
 
 namespace qo::machine {
@@ -92,7 +92,7 @@ int Finish(int error) {
 }  // namespace qo::machine
 
 using namespace qo::machine;
-using qo::common::Guarded;
+using qo::Guarded;
 
 extern "C" {
 

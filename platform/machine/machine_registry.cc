@@ -5,11 +5,11 @@
 #include <string>
 
 #include "common/file.h"
-#include "common/guard.h"
 #include "machine/host_linux/host_machine.h"
 #include "machine/profile/profile.h"
 #include "machine/profile/profile_machine.h"
 #include "object/string_object.h"
+#include "qo/guarded.hpp"
 #include "qo/published.hpp"
 #include "qo/setup.h"
 #include "qo/string.h"
@@ -48,7 +48,7 @@ bool UseProfileText(std::string_view text, const std::string& prefix, char* erro
 // A profile load whose body threw (out of memory, mostly) fails with that message.
 template <class Body>
 bool GuardedLoad(char* error, size_t error_size, Body body) {
-  std::optional<bool> loaded = common::Guarded<std::optional<bool>>(std::nullopt, body);
+  std::optional<bool> loaded = qo::Guarded<std::optional<bool>>(std::nullopt, body);
   if (!loaded) WriteError("out of memory", error, error_size);
   return loaded.value_or(false);
 }
@@ -104,7 +104,7 @@ QO_EXPORT bool QoSetupUseMachineProfileText(const char* json, size_t length, cha
 }
 
 QO_EXPORT void QoSetupUseHostMachine(const char* root) {
-  qo::common::GuardedVoid([&] {
+  qo::GuardedVoid([&] {
     std::string chosen = root == nullptr || *root == '\0' ? "/" : root;
     // The real system's host is made once and used again, not made anew each time.
     qo::machine::PublishMachine(chosen == "/" ? nullptr : qo::machine::MakeHostMachine(chosen));
@@ -112,7 +112,7 @@ QO_EXPORT void QoSetupUseHostMachine(const char* root) {
 }
 
 QO_EXPORT QoStringRef QoSetupCopyMachineProfile(void) {
-  return qo::common::Guarded<QoStringRef>(nullptr, [&]() -> QoStringRef {
+  return qo::Guarded<QoStringRef>(nullptr, [&]() -> QoStringRef {
     return qo::object::CreateStringFromUTF8(CurrentMachine().DescribeAsProfile());
   });
 }

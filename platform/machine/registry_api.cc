@@ -2,10 +2,10 @@
 // (machines are never freed), so reads through it stay consistent across a machine switch.
 #include <string>
 
-#include "common/guard.h"
 #include "machine/machine_registry.h"
 #include "object/string_object.h"
 #include "qo/collections.h"
+#include "qo/guarded.hpp"
 #include "qo/machine.h"
 #include "qo/string.h"
 
@@ -64,7 +64,7 @@ QoDictionaryRef MakeDictionary(const Properties& properties) {
 }  // namespace qo::machine
 
 using namespace qo::machine;
-using qo::common::Guarded;
+using qo::Guarded;
 
 extern "C" {
 

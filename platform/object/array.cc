@@ -1,10 +1,10 @@
 // Arrays retain their values; only arrays made mutable can be appended to.
 #include <vector>
 
-#include "common/guard.h"
 #include "object/container_text.h"
 #include "object/object.h"
 #include "qo/collections.h"
+#include "qo/guarded.hpp"
 
 namespace {
 
@@ -37,7 +37,7 @@ const QoArrayObject* AsArray(QoTypeRef ref) { return qo::object::As<QoArrayObjec
 
 // NULL when a value is NULL: arrays hold objects only.
 QoArrayRef QoArrayCreate(const QoTypeRef* values, size_t count) {
-  return qo::common::Guarded<QoArrayRef>(nullptr, [&]() -> QoArrayRef {
+  return qo::Guarded<QoArrayRef>(nullptr, [&]() -> QoArrayRef {
     if (values == nullptr && count != 0) return nullptr;
     for (size_t index = 0; index < count; ++index) {
       if (values[index] == nullptr) return nullptr;
@@ -50,13 +50,13 @@ QoArrayRef QoArrayCreate(const QoTypeRef* values, size_t count) {
 }
 
 QoMutableArrayRef QoArrayCreateMutable(void) {
-  return qo::common::Guarded<QoMutableArrayRef>(nullptr, [&]() -> QoMutableArrayRef {
+  return qo::Guarded<QoMutableArrayRef>(nullptr, [&]() -> QoMutableArrayRef {
     return qo::object::Make<QoArrayObject>(true);
   });
 }
 
 void QoArrayAppendValue(QoMutableArrayRef array, QoTypeRef value) {
-  qo::common::GuardedVoid([&] {
+  qo::GuardedVoid([&] {
     auto* target = qo::object::AsMutable<QoArrayObject>(array, kQoTypeArray);
     if (target == nullptr || !target->is_mutable || value == nullptr) return;
     target->Append(value);

@@ -4,8 +4,8 @@
 #include <string>
 #include <unordered_map>
 
-#include "common/guard.h"
 #include "object/string_object.h"
+#include "qo/guarded.hpp"
 
 namespace {
 
@@ -23,7 +23,7 @@ ConstantTable& Constants() {
 }  // namespace
 
 QoStringRef QoStringMakeConstant(const char* utf8Literal) {
-  return qo::common::Guarded<QoStringRef>(nullptr, [&]() -> QoStringRef {
+  return qo::Guarded<QoStringRef>(nullptr, [&]() -> QoStringRef {
     if (utf8Literal == nullptr) return nullptr;
     std::string text(utf8Literal);
     ConstantTable& table = Constants();

@@ -4,10 +4,10 @@
 #include <string_view>
 #include <vector>
 
-#include "common/guard.h"
 #include "common/text.h"
 #include "object/string_object.h"
 #include "qo/collections.h"
+#include "qo/guarded.hpp"
 
 namespace {
 
@@ -53,7 +53,7 @@ const QoDataObject* AsData(QoTypeRef ref) { return qo::object::As<QoDataObject>(
 }  // namespace
 
 QoDataRef QoDataCreate(const uint8_t* bytes, size_t length) {
-  return qo::common::Guarded<QoDataRef>(nullptr, [&]() -> QoDataRef {
+  return qo::Guarded<QoDataRef>(nullptr, [&]() -> QoDataRef {
     if (bytes == nullptr && length != 0) return nullptr;
     std::vector<uint8_t> copy;
     if (length != 0) copy.assign(bytes, bytes + length);
@@ -62,7 +62,7 @@ QoDataRef QoDataCreate(const uint8_t* bytes, size_t length) {
 }
 
 QoDataRef QoDataCreateCopy(QoDataRef data) {
-  return qo::common::Guarded<QoDataRef>(nullptr, [&]() -> QoDataRef {
+  return qo::Guarded<QoDataRef>(nullptr, [&]() -> QoDataRef {
     const auto* source = AsData(data);
     return source != nullptr ? qo::object::Make<QoDataObject>(source->bytes) : nullptr;
   });

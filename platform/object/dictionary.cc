@@ -5,10 +5,10 @@
 #include <utility>
 #include <vector>
 
-#include "common/guard.h"
 #include "object/container_text.h"
 #include "object/string_object.h"
 #include "qo/collections.h"
+#include "qo/guarded.hpp"
 
 namespace {
 
@@ -65,13 +65,13 @@ const QoDictionaryObject* AsDictionary(QoTypeRef ref) {
 }  // namespace
 
 QoMutableDictionaryRef QoDictionaryCreateMutable(void) {
-  return qo::common::Guarded<QoMutableDictionaryRef>(nullptr, [&]() -> QoMutableDictionaryRef {
+  return qo::Guarded<QoMutableDictionaryRef>(nullptr, [&]() -> QoMutableDictionaryRef {
     return qo::object::Make<QoDictionaryObject>();
   });
 }
 
 void QoDictionarySetValue(QoMutableDictionaryRef dictionary, QoTypeRef key, QoTypeRef value) {
-  qo::common::GuardedVoid([&] {
+  qo::GuardedVoid([&] {
     auto* target = qo::object::AsMutable<QoDictionaryObject>(dictionary, kQoTypeDictionary);
     if (target == nullptr || key == nullptr || value == nullptr) return;
     target->Set(key, value);
@@ -93,7 +93,7 @@ size_t QoDictionaryGetCount(QoDictionaryRef dictionary) {
 // Reads the entry list afresh at every step, so an applier that sets values stays memory-safe.
 void QoDictionaryApplyFunction(QoDictionaryRef dictionary, QoDictionaryApplierFunction applier,
                                void* context) {
-  qo::common::GuardedVoid([&] {
+  qo::GuardedVoid([&] {
     const auto* source = AsDictionary(dictionary);
     if (source == nullptr || applier == nullptr) return;
     for (size_t position = 0; position < source->entries.size(); ++position) {

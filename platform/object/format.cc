@@ -1,11 +1,11 @@
 // Formatted strings: the C entry points over the expander.
-#include "common/guard.h"
 #include "object/format_expand.h"
 #include "object/string_object.h"
+#include "qo/guarded.hpp"
 
 QoStringRef QoStringCreateWithFormatArgs(QoStringRef format, const QoFormatArg* args,
                                          size_t count) {
-  return qo::common::Guarded<QoStringRef>(nullptr, [&]() -> QoStringRef {
+  return qo::Guarded<QoStringRef>(nullptr, [&]() -> QoStringRef {
     const auto* pattern = qo::object::AsString(format);
     if (pattern == nullptr) return nullptr;
     auto text = qo::object::ExpandFormat(pattern->utf16, args, count);
@@ -15,7 +15,7 @@ QoStringRef QoStringCreateWithFormatArgs(QoStringRef format, const QoFormatArg* 
 
 bool QoStringAppendFormatArgs(QoMutableStringRef string, QoStringRef format,
                               const QoFormatArg* args, size_t count) {
-  return qo::common::Guarded<bool>(false, [&]() -> bool {
+  return qo::Guarded<bool>(false, [&]() -> bool {
     auto* target = qo::object::AsMutableString(string);
     const auto* pattern = qo::object::AsString(format);
     if (target == nullptr || pattern == nullptr) return false;

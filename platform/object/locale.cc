@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <memory>
 
-#include "common/guard.h"
 #include "object/string_object.h"
 #include "qo/format.h"
+#include "qo/guarded.hpp"
 #include "qo/published.hpp"
 #include "qo/setup.h"
 
@@ -57,7 +57,7 @@ const std::string* CurrentLocaleId() {
 }  // namespace qo::object
 
 void QoSetupSetCurrentLocale(const char* localeId) {
-  qo::common::GuardedVoid([&] {
+  qo::GuardedVoid([&] {
     qo::object::gSetUpId.Publish(localeId != nullptr
                               ? std::make_unique<const std::string>(qo::object::NormalizeLocaleId(localeId))
                               : nullptr);
@@ -77,7 +77,7 @@ struct QoLocaleObject final : QoObject {
 }  // namespace
 
 QoLocaleRef QoLocaleCopyCurrent(void) {
-  return qo::common::Guarded<QoLocaleRef>(nullptr, [&]() -> QoLocaleRef {
+  return qo::Guarded<QoLocaleRef>(nullptr, [&]() -> QoLocaleRef {
     return qo::object::Make<QoLocaleObject>(qo::object::CurrentLocaleId());
   });
 }

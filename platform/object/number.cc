@@ -4,9 +4,9 @@
 #include <functional>
 #include <limits>
 
-#include "common/guard.h"
 #include "object/string_object.h"
 #include "qo/collections.h"
+#include "qo/guarded.hpp"
 
 namespace {
 
@@ -65,17 +65,17 @@ struct QoBooleanObject final : QoObject {
 }  // namespace
 
 QoNumberRef QoNumberCreateInt32(int32_t value) {
-  return qo::common::Guarded<QoNumberRef>(nullptr, [&]() -> QoNumberRef {
+  return qo::Guarded<QoNumberRef>(nullptr, [&]() -> QoNumberRef {
     return qo::object::Make<QoNumberObject>(static_cast<int64_t>(value));
   });
 }
 QoNumberRef QoNumberCreateInt64(int64_t value) {
-  return qo::common::Guarded<QoNumberRef>(nullptr, [&]() -> QoNumberRef {
+  return qo::Guarded<QoNumberRef>(nullptr, [&]() -> QoNumberRef {
     return qo::object::Make<QoNumberObject>(value);
   });
 }
 QoNumberRef QoNumberCreateDouble(double value) {
-  return qo::common::Guarded<QoNumberRef>(nullptr, [&]() -> QoNumberRef {
+  return qo::Guarded<QoNumberRef>(nullptr, [&]() -> QoNumberRef {
     return qo::object::Make<QoNumberObject>(value);
   });
 }

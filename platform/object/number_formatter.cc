@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <atomic>
 
-#include "common/guard.h"
 #include "object/formatter_cache.h"
 #include "object/locale.h"
 #include "object/string_object.h"
 #include "qo/collections.h"
 #include "qo/format.h"
+#include "qo/guarded.hpp"
 
 namespace {
 
@@ -37,7 +37,7 @@ const QoNumberFormatterObject* AsFormatter(QoTypeRef ref) {
 }  // namespace
 
 QoNumberFormatterRef QoNumberFormatterCreate(QoLocaleRef locale, QoNumberFormatterStyle style) {
-  return qo::common::Guarded<QoNumberFormatterRef>(nullptr, [&]() -> QoNumberFormatterRef {
+  return qo::Guarded<QoNumberFormatterRef>(nullptr, [&]() -> QoNumberFormatterRef {
     const std::string* id = qo::object::LocaleIdOf(locale);
     if (id == nullptr || style != kQoNumberFormatterDecimalStyle) return nullptr;
     return qo::object::Make<QoNumberFormatterObject>(id);
@@ -48,7 +48,7 @@ QoNumberFormatterRef QoNumberFormatterCreate(QoLocaleRef locale, QoNumberFormatt
 // minimum lowers the minimum; so the last setting always holds.
 void QoNumberFormatterSetProperty(QoNumberFormatterRef formatter,
                                   QoNumberFormatterProperty property, QoNumberRef value) {
-  qo::common::GuardedVoid([&] {
+  qo::GuardedVoid([&] {
     const auto* target = AsFormatter(formatter);
     int32_t digits;
     if (target == nullptr || !QoNumberGetInt32(value, &digits)) return;
@@ -68,7 +68,7 @@ void QoNumberFormatterSetProperty(QoNumberFormatterRef formatter,
 }
 
 QoStringRef QoNumberFormatterCreateStringWithDouble(QoNumberFormatterRef formatter, double value) {
-  return qo::common::Guarded<QoStringRef>(nullptr, [&]() -> QoStringRef {
+  return qo::Guarded<QoStringRef>(nullptr, [&]() -> QoStringRef {
     const auto* source = AsFormatter(formatter);
     if (source == nullptr) return nullptr;
     int32_t min_digits = source->min_digits.load(std::memory_order_relaxed);
@@ -86,7 +86,7 @@ QoStringRef QoNumberFormatterCreateStringWithDouble(QoNumberFormatterRef formatt
 
 // The float's own value, widened exactly.
 QoStringRef QoNumberFormatterCreateStringWithFloat(QoNumberFormatterRef formatter, float value) {
-  return qo::common::Guarded<QoStringRef>(nullptr, [&]() -> QoStringRef {
+  return qo::Guarded<QoStringRef>(nullptr, [&]() -> QoStringRef {
     return QoNumberFormatterCreateStringWithDouble(formatter, static_cast<double>(value));
   });
 }

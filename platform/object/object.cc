@@ -5,8 +5,8 @@
 #include <functional>
 #include <limits>
 
-#include "common/guard.h"
 #include "object/string_object.h"
+#include "qo/guarded.hpp"
 
 namespace {
 // Trivially destructible, so it stays usable while other statics are torn down at exit.
@@ -79,7 +79,7 @@ bool QoEqual(QoTypeRef a, QoTypeRef b) {
 }
 
 QoStringRef QoCopyDescription(QoTypeRef object) {
-  return qo::common::Guarded<QoStringRef>(nullptr, [&]() -> QoStringRef {
+  return qo::Guarded<QoStringRef>(nullptr, [&]() -> QoStringRef {
     if (object == nullptr) return nullptr;
     return qo::object::CreateStringFromUTF8(object->Describe());
   });

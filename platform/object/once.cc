@@ -4,7 +4,7 @@
 // fills instead of waiting for ever.
 #include <atomic>
 
-#include "common/guard.h"
+#include "qo/guarded.hpp"
 #include "qo/runtime.h"
 
 namespace {
@@ -27,7 +27,7 @@ void QoOnce(QoOnceFlag* flag, void (*fill)(void* context), void* context) {
                                        std::memory_order_acquire)) {
       continue;
     }
-    bool filled = qo::common::Guarded(false, [&] {
+    bool filled = qo::Guarded(false, [&] {
       if (fill != nullptr) fill(context);
       return true;
     });

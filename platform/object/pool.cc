@@ -3,8 +3,8 @@
 // main thread, when the process exits), so nothing deferred ever leaks.
 #include <vector>
 
-#include "common/guard.h"
 #include "object/object.h"
+#include "qo/guarded.hpp"
 #include "qo/runtime.h"
 
 namespace {
@@ -52,7 +52,7 @@ thread_local PoolStack thread_pools;
 }  // namespace
 
 QoPoolToken QoPoolPush(void) {
-  return qo::common::Guarded<QoPoolToken>(0, [&]() -> QoPoolToken {
+  return qo::Guarded<QoPoolToken>(0, [&]() -> QoPoolToken {
     return thread_pools.Push();
   });
 }
@@ -60,7 +60,7 @@ QoPoolToken QoPoolPush(void) {
 void QoPoolPop(QoPoolToken token) { thread_pools.Pop(token); }
 
 QoTypeRef QoDeferRelease(QoTypeRef object) {
-  return qo::common::Guarded<QoTypeRef>(object, [&]() -> QoTypeRef {
+  return qo::Guarded<QoTypeRef>(object, [&]() -> QoTypeRef {
     if (object != nullptr) thread_pools.Defer(object);
     return object;
   });

@@ -1,9 +1,9 @@
 // Immutable strings: creation with validation, copies, substrings, length, text and equality.
 #include <functional>
 
-#include "common/guard.h"
 #include "common/text.h"
 #include "object/string_object.h"
+#include "qo/guarded.hpp"
 
 QoStringObject::QoStringObject(std::u16string text_utf16, std::string text_utf8, bool mutable_text)
     : QoObject(kQoTypeString),
@@ -74,7 +74,7 @@ bool RangeInside(QoRange range, size_t length) {
 }  // namespace
 
 QoStringRef QoStringCreateWithCString(const char* text, QoStringEncoding encoding) {
-  return qo::common::Guarded<QoStringRef>(nullptr, [&]() -> QoStringRef {
+  return qo::Guarded<QoStringRef>(nullptr, [&]() -> QoStringRef {
     if (text == nullptr) return nullptr;
     return CreateFromBytes(std::string_view(text), encoding);
   });
@@ -82,7 +82,7 @@ QoStringRef QoStringCreateWithCString(const char* text, QoStringEncoding encodin
 
 QoStringRef QoStringCreateWithBytes(const uint8_t* bytes, size_t length,
                                     QoStringEncoding encoding) {
-  return qo::common::Guarded<QoStringRef>(nullptr, [&]() -> QoStringRef {
+  return qo::Guarded<QoStringRef>(nullptr, [&]() -> QoStringRef {
     if (bytes == nullptr && length != 0) return nullptr;
     if (length == 0) return CreateFromBytes(std::string_view(), encoding);
     return CreateFromBytes(std::string_view(reinterpret_cast<const char*>(bytes), length), encoding);
@@ -90,7 +90,7 @@ QoStringRef QoStringCreateWithBytes(const uint8_t* bytes, size_t length,
 }
 
 QoStringRef QoStringCreateCopy(QoStringRef string) {
-  return qo::common::Guarded<QoStringRef>(nullptr, [&]() -> QoStringRef {
+  return qo::Guarded<QoStringRef>(nullptr, [&]() -> QoStringRef {
     const auto* source = qo::object::AsString(string);
     if (source == nullptr) return nullptr;
     if (source->immortal) return string;  // a constant is its own copy
@@ -99,7 +99,7 @@ QoStringRef QoStringCreateCopy(QoStringRef string) {
 }
 
 QoStringRef QoStringCreateWithSubstring(QoStringRef string, QoRange range) {
-  return qo::common::Guarded<QoStringRef>(nullptr, [&]() -> QoStringRef {
+  return qo::Guarded<QoStringRef>(nullptr, [&]() -> QoStringRef {
     const auto* source = qo::object::AsString(string);
     if (source == nullptr || !RangeInside(range, source->utf16.size())) return nullptr;
     return qo::object::CreateStringFromUTF16(source->utf16.substr(static_cast<size_t>(range.location),

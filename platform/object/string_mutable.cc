@@ -1,16 +1,16 @@
 // Mutable strings: made, appended to and cut inside one function at a time. Immutable
 // strings (constants above all, which every thread shares) are never changed through these.
-#include "common/guard.h"
 #include "object/string_object.h"
+#include "qo/guarded.hpp"
 
 QoMutableStringRef QoStringCreateMutable(void) {
-  return qo::common::Guarded<QoMutableStringRef>(nullptr, [&]() -> QoMutableStringRef {
+  return qo::Guarded<QoMutableStringRef>(nullptr, [&]() -> QoMutableStringRef {
     return qo::object::CreateMutableStringFromUTF16(std::u16string());
   });
 }
 
 QoMutableStringRef QoStringCreateMutableCopy(QoStringRef string) {
-  return qo::common::Guarded<QoMutableStringRef>(nullptr, [&]() -> QoMutableStringRef {
+  return qo::Guarded<QoMutableStringRef>(nullptr, [&]() -> QoMutableStringRef {
     const auto* source = qo::object::AsString(string);
     if (source == nullptr) return nullptr;
     return qo::object::Make<QoStringObject>(source->utf16, source->utf8, true);
@@ -18,7 +18,7 @@ QoMutableStringRef QoStringCreateMutableCopy(QoStringRef string) {
 }
 
 void QoStringAppend(QoMutableStringRef string, QoStringRef appended) {
-  qo::common::GuardedVoid([&] {
+  qo::GuardedVoid([&] {
     auto* target = qo::object::AsMutableString(string);
     const auto* tail = qo::object::AsString(appended);
     if (target == nullptr || tail == nullptr) return;
@@ -28,7 +28,7 @@ void QoStringAppend(QoMutableStringRef string, QoStringRef appended) {
 }
 
 void QoStringDelete(QoMutableStringRef string, QoRange range) {
-  qo::common::GuardedVoid([&] {
+  qo::GuardedVoid([&] {
     auto* target = qo::object::AsMutableString(string);
     if (target == nullptr || range.location < 0 || range.length < 0) return;
     size_t length = target->utf16.size();

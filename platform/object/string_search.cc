@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "common/guard.h"
 #include "object/string_object.h"
 #include "qo/collections.h"
+#include "qo/guarded.hpp"
 
 namespace {
 
@@ -82,7 +82,7 @@ QoArrayRef ArrayOfStrings(const std::vector<std::u16string>& pieces) {
 }  // namespace
 
 QoRange QoStringFind(QoStringRef string, QoStringRef needle, QoCompareOptions options) {
-  return qo::common::Guarded<QoRange>(kNotFound, [&]() -> QoRange {
+  return qo::Guarded<QoRange>(kNotFound, [&]() -> QoRange {
     const auto* haystack = qo::object::AsString(string);
     const auto* sought = qo::object::AsString(needle);
     if (haystack == nullptr || sought == nullptr) return kNotFound;
@@ -92,7 +92,7 @@ QoRange QoStringFind(QoStringRef string, QoStringRef needle, QoCompareOptions op
 }
 
 QoArrayRef QoStringCreateArrayBySeparatingStrings(QoStringRef string, QoStringRef separator) {
-  return qo::common::Guarded<QoArrayRef>(nullptr, [&]() -> QoArrayRef {
+  return qo::Guarded<QoArrayRef>(nullptr, [&]() -> QoArrayRef {
     const auto* text = qo::object::AsString(string);
     const auto* between = qo::object::AsString(separator);
     if (text == nullptr || between == nullptr) return nullptr;
@@ -127,7 +127,7 @@ bool SetHasCodePoint(const std::u16string& set, UChar32 sought) {
 // Compares whole code points, so a character outside the BMP in the set matches only itself
 // (its surrogate halves alone do not).
 bool QoStringFindCharacterFromSet(QoStringRef string, QoStringRef characterSet, QoRange* found) {
-  return qo::common::Guarded<bool>(false, [&]() -> bool {
+  return qo::Guarded<bool>(false, [&]() -> bool {
     const auto* text = qo::object::AsString(string);
     const auto* set = qo::object::AsString(characterSet);
     if (text == nullptr || set == nullptr) return false;

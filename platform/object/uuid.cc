@@ -4,10 +4,10 @@
 #include <functional>
 #include <string_view>
 
-#include "common/guard.h"
 #include "common/text.h"
 #include "object/string_object.h"
 #include "qo/collections.h"
+#include "qo/guarded.hpp"
 
 namespace {
 
@@ -33,7 +33,7 @@ const QoUUIDObject* AsUUID(QoTypeRef ref) { return qo::object::As<QoUUIDObject>(
 }  // namespace
 
 QoUUIDRef QoUUIDCreateFromBytes(const uint8_t bytes[16]) {
-  return qo::common::Guarded<QoUUIDRef>(nullptr, [&]() -> QoUUIDRef {
+  return qo::Guarded<QoUUIDRef>(nullptr, [&]() -> QoUUIDRef {
     if (bytes == nullptr) return nullptr;
     return qo::object::Make<QoUUIDObject>(bytes);
   });
@@ -50,7 +50,7 @@ void QoUUIDGetBytes(QoUUIDRef uuid, uint8_t bytes[16]) {
 }
 
 QoStringRef QoUUIDCreateString(QoUUIDRef uuid) {
-  return qo::common::Guarded<QoStringRef>(nullptr, [&]() -> QoStringRef {
+  return qo::Guarded<QoStringRef>(nullptr, [&]() -> QoStringRef {
     const auto* source = AsUUID(uuid);
     return source != nullptr ? qo::object::CreateStringFromUTF8(qo::common::UUIDText(source->bytes)) : nullptr;
   });

@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "common/guard.h"
 #include "object/object.h"
+#include "qo/guarded.hpp"
 #include "qo/published.hpp"
 #include "qo/runtime.h"
 #include "qo/setup.h"
@@ -52,7 +52,7 @@ void WriteLine(FILE* stream, const char* text) {
 }  // namespace
 
 void QoSetupSetWriterHook(QoWriterHook hook, void* context) {
-  qo::common::GuardedVoid([&] {
+  qo::GuardedVoid([&] {
     writer_hook.Publish(hook != nullptr ? std::make_unique<const Hook>(Hook{hook, context}) : nullptr);
   });
 }
@@ -83,7 +83,7 @@ void QoStdoutLine(const char* text) {
 }
 
 void QoStderrDescription(QoTypeRef object) {
-  qo::common::GuardedVoid([&] {
+  qo::GuardedVoid([&] {
     std::string description = object != nullptr ? object->Describe() : "(null)";
     if (ToHook(kQoWriterStderrDescription, description.c_str())) return;
     WriteLine(stderr, description.c_str());

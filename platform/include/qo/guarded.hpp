@@ -1,12 +1,14 @@
 // The one exception rule at the C boundary: every exported entry that can throw (allocation
 // failure, mostly) runs its body through Guarded, which returns the entry's documented failure
 // instead of letting the exception cross into C (docs/design.md, "Errors at the C boundary").
-#ifndef QO_COMMON_GUARD_H
-#define QO_COMMON_GUARD_H
+//
+// Header-only C++, shared by the platform and the libraries built on it.
+#ifndef QO_GUARDED_HPP
+#define QO_GUARDED_HPP
 
 #include <utility>
 
-namespace qo::common {
+namespace qo {
 
 template <class Result, class Body>
 Result Guarded(Result fallback, Body&& body) noexcept {
@@ -25,6 +27,6 @@ void GuardedVoid(Body&& body) noexcept {
   }
 }
 
-}  // namespace qo::common
+}  // namespace qo
 
 #endif
