@@ -7,10 +7,6 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   QoStringRef error = nullptr;
   QoTypeRef plist = QoPropertyListCreateWithBytes(data, size, &error);
-  if (plist != nullptr) {
-    QoStringRef xml = QoPropertyListCreateXMLString(plist);
-    QoRelease(xml);
-  }
   QoRelease(plist);
   QoRelease(error);
   return 0;

@@ -3,9 +3,10 @@
 
 #include "bundle/bundle_data.h"
 #include "bundle/file_system.h"
-#include "bundle/guard.h"
 #include "bundle/url.h"
+#include "object/string_object.h"
 #include "qo/bundle.h"
+#include "qo/guarded.hpp"
 #include "qo/string.h"
 
 namespace qo::bundle {
@@ -14,15 +15,8 @@ namespace {
 // The table a lookup with no table name reads.
 constexpr const char* kDefaultTableName = "Localizable";
 
-std::string_view TextOf(QoStringRef string) {
-  if (!QoIsString(string)) return {};
-  return {QoStringGetUTF8(string), QoStringGetUTF8Length(string)};
-}
-
-QoStringRef CopyText(std::string_view text) {
-  return QoStringCreateWithBytes(reinterpret_cast<const uint8_t*>(text.data()), text.size(),
-                                 kQoStringEncodingUTF8);
-}
+using object::CreateStringFromUTF8;
+using object::TextOf;
 
 // What a lookup gives when the table has no text: the default's text, else the key's.
 QoStringRef CopyFallback(QoStringRef key, QoStringRef defaultValue) {
@@ -38,7 +32,7 @@ QoStringRef CopyLocalized(const BundleData& data, QoStringRef key, QoStringRef d
   const StringTable& strings = data.Table(data.ChosenLanguage(), table_name);
   auto found = strings.texts.find(TextOf(key));
   if (found == strings.texts.end()) return CopyFallback(key, defaultValue);
-  return CopyText(found->second);
+  return CreateStringFromUTF8(found->second);
 }
 
 QoURLRef CopyResource(const BundleData& data, std::string_view name, std::string_view type) {
@@ -66,13 +60,13 @@ const Bundle* MakeBundleForDirectory(const char* directory) {
 }  // namespace qo::bundle
 
 using qo::bundle::AsBundle;
-using qo::bundle::Guarded;
+using qo::Guarded;
 
 QoBundleRef QoBundleCreateWithLocation(QoURLRef directory) {
   const auto* url = qo::bundle::AsURL(directory);
   if (url == nullptr || !qo::bundle::IsDirectory(url->path)) return nullptr;
   return Guarded<QoBundleRef>(nullptr, [&] {
-    return qo::Make<qo::bundle::Bundle>(qo::bundle::BundleDataForPath(url->path));
+    return qo::object::Make<qo::bundle::Bundle>(qo::bundle::BundleDataForPath(url->path));
   });
 }
 
@@ -95,7 +89,7 @@ QoStringRef QoBundleCopyChosenLanguage(QoBundleRef bundle) {
   const auto* found = AsBundle(bundle);
   if (found == nullptr) return nullptr;
   return Guarded<QoStringRef>(nullptr, [&] {
-    return qo::bundle::CopyText(found->data.ChosenLanguage());
+    return qo::object::CreateStringFromUTF8(found->data.ChosenLanguage());
   });
 }
 
@@ -103,7 +97,7 @@ QoURLRef QoBundleCopyResourceLocation(QoBundleRef bundle, QoStringRef name, QoSt
   const auto* found = AsBundle(bundle);
   if (found == nullptr || !QoIsString(name)) return nullptr;
   return Guarded<QoURLRef>(nullptr, [&] {
-    return qo::bundle::CopyResource(found->data, qo::bundle::TextOf(name),
-                                    qo::bundle::TextOf(type));
+    return qo::bundle::CopyResource(found->data, qo::object::TextOf(name),
+                                    qo::object::TextOf(type));
   });
 }

@@ -3,22 +3,21 @@
 #ifndef QO_BUNDLE_BUNDLE_DATA_H
 #define QO_BUNDLE_BUNDLE_DATA_H
 
-#include <atomic>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "bundle/published_table.h"
 #include "object/object.h"
+#include "qo/published.hpp"
 
 namespace qo::bundle {
 
 // One string table in one language: key to text.
 struct StringTable {
-  std::string language;
-  std::string name;
   std::map<std::string, std::string, std::less<>> texts;
-  const StringTable* next = nullptr;
 };
 
 class BundleData {
@@ -35,14 +34,11 @@ class BundleData {
   std::string ChosenLanguage() const;
 
   const std::string path;
-  const BundleData* next = nullptr;
 
  private:
-  const StringTable* FindTable(const StringTable* from, const StringTable* until,
-                               std::string_view language, std::string_view name) const;
-
-  mutable std::atomic<const std::vector<std::string>*> languages_{nullptr};
-  mutable std::atomic<const StringTable*> tables_{nullptr};
+  mutable Published<std::vector<std::string>> languages_;
+  // Keyed by language, a NUL and the table name.
+  mutable PublishedTable<std::shared_ptr<const StringTable>> tables_;
 };
 
 // The shared data for the bundle directory `path` (made on first request).
@@ -55,7 +51,7 @@ struct Bundle final : QoObject {
   const BundleData& data;
 };
 
-inline const Bundle* AsBundle(QoTypeRef ref) { return As<Bundle>(ref, kQoTypeBundle); }
+inline const Bundle* AsBundle(QoTypeRef ref) { return object::As<Bundle>(ref, kQoTypeBundle); }
 
 }  // namespace qo::bundle
 

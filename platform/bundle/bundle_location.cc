@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "bundle/guard.h"
+#include "qo/guarded.hpp"
 #include "qo/bundle.h"
 #include "qo/setup.h"
 
@@ -25,7 +25,7 @@ std::filesystem::path LoadedObjectDirectory(const void* address) {
 bool QoBundleRegisterBesideObject(const char* identifier, const void* address,
                                   const char* relativePath) {
   if (identifier == nullptr || address == nullptr || relativePath == nullptr) return false;
-  return qo::bundle::Guarded(false, [&] {
+  return qo::Guarded(false, [&] {
     const std::filesystem::path directory = LoadedObjectDirectory(address);
     if (directory.empty()) return false;
     const std::filesystem::path bundle = (directory / relativePath).lexically_normal();

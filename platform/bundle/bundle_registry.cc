@@ -4,9 +4,10 @@
 #include <string>
 
 #include "bundle/bundle_data.h"
-#include "bundle/guard.h"
 #include "bundle/published_table.h"
+#include "object/string_object.h"
 #include "qo/bundle.h"
+#include "qo/guarded.hpp"
 #include "qo/setup.h"
 #include "qo/string.h"
 
@@ -22,21 +23,20 @@ PublishedTable<const Bundle*> gRegisteredBundles;
 
 QoBundleRef QoBundleGetWithIdentifier(QoStringRef identifier) {
   if (!QoIsString(identifier)) return nullptr;
-  const auto* const* found = qo::bundle::gRegisteredBundles.Find(
-      {QoStringGetUTF8(identifier), QoStringGetUTF8Length(identifier)});
+  const auto* const* found = qo::bundle::gRegisteredBundles.Find(qo::object::TextOf(identifier));
   return found != nullptr ? *found : nullptr;
 }
 
 bool QoSetupRegisterBundle(const char* identifier, const char* path) {
   if (identifier == nullptr) return false;
-  return qo::bundle::Guarded(false, [&] {
+  return qo::Guarded(false, [&] {
     if (path == nullptr) {
       qo::bundle::gRegisteredBundles.Update(identifier, std::nullopt);
       return true;
     }
     const qo::bundle::Bundle* bundle = qo::bundle::MakeBundleForDirectory(path);
     if (bundle == nullptr) return false;
-    qo::MakeImmortal(const_cast<qo::bundle::Bundle*>(bundle));
+    qo::object::MakeImmortal(const_cast<qo::bundle::Bundle*>(bundle));
     qo::bundle::gRegisteredBundles.Update(identifier, bundle);
     return true;
   });

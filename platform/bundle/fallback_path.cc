@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "bundle/guard.h"
 #include "bundle/published_table.h"
+#include "qo/guarded.hpp"
 #include "qo/setup.h"
 
 namespace {
@@ -13,7 +13,7 @@ qo::bundle::PublishedTable<std::string> gFallbackPaths;
 
 void QoSetupSetFallbackPath(const char* identifier, const char* path) {
   if (identifier == nullptr) return;
-  qo::bundle::GuardedVoid([&] {
+  qo::GuardedVoid([&] {
     gFallbackPaths.Update(identifier,
                           path != nullptr ? std::optional<std::string>(path) : std::nullopt);
   });

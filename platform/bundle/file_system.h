@@ -2,7 +2,6 @@
 #ifndef QO_BUNDLE_FILE_SYSTEM_H
 #define QO_BUNDLE_FILE_SYSTEM_H
 
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,10 +12,6 @@ bool IsDirectory(const std::string& path);
 bool IsRegularFile(const std::string& path);
 // The names of the directories directly inside `path` (none when it cannot be read).
 std::vector<std::string> ListSubdirectories(const std::string& path);
-// Every byte from `fd` to its end; nullopt on a read error.
-std::optional<std::string> ReadAll(int fd);
-// The whole regular file at `path`; nullopt when it is missing, not a regular file or unreadable.
-std::optional<std::string> ReadWholeFile(const std::string& path);
 // A name that may stand as one path component inside a bundle: not empty, not "." or "..",
 // and free of '/' and NUL, so it cannot leave the directory it is joined to.
 bool IsPlainComponent(std::string_view name);

@@ -1,10 +1,10 @@
 // The property-list entry points: from a read stream or from bytes in memory.
 #include <string>
 
-#include "bundle/guard.h"
 #include "bundle/plist_reader.h"
 #include "bundle/read_stream.h"
 #include "qo/bundle.h"
+#include "qo/guarded.hpp"
 #include "qo/string.h"
 
 namespace {
@@ -25,7 +25,7 @@ QoTypeRef Read(std::string_view bytes, QoStringRef* error) {
 
 QoTypeRef QoPropertyListCreateWithStream(QoReadStreamRef stream, QoStringRef* error) {
   if (error != nullptr) *error = nullptr;
-  return qo::bundle::Guarded<QoTypeRef>(nullptr, [&]() -> QoTypeRef {
+  return qo::Guarded<QoTypeRef>(nullptr, [&]() -> QoTypeRef {
     auto* readable = qo::bundle::AsReadStream(stream);
     if (readable == nullptr) return Fail("not a read stream", error);
     std::optional<std::string> bytes = readable->ReadRemaining();
@@ -37,7 +37,7 @@ QoTypeRef QoPropertyListCreateWithStream(QoReadStreamRef stream, QoStringRef* er
 QoTypeRef QoPropertyListCreateWithBytes(const uint8_t* bytes, size_t length, QoStringRef* error) {
   if (error != nullptr) *error = nullptr;
   if (bytes == nullptr && length > 0) return Fail("no bytes", error);
-  return qo::bundle::Guarded<QoTypeRef>(nullptr, [&] {
+  return qo::Guarded<QoTypeRef>(nullptr, [&] {
     return Read({reinterpret_cast<const char*>(bytes), length}, error);
   });
 }

@@ -10,6 +10,8 @@
 
 #include "bundle/owned.h"
 #include "bundle/plist_values.h"
+#include "common/text.h"
+#include "object/string_object.h"
 #include "qo/collections.h"
 #include "qo/string.h"
 
@@ -26,6 +28,11 @@ struct Malformed : std::runtime_error {
 
 bool IsBlank(std::string_view text) {
   return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
+}
+
+// Property-list text: well-formed UTF-8 without NUL, which XML cannot carry.
+bool IsPlistText(std::string_view text) {
+  return common::IsValidUTF8(text) && text.find('\0') == std::string_view::npos;
 }
 
 bool IsText(const pugi::xml_node& node) {
@@ -50,14 +57,13 @@ std::string TextContent(const pugi::xml_node& element) {
     }
     if (IsText(child)) text += child.value();
   }
-  if (!IsValidUTF8(text)) throw Malformed(element, "invalid text");
+  if (!IsPlistText(text)) throw Malformed(element, "invalid text");
   return text;
 }
 
 Owned MakeString(const pugi::xml_node& element) {
   std::string text = TextContent(element);
-  QoStringRef string = QoStringCreateWithBytes(reinterpret_cast<const uint8_t*>(text.data()),
-                                               text.size(), kQoStringEncodingUTF8);
+  QoStringRef string = object::CreateStringFromUTF8(text);
   if (string == nullptr) throw Malformed(element, "invalid text");
   return Owned(string);
 }
@@ -86,9 +92,6 @@ Owned MakeScalar(const pugi::xml_node& element) {
   if (name == "data") {
     std::string bytes = Checked(DecodeBase64(TextContent(element)), element, "bad base64 in <data>");
     return Owned(QoDataCreate(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
-  }
-  if (name == "date") {
-    return Owned(QoDateCreate(Checked(ParseDate(TextContent(element)), element, "bad <date>")));
   }
   throw Malformed(element, "unknown element <" + std::string(name) + ">");
 }
@@ -208,7 +211,7 @@ QoTypeRef ReadPropertyList(std::string_view bytes, std::string* error) {
     if (bytes.substr(0, kBinaryMagic.size()) == kBinaryMagic) {
       throw std::runtime_error("binary property lists are not read");
     }
-    if (!IsValidUTF8(bytes)) throw std::runtime_error("not valid UTF-8");
+    if (!IsPlistText(bytes)) throw std::runtime_error("not valid UTF-8");
     return ReadDocument(bytes).release();
   } catch (const std::exception& failure) {
     if (error != nullptr) *error = failure.what();

@@ -1,10 +1,9 @@
 #include "bundle/plist_values.h"
 
 #include <charconv>
-#include <chrono>
-#include <cmath>
-#include <cstdio>
 #include <limits>
+
+#include "common/text.h"
 
 namespace qo::bundle {
 namespace {
@@ -12,78 +11,16 @@ namespace {
 constexpr std::string_view kBlanks = " \t\r\n";
 constexpr std::string_view kBase64Alphabet =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-// Seconds from 1970-01-01 to 2001-01-01, the dates' reference.
-constexpr int64_t kReferenceDateUnixSeconds = 978307200;
-
-std::string_view Trim(std::string_view text) {
-  size_t first = text.find_first_not_of(kBlanks);
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
-}
-
-bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
-
-// Length of the sequence starting at bytes[i], or 0 when it is not well formed.
-size_t SequenceLength(std::string_view bytes, size_t i) {
-  auto at = [&](size_t k) { return static_cast<unsigned char>(bytes[k]); };
-  unsigned char lead = at(i);
-  size_t left = bytes.size() - i;
-  if (lead == 0) return 0;
-  if (lead < 0x80) return 1;
-  if (lead >= 0xC2 && lead <= 0xDF) return left >= 2 && IsContinuation(at(i + 1)) ? 2 : 0;
-  if (lead >= 0xE0 && lead <= 0xEF) {
-    if (left < 3 || !IsContinuation(at(i + 1)) || !IsContinuation(at(i + 2))) return 0;
-    if (lead == 0xE0 && at(i + 1) < 0xA0) return 0;   // overlong
-    if (lead == 0xED && at(i + 1) >= 0xA0) return 0;  // surrogate
-    return 3;
-  }
-  if (lead >= 0xF0 && lead <= 0xF4) {
-    if (left < 4 || !IsContinuation(at(i + 1)) || !IsContinuation(at(i + 2)) ||
-        !IsContinuation(at(i + 3))) {
-      return 0;
-    }
-    if (lead == 0xF0 && at(i + 1) < 0x90) return 0;   // overlong
-    if (lead == 0xF4 && at(i + 1) >= 0x90) return 0;  // above U+10FFFF
-    return 4;
-  }
-  return 0;
-}
 
 int Base64Value(char c) {
   size_t found = kBase64Alphabet.find(c);
   return found == std::string_view::npos ? -1 : static_cast<int>(found);
 }
 
-bool ReadDigits(std::string_view text, size_t& at, size_t count, int& value) {
-  if (at + count > text.size()) return false;
-  auto result = std::from_chars(text.data() + at, text.data() + at + count, value);
-  if (result.ec != std::errc() || result.ptr != text.data() + at + count) return false;
-  for (size_t k = at; k < at + count; ++k) {
-    if (text[k] < '0' || text[k] > '9') return false;
-  }
-  at += count;
-  return true;
-}
-
-bool Expect(std::string_view text, size_t& at, char c) {
-  if (at >= text.size() || text[at] != c) return false;
-  ++at;
-  return true;
-}
-
 }  // namespace
 
-bool IsValidUTF8(std::string_view bytes) {
-  for (size_t i = 0; i < bytes.size();) {
-    size_t length = SequenceLength(bytes, i);
-    if (length == 0) return false;
-    i += length;
-  }
-  return true;
-}
-
 std::optional<int64_t> ParseInteger(std::string_view text) {
-  text = Trim(text);
+  text = common::Trim(text);
   bool negative = false;
   if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
     negative = text[0] == '-';
@@ -108,7 +45,7 @@ std::optional<int64_t> ParseInteger(std::string_view text) {
 }
 
 std::optional<double> ParseReal(std::string_view text) {
-  text = Trim(text);
+  text = common::Trim(text);
   if (!text.empty() && text[0] == '+') text.remove_prefix(1);
   if (text.empty() || text[0] == '+') return std::nullopt;
   double value = 0;
@@ -146,77 +83,5 @@ std::optional<std::string> DecodeBase64(std::string_view text) {
   return bytes;
 }
 
-std::optional<double> ParseDate(std::string_view text) {
-  text = Trim(text);
-  size_t at = 0;
-  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-  if (!ReadDigits(text, at, 4, year) || !Expect(text, at, '-') || !ReadDigits(text, at, 2, month) ||
-      !Expect(text, at, '-') || !ReadDigits(text, at, 2, day) || !Expect(text, at, 'T') ||
-      !ReadDigits(text, at, 2, hour) || !Expect(text, at, ':') ||
-      !ReadDigits(text, at, 2, minute) || !Expect(text, at, ':') ||
-      !ReadDigits(text, at, 2, second)) {
-    return std::nullopt;
-  }
-  double fraction = 0;
-  if (at < text.size() && text[at] == '.') {
-    size_t start = at++;
-    while (at < text.size() && text[at] >= '0' && text[at] <= '9') ++at;
-    if (at == start + 1) return std::nullopt;
-    std::from_chars(text.data() + start, text.data() + at, fraction);
-  }
-  if (!Expect(text, at, 'Z') || at != text.size()) return std::nullopt;
-  using namespace std::chrono;
-  year_month_day date{std::chrono::year(year), std::chrono::month(static_cast<unsigned>(month)),
-                      std::chrono::day(static_cast<unsigned>(day))};
-  if (!date.ok() || hour > 23 || minute > 59 || second > 59) return std::nullopt;
-  int64_t days = sys_days(date).time_since_epoch().count();
-  int64_t unix_seconds = days * 86400 + hour * 3600 + minute * 60 + second;
-  return static_cast<double>(unix_seconds - kReferenceDateUnixSeconds) + fraction;
-}
-
-std::string EncodeBase64(std::string_view bytes) {
-  std::string text;
-  size_t i = 0;
-  for (; i + 3 <= bytes.size(); i += 3) {
-    uint32_t group = (static_cast<unsigned char>(bytes[i]) << 16) |
-                     (static_cast<unsigned char>(bytes[i + 1]) << 8) |
-                     static_cast<unsigned char>(bytes[i + 2]);
-    for (int shift = 18; shift >= 0; shift -= 6) text += kBase64Alphabet[(group >> shift) & 63];
-  }
-  size_t left = bytes.size() - i;
-  if (left > 0) {
-    uint32_t group = static_cast<unsigned char>(bytes[i]) << 16;
-    if (left == 2) group |= static_cast<unsigned char>(bytes[i + 1]) << 8;
-    text += kBase64Alphabet[(group >> 18) & 63];
-    text += kBase64Alphabet[(group >> 12) & 63];
-    text += left == 2 ? kBase64Alphabet[(group >> 6) & 63] : '=';
-    text += '=';
-  }
-  return text;
-}
-
-std::string FormatDate(double seconds_since_2001) {
-  using namespace std::chrono;
-  double whole = std::floor(seconds_since_2001);
-  if (!std::isfinite(whole) || std::fabs(whole) > 1e14) whole = 0;
-  auto unix_seconds = static_cast<int64_t>(whole) + kReferenceDateUnixSeconds;
-  int64_t days = unix_seconds >= 0 ? unix_seconds / 86400 : (unix_seconds - 86399) / 86400;
-  int64_t in_day = unix_seconds - days * 86400;
-  year_month_day date{sys_days(std::chrono::days(days))};
-  char text[64];
-  std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02dZ", static_cast<int>(date.year()),
-                static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
-                static_cast<int>(in_day / 3600), static_cast<int>(in_day / 60 % 60),
-                static_cast<int>(in_day % 60));
-  return text;
-}
-
-std::string FormatReal(double value) {
-  if (std::isnan(value)) return "nan";
-  if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
-  char text[64];
-  auto result = std::to_chars(text, text + sizeof text, value);
-  return std::string(text, result.ptr);
-}
-
 }  // namespace qo::bundle
+

@@ -9,9 +9,6 @@
 
 namespace qo::bundle {
 
-// Well-formed UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF, no NUL.
-bool IsValidUTF8(std::string_view bytes);
-
 // Decimal with an optional sign, or hexadecimal after 0x; must fit in int64. Blanks around it
 // are allowed.
 std::optional<int64_t> ParseInteger(std::string_view text);
@@ -19,13 +16,6 @@ std::optional<int64_t> ParseInteger(std::string_view text);
 std::optional<double> ParseReal(std::string_view text);
 // Base64; white space anywhere; padding may be left out; anything else is an error.
 std::optional<std::string> DecodeBase64(std::string_view text);
-// "YYYY-MM-DDTHH:MM:SS" with optional fraction of a second, then "Z": seconds since
-// 2001-01-01T00:00:00Z.
-std::optional<double> ParseDate(std::string_view text);
-
-std::string EncodeBase64(std::string_view bytes);
-std::string FormatDate(double seconds_since_2001);
-std::string FormatReal(double value);
 
 }  // namespace qo::bundle
 

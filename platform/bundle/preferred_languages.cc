@@ -1,13 +1,14 @@
 #include "bundle/preferred_languages.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstdlib>
 #include <memory>
-#include <mutex>
+#include <utility>
 
-#include "bundle/guard.h"
 #include "bundle/language_candidates.h"
+#include "common/text.h"
+#include "qo/guarded.hpp"
+#include "qo/published.hpp"
 #include "qo/setup.h"
 
 namespace qo::bundle {
@@ -15,27 +16,8 @@ namespace {
 
 using Candidates = std::vector<std::string>;
 
-// The list set by QoSetupSetPreferredLanguages; nullptr: take the environment's.
-std::atomic<const Candidates*> gSetCandidates{nullptr};
-
-// Every list ever set, kept until exit: a reader may still be walking a replaced one.
-std::mutex gKeptListsMutex;
-std::vector<std::unique_ptr<const Candidates>>* gKeptLists = nullptr;
-
-const Candidates* Keep(std::unique_ptr<const Candidates> list) {
-  std::lock_guard lock(gKeptListsMutex);
-  if (gKeptLists == nullptr) gKeptLists = new std::vector<std::unique_ptr<const Candidates>>;
-  gKeptLists->push_back(std::move(list));
-  return gKeptLists->back().get();
-}
-
-std::string_view Trim(std::string_view text) {
-  const char* blanks = " \t\r\n";
-  size_t first = text.find_first_not_of(blanks);
-  if (first == std::string_view::npos) return {};
-  size_t last = text.find_last_not_of(blanks);
-  return text.substr(first, last - first + 1);
-}
+// The list set by QoSetupSetPreferredLanguages; none: take the environment's.
+Published<Candidates> gSetCandidates;
 
 const char* FirstNonEmptyVariable(const char* const* names, const char** found_name) {
   for (const char* const* name = names; *name != nullptr; ++name) {
@@ -65,7 +47,7 @@ const Candidates& EnvironmentCandidates() {
 }  // namespace
 
 std::string LanguageTagFromEntry(std::string_view entry) {
-  entry = Trim(entry);
+  entry = common::Trim(entry);
   entry = entry.substr(0, entry.find_first_of(".@"));
   if (entry == "C" || entry == "POSIX") return "en";
   std::string tag(entry);
@@ -76,28 +58,28 @@ std::string LanguageTagFromEntry(std::string_view entry) {
 std::vector<std::string> CandidatesFromList(std::string_view list, char separator) {
   Candidates candidates;
   while (!list.empty()) {
-    size_t end = separator == '\0' ? std::string_view::npos : list.find(separator);
-    AddLanguageCandidates(list.substr(0, end), candidates);
-    list = end == std::string_view::npos ? std::string_view() : list.substr(end + 1);
+    std::string_view entry =
+        separator == '\0' ? std::exchange(list, {}) : common::TakePiece(list, separator);
+    AddLanguageCandidates(entry, candidates);
   }
   return candidates;
 }
 
 const std::vector<std::string>& PreferredLanguageCandidates() {
-  const Candidates* set = gSetCandidates.load(std::memory_order_acquire);
+  const Candidates* set = gSetCandidates.Get();
   return set != nullptr ? *set : EnvironmentCandidates();
 }
 
 }  // namespace qo::bundle
 
 void QoSetupSetPreferredLanguages(const char* commaSeparated) {
-  qo::bundle::GuardedVoid([&] {
+  qo::GuardedVoid([&] {
     using qo::bundle::Candidates;
-    const Candidates* list = nullptr;
+    std::unique_ptr<const Candidates> list;
     if (commaSeparated != nullptr) {
-      list = qo::bundle::Keep(std::make_unique<const Candidates>(
-          qo::bundle::CandidatesFromList(commaSeparated, ',')));
+      list = std::make_unique<const Candidates>(
+          qo::bundle::CandidatesFromList(commaSeparated, ','));
     }
-    qo::bundle::gSetCandidates.store(list, std::memory_order_release);
+    qo::bundle::gSetCandidates.Publish(std::move(list));
   });
 }

@@ -5,26 +5,27 @@
 #include <optional>
 #include <string>
 
+#include "common/file.h"
 #include "object/object.h"
 
 namespace qo::bundle {
 
 struct ReadStream final : QoObject {
   explicit ReadStream(std::string file_path) : QoObject(kQoTypeReadStream), path(std::move(file_path)) {}
-  ~ReadStream() override;
   std::string Describe() const override { return "<QoReadStream " + path + ">"; }
 
   bool Open();
   void Close();
-  // Everything left in the stream; nullopt when it is not open or a read fails.
+  // Everything left in the stream; nullopt when it is not open, a read fails or more is left
+  // than a resource may hold.
   std::optional<std::string> ReadRemaining();
 
   const std::string path;
-  int fd = -1;
+  common::FileHandle file;
 };
 
 inline ReadStream* AsReadStream(QoTypeRef ref) {
-  return AsMutable<ReadStream>(ref, kQoTypeReadStream);
+  return object::AsMutable<ReadStream>(ref, kQoTypeReadStream);
 }
 
 }  // namespace qo::bundle

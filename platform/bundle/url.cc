@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "bundle/guard.h"
 #include "qo/bundle.h"
+#include "qo/guarded.hpp"
 
 namespace qo::bundle {
 
@@ -17,7 +17,7 @@ size_t URL::Hash() const { return std::hash<std::string>{}(path); }
 }  // namespace qo::bundle
 
 using qo::bundle::AsURL;
-using qo::bundle::Guarded;
+using qo::Guarded;
 
 QoURLRef QoURLCreateWithFileSystemPath(const char* path, bool isDirectory) {
   if (path == nullptr || *path == '\0') return nullptr;
@@ -25,7 +25,7 @@ QoURLRef QoURLCreateWithFileSystemPath(const char* path, bool isDirectory) {
     std::string text = path;
     // One spelling per directory, so "/a/b/" and "/a/b" name the same location.
     while (text.size() > 1 && text.back() == '/') text.pop_back();
-    return qo::Make<qo::bundle::URL>(std::move(text), isDirectory);
+    return qo::object::Make<qo::bundle::URL>(std::move(text), isDirectory);
   });
 }
 

@@ -19,7 +19,7 @@ struct URL final : QoObject {
   const bool is_directory;
 };
 
-inline const URL* AsURL(QoTypeRef ref) { return As<URL>(ref, kQoTypeURL); }
+inline const URL* AsURL(QoTypeRef ref) { return object::As<URL>(ref, kQoTypeURL); }
 
 }  // namespace qo::bundle
 

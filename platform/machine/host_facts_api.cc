@@ -4,6 +4,8 @@
 #include <string>
 
 #include "machine/machine_registry.h"
+#include "object/string_object.h"
+#include "qo/guarded.hpp"
 #include "qo/machine.h"
 #include "qo/string.h"
 
@@ -14,12 +16,13 @@ constexpr int kKernFailure = 5;
 }  // namespace
 
 using namespace qo::machine;
+using qo::Guarded;
 
 extern "C" {
 
 QO_EXPORT int QoHostBasicInfo(int32_t words[12]) {
   if (words == nullptr) return kKernInvalidArgument;
-  try {
+  return Guarded(kKernFailure, [&] {
     CPUCount count = CurrentMachine().HostPhysicalCPUs();
     if (const auto* error = std::get_if<ErrorNumber>(&count)) {
       return error->number != 0 ? error->number : kKernFailure;
@@ -27,22 +30,17 @@ QO_EXPORT int QoHostBasicInfo(int32_t words[12]) {
     std::memset(words, 0, sizeof(int32_t) * kQoHostBasicInfoCount);
     words[kQoHostBasicInfoPhysicalCPUWord] = std::get<int32_t>(count);
     return 0;
-  } catch (...) {
-    return kKernFailure;
-  }
+  });
 }
 
 QO_EXPORT QoStringRef QoDeviceFactCopyAnswer(QoStringRef key) {
   if (key == nullptr || !QoIsString(key)) return nullptr;
-  try {
+  return Guarded<QoStringRef>(nullptr, [&]() -> QoStringRef {
     std::optional<std::string> answer =
-        CurrentMachine().DeviceFact(std::string(QoStringGetUTF8(key), QoStringGetUTF8Length(key)));
+        CurrentMachine().DeviceFact(std::string(qo::object::TextOf(key)));
     if (!answer) return nullptr;
-    return QoStringCreateWithBytes(reinterpret_cast<const uint8_t*>(answer->data()),
-                                   answer->size(), kQoStringEncodingUTF8);
-  } catch (...) {
-    return nullptr;
-  }
+    return qo::object::CreateStringFromUTF8(*answer);
+  });
 }
 
 QO_EXPORT int QoHostUUIDBytes(uint8_t bytes[16], int64_t waitSeconds, int64_t waitNanoseconds) {
@@ -50,7 +48,7 @@ QO_EXPORT int QoHostUUIDBytes(uint8_t bytes[16], int64_t waitSeconds, int64_t wa
   (void)waitSeconds;
   (void)waitNanoseconds;
   if (bytes == nullptr) return EINVAL;
-  try {
+  return Guarded(ENOMEM, [&] {
     HostUUID uuid = CurrentMachine().HostUUIDValue();
     if (const auto* error = std::get_if<ErrorNumber>(&uuid)) {
       return error->number != 0 ? error->number : ENOENT;
@@ -58,9 +56,7 @@ QO_EXPORT int QoHostUUIDBytes(uint8_t bytes[16], int64_t waitSeconds, int64_t wa
     const UUIDBytes& value = std::get<UUIDBytes>(uuid);
     std::memcpy(bytes, value.data(), value.size());
     return 0;
-  } catch (...) {
-    return ENOMEM;
-  }
+  });
 }
 
 }  // extern "C"

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "machine/machine_registry.h"
+#include "qo/guarded.hpp"
 #include "qo/machine.h"
 
 namespace qo::machine {
@@ -91,31 +92,26 @@ int Finish(int error) {
 }  // namespace qo::machine
 
 using namespace qo::machine;
+using qo::Guarded;
 
 extern "C" {
 
 QO_EXPORT int qo_sysctl(const int* name, unsigned int namelen, void* oldp, size_t* oldlen) {
   if (name == nullptr || namelen == 0 || namelen > kMaxNameLevels) return Finish(EINVAL);
-  try {
+  return Finish(Guarded(ENOMEM, [&] {
     std::string key;
     for (unsigned level = 0; level < namelen; ++level) {
       if (level != 0) key += '.';
       key += std::to_string(name[level]);
     }
-    return Finish(Read(key, oldp, oldlen));
-  } catch (...) {
-    return Finish(ENOMEM);
-  }
+    return Read(key, oldp, oldlen);
+  }));
 }
 
 QO_EXPORT int qo_sysctlbyname(const char* name, void* oldp, size_t* oldlen) {
   if (name == nullptr) return Finish(EINVAL);
   if (IsNumericPath(name)) return Finish(ENOENT);
-  try {
-    return Finish(Read(name, oldp, oldlen));
-  } catch (...) {
-    return Finish(ENOMEM);
-  }
+  return Finish(Guarded(ENOMEM, [&] { return Read(name, oldp, oldlen); }));
 }
 
 }  // extern "C"

@@ -14,6 +14,8 @@
 #include <variant>
 #include <vector>
 
+#include "common/text.h"
+
 namespace qo::machine {
 
 using Bytes = std::vector<uint8_t>;
@@ -41,7 +43,7 @@ struct ErrorNumber {
 using KernelValue = std::variant<Integer, std::string, Bytes, ErrorNumber>;
 using PropertyValue = std::variant<std::string, Integer, bool, Bytes>;
 using Properties = std::vector<std::pair<std::string, PropertyValue>>;
-using UUIDBytes = std::array<uint8_t, 16>;
+using UUIDBytes = common::UUIDBytes;
 using CPUCount = std::variant<int32_t, ErrorNumber>;
 using HostUUID = std::variant<UUIDBytes, ErrorNumber>;
 

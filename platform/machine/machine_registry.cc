@@ -1,37 +1,25 @@
 // Publishing the machine in use, and the set-up calls that choose it.
 #include "machine/machine_registry.h"
 
-#include <atomic>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <mutex>
 #include <string>
-#include <vector>
 
+#include "common/file.h"
 #include "machine/host_linux/host_machine.h"
 #include "machine/profile/profile.h"
 #include "machine/profile/profile_machine.h"
+#include "object/string_object.h"
+#include "qo/guarded.hpp"
+#include "qo/published.hpp"
 #include "qo/setup.h"
 #include "qo/string.h"
 
 namespace qo::machine {
 namespace {
 
-std::atomic<const Machine*> g_current{nullptr};
-
-// Replaced machines live here until exit. Never destroyed, so a thread still reading during
-// exit is safe too.
-struct Graveyard {
-  std::mutex mutex;
-  std::vector<std::unique_ptr<Machine>> machines;
-};
-Graveyard& TheGraveyard() {
-  static Graveyard* graveyard = new Graveyard;
-  return *graveyard;
-}
+// The machine chosen by a set-up call; none: the host at "/". Replaced machines stay alive
+// until exit, so a call in flight never sees its machine freed.
+Published<Machine> gChosen;
 
 // Writes `message` NUL-terminated into error, cut at a character boundary to fit.
 void WriteError(const std::string& message, char* error, size_t error_size) {
@@ -57,24 +45,12 @@ bool UseProfileText(std::string_view text, const std::string& prefix, char* erro
   return true;
 }
 
-// 0 with the file's bytes in *text, else the error number.
-int ReadWholeFile(const char* path, std::string* text) {
-  int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errno;
-  char chunk[16384];
-  while (true) {
-    ssize_t got = ::read(fd, chunk, sizeof chunk);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      int error_number = errno;
-      ::close(fd);
-      return error_number;
-    }
-    if (got == 0) break;
-    text->append(chunk, static_cast<size_t>(got));
-  }
-  ::close(fd);
-  return 0;
+// A profile load whose body threw (out of memory, mostly) fails with that message.
+template <class Body>
+bool GuardedLoad(char* error, size_t error_size, Body body) {
+  std::optional<bool> loaded = qo::Guarded<std::optional<bool>>(std::nullopt, body);
+  if (!loaded) WriteError("out of memory", error, error_size);
+  return loaded.value_or(false);
 }
 
 }  // namespace
@@ -85,16 +61,11 @@ const Machine& DefaultHostMachine() {
 }
 
 const Machine& CurrentMachine() {
-  const Machine* machine = g_current.load(std::memory_order_acquire);
+  const Machine* machine = gChosen.Get();
   return machine != nullptr ? *machine : DefaultHostMachine();
 }
 
-void PublishMachine(std::unique_ptr<Machine> machine) {
-  Graveyard& graveyard = TheGraveyard();
-  std::lock_guard<std::mutex> lock(graveyard.mutex);
-  graveyard.machines.push_back(std::move(machine));
-  g_current.store(graveyard.machines.back().get(), std::memory_order_release);
-}
+void PublishMachine(std::unique_ptr<const Machine> machine) { gChosen.Publish(std::move(machine)); }
 
 }  // namespace qo::machine
 
@@ -103,63 +74,47 @@ using qo::machine::CurrentMachine;
 extern "C" {
 
 QO_EXPORT bool QoSetupUseMachineProfileFile(const char* path, char* error, size_t errorSize) {
-  try {
+  return qo::machine::GuardedLoad(error, errorSize, [&] {
     if (path == nullptr) {
       qo::machine::WriteError("no profile file named", error, errorSize);
       return false;
     }
-    std::string text;
-    int error_number = qo::machine::ReadWholeFile(path, &text);
-    if (error_number != 0) {
+    int error_number = 0;
+    std::optional<std::string> text =
+        qo::common::ReadFile(path, kQoFileMachineProfile, &error_number);
+    if (!text) {
       qo::machine::WriteError(std::string(path) + ": cannot read: " + std::strerror(error_number),
                               error, errorSize);
       return false;
     }
-    return qo::machine::UseProfileText(text, std::string(path) + ": ", error, errorSize);
-  } catch (...) {
-    qo::machine::WriteError("out of memory", error, errorSize);
-    return false;
-  }
+    return qo::machine::UseProfileText(*text, std::string(path) + ": ", error, errorSize);
+  });
 }
 
 QO_EXPORT bool QoSetupUseMachineProfileText(const char* json, size_t length, char* error,
                                             size_t errorSize) {
-  try {
+  return qo::machine::GuardedLoad(error, errorSize, [&] {
     if (json == nullptr && length != 0) {
       qo::machine::WriteError("no profile text", error, errorSize);
       return false;
     }
     std::string_view text = json == nullptr ? std::string_view() : std::string_view(json, length);
     return qo::machine::UseProfileText(text, "", error, errorSize);
-  } catch (...) {
-    qo::machine::WriteError("out of memory", error, errorSize);
-    return false;
-  }
+  });
 }
 
 QO_EXPORT void QoSetupUseHostMachine(const char* root) {
-  try {
+  qo::GuardedVoid([&] {
     std::string chosen = root == nullptr || *root == '\0' ? "/" : root;
-    if (chosen == "/") {
-      // The real system's host is made once and re-published, not made anew each time.
-      qo::machine::CurrentMachine();  // makes sure the default exists
-      qo::machine::g_current.store(&qo::machine::DefaultHostMachine(), std::memory_order_release);
-      return;
-    }
-    qo::machine::PublishMachine(qo::machine::MakeHostMachine(chosen));
-  } catch (...) {
-    // Out of memory: the machine in use stays as it was.
-  }
+    // The real system's host is made once and used again, not made anew each time.
+    qo::machine::PublishMachine(chosen == "/" ? nullptr : qo::machine::MakeHostMachine(chosen));
+  });
 }
 
 QO_EXPORT QoStringRef QoSetupCopyMachineProfile(void) {
-  try {
-    std::string text = CurrentMachine().DescribeAsProfile();
-    return QoStringCreateWithBytes(reinterpret_cast<const uint8_t*>(text.data()), text.size(),
-                                   kQoStringEncodingUTF8);
-  } catch (...) {
-    return nullptr;
-  }
+  return qo::Guarded<QoStringRef>(nullptr, [&]() -> QoStringRef {
+    return qo::object::CreateStringFromUTF8(CurrentMachine().DescribeAsProfile());
+  });
 }
 
 }  // extern "C"

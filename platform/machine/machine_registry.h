@@ -11,8 +11,8 @@ namespace qo::machine {
 
 // The machine in use (the host at "/" until a set-up call chooses another). Never null.
 const Machine& CurrentMachine();
-// Makes `machine` the machine in use.
-void PublishMachine(std::unique_ptr<Machine> machine);
+// Makes `machine` the machine in use; nullptr: the host at "/".
+void PublishMachine(std::unique_ptr<const Machine> machine);
 // The host at "/", made once.
 const Machine& DefaultHostMachine();
 

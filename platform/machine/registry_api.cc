@@ -3,7 +3,9 @@
 #include <string>
 
 #include "machine/machine_registry.h"
+#include "object/string_object.h"
 #include "qo/collections.h"
+#include "qo/guarded.hpp"
 #include "qo/machine.h"
 #include "qo/string.h"
 
@@ -15,13 +17,10 @@ struct QoRegistryEntry {
 namespace qo::machine {
 namespace {
 
-QoStringRef MakeString(const std::string& text) {
-  return QoStringCreateWithBytes(reinterpret_cast<const uint8_t*>(text.data()), text.size(),
-                                 kQoStringEncodingUTF8);
-}
+using object::CreateStringFromUTF8;
 
 QoTypeRef MakeObject(const PropertyValue& value) {
-  if (const auto* text = std::get_if<std::string>(&value)) return MakeString(*text);
+  if (const auto* text = std::get_if<std::string>(&value)) return CreateStringFromUTF8(*text);
   if (const auto* integer = std::get_if<Integer>(&value)) {
     int64_t number = integer->AsSigned();
     if (number >= INT32_MIN && number <= INT32_MAX) {
@@ -42,7 +41,7 @@ QoTypeRef MakeObject(const std::optional<PropertyValue>& value) {
 
 bool KeyText(QoStringRef key, std::string* text) {
   if (key == nullptr || !QoIsString(key)) return false;
-  *text = std::string(QoStringGetUTF8(key), QoStringGetUTF8Length(key));
+  *text = object::TextOf(key);
   return true;
 }
 
@@ -50,7 +49,7 @@ QoDictionaryRef MakeDictionary(const Properties& properties) {
   QoMutableDictionaryRef dictionary = QoDictionaryCreateMutable();
   if (dictionary == nullptr) return nullptr;
   for (const auto& [key, value] : properties) {
-    QoStringRef key_object = MakeString(key);
+    QoStringRef key_object = CreateStringFromUTF8(key);
     QoTypeRef value_object = MakeObject(value);
     if (key_object != nullptr && value_object != nullptr) {
       QoDictionarySetValue(dictionary, key_object, value_object);
@@ -65,19 +64,18 @@ QoDictionaryRef MakeDictionary(const Properties& properties) {
 }  // namespace qo::machine
 
 using namespace qo::machine;
+using qo::Guarded;
 
 extern "C" {
 
 QO_EXPORT QoRegistryEntryRef QoRegistryEntryFromPath(const char* path) {
   if (path == nullptr) return nullptr;
-  try {
+  return Guarded<QoRegistryEntryRef>(nullptr, [&]() -> QoRegistryEntryRef {
     const Machine& machine = CurrentMachine();
     std::string entry_path = path;
     if (!machine.EntryExists(entry_path)) return nullptr;
     return new QoRegistryEntry{&machine, std::move(entry_path)};
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 
 QO_EXPORT void QoRegistryEntryRelease(QoRegistryEntryRef entry) { delete entry; }
@@ -85,32 +83,26 @@ QO_EXPORT void QoRegistryEntryRelease(QoRegistryEntryRef entry) { delete entry; 
 QO_EXPORT QoTypeRef QoRegistryEntryCopyProperty(QoRegistryEntryRef entry, QoStringRef key) {
   std::string key_text;
   if (entry == nullptr || !KeyText(key, &key_text)) return nullptr;
-  try {
+  return Guarded<QoTypeRef>(nullptr, [&]() -> QoTypeRef {
     return MakeObject(entry->machine->Property(entry->path, key_text));
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 
 QO_EXPORT QoTypeRef QoRegistryEntrySearchProperty(QoRegistryEntryRef entry, const char* plane,
                                                   QoStringRef key) {
   std::string key_text;
   if (entry == nullptr || plane == nullptr || !KeyText(key, &key_text)) return nullptr;
-  try {
+  return Guarded<QoTypeRef>(nullptr, [&]() -> QoTypeRef {
     return MakeObject(entry->machine->Search(entry->path, plane, key_text));
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 
 QO_EXPORT QoDictionaryRef QoRegistryEntryCopyProperties(QoRegistryEntryRef entry) {
   if (entry == nullptr) return nullptr;
-  try {
+  return Guarded<QoDictionaryRef>(nullptr, [&]() -> QoDictionaryRef {
     std::optional<Properties> properties = entry->machine->AllProperties(entry->path);
     return properties ? MakeDictionary(*properties) : nullptr;
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 
 }  // extern "C"

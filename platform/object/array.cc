@@ -4,6 +4,7 @@
 #include "object/container_text.h"
 #include "object/object.h"
 #include "qo/collections.h"
+#include "qo/guarded.hpp"
 
 namespace {
 
@@ -18,7 +19,7 @@ struct QoArrayObject final : QoObject {
     std::string text = "(";
     for (size_t index = 0; index < values.size(); ++index) {
       text += index == 0 ? "\n    " : ",\n    ";
-      text += qo::IndentFollowingLines(values[index]->Describe());
+      text += qo::object::IndentFollowingLines(values[index]->Describe());
     }
     text += "\n)";
     return text;
@@ -30,28 +31,36 @@ struct QoArrayObject final : QoObject {
   const bool is_mutable;
 };
 
-const QoArrayObject* AsArray(QoTypeRef ref) { return qo::As<QoArrayObject>(ref, kQoTypeArray); }
+const QoArrayObject* AsArray(QoTypeRef ref) { return qo::object::As<QoArrayObject>(ref, kQoTypeArray); }
 
 }  // namespace
 
 // NULL when a value is NULL: arrays hold objects only.
 QoArrayRef QoArrayCreate(const QoTypeRef* values, size_t count) {
-  if (values == nullptr && count != 0) return nullptr;
-  for (size_t index = 0; index < count; ++index) {
-    if (values[index] == nullptr) return nullptr;
-  }
-  auto* array = qo::Make<QoArrayObject>(false);
-  array->values.reserve(count);
-  for (size_t index = 0; index < count; ++index) array->Append(values[index]);
-  return array;
+  return qo::Guarded<QoArrayRef>(nullptr, [&]() -> QoArrayRef {
+    if (values == nullptr && count != 0) return nullptr;
+    for (size_t index = 0; index < count; ++index) {
+      if (values[index] == nullptr) return nullptr;
+    }
+    auto* array = qo::object::Make<QoArrayObject>(false);
+    array->values.reserve(count);
+    for (size_t index = 0; index < count; ++index) array->Append(values[index]);
+    return array;
+  });
 }
 
-QoMutableArrayRef QoArrayCreateMutable(void) { return qo::Make<QoArrayObject>(true); }
+QoMutableArrayRef QoArrayCreateMutable(void) {
+  return qo::Guarded<QoMutableArrayRef>(nullptr, [&]() -> QoMutableArrayRef {
+    return qo::object::Make<QoArrayObject>(true);
+  });
+}
 
 void QoArrayAppendValue(QoMutableArrayRef array, QoTypeRef value) {
-  auto* target = qo::AsMutable<QoArrayObject>(array, kQoTypeArray);
-  if (target == nullptr || !target->is_mutable || value == nullptr) return;
-  target->Append(value);
+  qo::GuardedVoid([&] {
+    auto* target = qo::object::AsMutable<QoArrayObject>(array, kQoTypeArray);
+    if (target == nullptr || !target->is_mutable || value == nullptr) return;
+    target->Append(value);
+  });
 }
 
 size_t QoArrayGetCount(QoArrayRef array) {

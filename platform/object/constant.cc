@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "object/string_object.h"
+#include "qo/guarded.hpp"
 
 namespace {
 
@@ -22,17 +23,19 @@ ConstantTable& Constants() {
 }  // namespace
 
 QoStringRef QoStringMakeConstant(const char* utf8Literal) {
-  if (utf8Literal == nullptr) return nullptr;
-  std::string text(utf8Literal);
-  ConstantTable& table = Constants();
-  std::lock_guard<std::mutex> hold(table.lock);
-  auto found = table.strings.find(text);
-  if (found != table.strings.end()) return found->second;
-  auto utf16 = qo::DecodeUTF8(text);
-  if (!utf16) return nullptr;
-  auto* constant = qo::MakeImmortal(qo::Make<QoStringObject>(std::move(*utf16), text, false));
-  table.strings.emplace(std::move(text), constant);
-  return constant;
+  return qo::Guarded<QoStringRef>(nullptr, [&]() -> QoStringRef {
+    if (utf8Literal == nullptr) return nullptr;
+    std::string text(utf8Literal);
+    ConstantTable& table = Constants();
+    std::lock_guard<std::mutex> hold(table.lock);
+    auto found = table.strings.find(text);
+    if (found != table.strings.end()) return found->second;
+    auto utf16 = qo::object::DecodeUTF8(text);
+    if (!utf16) return nullptr;
+    auto* constant = qo::object::MakeImmortal(qo::object::Make<QoStringObject>(std::move(*utf16), text, false));
+    table.strings.emplace(std::move(text), constant);
+    return constant;
+  });
 }
 
 QoStringRef QoStringGetEmpty(void) {

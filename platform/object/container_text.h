@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace qo {
+namespace qo::object {
 // `text` with every line after the first indented by four spaces.
 inline std::string IndentFollowingLines(const std::string& text) {
   std::string indented;
@@ -14,6 +14,6 @@ inline std::string IndentFollowingLines(const std::string& text) {
   }
   return indented;
 }
-}  // namespace qo
+}  // namespace qo::object
 
 #endif

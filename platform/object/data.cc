@@ -4,21 +4,16 @@
 #include <string_view>
 #include <vector>
 
+#include "common/text.h"
 #include "object/string_object.h"
 #include "qo/collections.h"
+#include "qo/guarded.hpp"
 
 namespace {
 
 // Stands in for the allocator a description names after the object's address.
 const char kDefaultAllocator = 0;
-
-void AppendHex(std::string& text, const uint8_t* bytes, size_t count) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  for (size_t index = 0; index < count; ++index) {
-    text += kDigits[bytes[index] >> 4];
-    text += kDigits[bytes[index] & 0x0F];
-  }
-}
+constexpr auto kLower = qo::common::HexCase::kLower;
 
 struct QoDataObject final : QoObject {
   explicit QoDataObject(std::vector<uint8_t> data_bytes)
@@ -33,11 +28,11 @@ struct QoDataObject final : QoObject {
                   bytes.size());
     std::string text(head);
     if (bytes.size() <= 24) {
-      AppendHex(text, bytes.data(), bytes.size());
+      qo::common::AppendHex(text, bytes.data(), bytes.size(), kLower);
     } else {
-      AppendHex(text, bytes.data(), 8);
+      qo::common::AppendHex(text, bytes.data(), 8, kLower);
       text += " ... ";
-      AppendHex(text, bytes.data() + bytes.size() - 8, 8);
+      qo::common::AppendHex(text, bytes.data() + bytes.size() - 8, 8, kLower);
     }
     text += "}";
     return text;
@@ -53,20 +48,24 @@ struct QoDataObject final : QoObject {
   const std::vector<uint8_t> bytes;
 };
 
-const QoDataObject* AsData(QoTypeRef ref) { return qo::As<QoDataObject>(ref, kQoTypeData); }
+const QoDataObject* AsData(QoTypeRef ref) { return qo::object::As<QoDataObject>(ref, kQoTypeData); }
 
 }  // namespace
 
 QoDataRef QoDataCreate(const uint8_t* bytes, size_t length) {
-  if (bytes == nullptr && length != 0) return nullptr;
-  std::vector<uint8_t> copy;
-  if (length != 0) copy.assign(bytes, bytes + length);
-  return qo::Make<QoDataObject>(std::move(copy));
+  return qo::Guarded<QoDataRef>(nullptr, [&]() -> QoDataRef {
+    if (bytes == nullptr && length != 0) return nullptr;
+    std::vector<uint8_t> copy;
+    if (length != 0) copy.assign(bytes, bytes + length);
+    return qo::object::Make<QoDataObject>(std::move(copy));
+  });
 }
 
 QoDataRef QoDataCreateCopy(QoDataRef data) {
-  const auto* source = AsData(data);
-  return source != nullptr ? qo::Make<QoDataObject>(source->bytes) : nullptr;
+  return qo::Guarded<QoDataRef>(nullptr, [&]() -> QoDataRef {
+    const auto* source = AsData(data);
+    return source != nullptr ? qo::object::Make<QoDataObject>(source->bytes) : nullptr;
+  });
 }
 
 const uint8_t* QoDataGetBytePtr(QoDataRef data) {

@@ -8,6 +8,7 @@
 #include "object/container_text.h"
 #include "object/string_object.h"
 #include "qo/collections.h"
+#include "qo/guarded.hpp"
 
 namespace {
 
@@ -31,8 +32,8 @@ struct QoDictionaryObject final : QoObject {
   std::string Describe() const override {
     std::string text = "{\n";
     for (const auto& [key, value] : entries) {
-      text += "    " + qo::IndentFollowingLines(key->Describe()) + " = " +
-              qo::IndentFollowingLines(value->Describe()) + ";\n";
+      text += "    " + qo::object::IndentFollowingLines(key->Describe()) + " = " +
+              qo::object::IndentFollowingLines(value->Describe()) + ";\n";
     }
     text += "}";
     return text;
@@ -46,7 +47,7 @@ struct QoDictionaryObject final : QoObject {
       QoRelease(std::exchange(slot, value));
       return;
     }
-    QoTypeRef held_key = qo::AsMutableString(const_cast<QoObject*>(key)) != nullptr
+    QoTypeRef held_key = qo::object::AsMutableString(const_cast<QoObject*>(key)) != nullptr
                              ? QoStringCreateCopy(key)
                              : QoRetain(key);
     entries.emplace_back(held_key, QoRetain(value));
@@ -58,19 +59,23 @@ struct QoDictionaryObject final : QoObject {
 };
 
 const QoDictionaryObject* AsDictionary(QoTypeRef ref) {
-  return qo::As<QoDictionaryObject>(ref, kQoTypeDictionary);
+  return qo::object::As<QoDictionaryObject>(ref, kQoTypeDictionary);
 }
 
 }  // namespace
 
 QoMutableDictionaryRef QoDictionaryCreateMutable(void) {
-  return qo::Make<QoDictionaryObject>();
+  return qo::Guarded<QoMutableDictionaryRef>(nullptr, [&]() -> QoMutableDictionaryRef {
+    return qo::object::Make<QoDictionaryObject>();
+  });
 }
 
 void QoDictionarySetValue(QoMutableDictionaryRef dictionary, QoTypeRef key, QoTypeRef value) {
-  auto* target = qo::AsMutable<QoDictionaryObject>(dictionary, kQoTypeDictionary);
-  if (target == nullptr || key == nullptr || value == nullptr) return;
-  target->Set(key, value);
+  qo::GuardedVoid([&] {
+    auto* target = qo::object::AsMutable<QoDictionaryObject>(dictionary, kQoTypeDictionary);
+    if (target == nullptr || key == nullptr || value == nullptr) return;
+    target->Set(key, value);
+  });
 }
 
 QoTypeRef QoDictionaryGetValue(QoDictionaryRef dictionary, QoTypeRef key) {
@@ -88,9 +93,11 @@ size_t QoDictionaryGetCount(QoDictionaryRef dictionary) {
 // Reads the entry list afresh at every step, so an applier that sets values stays memory-safe.
 void QoDictionaryApplyFunction(QoDictionaryRef dictionary, QoDictionaryApplierFunction applier,
                                void* context) {
-  const auto* source = AsDictionary(dictionary);
-  if (source == nullptr || applier == nullptr) return;
-  for (size_t position = 0; position < source->entries.size(); ++position) {
-    applier(source->entries[position].first, source->entries[position].second, context);
-  }
+  qo::GuardedVoid([&] {
+    const auto* source = AsDictionary(dictionary);
+    if (source == nullptr || applier == nullptr) return;
+    for (size_t position = 0; position < source->entries.size(); ++position) {
+      applier(source->entries[position].first, source->entries[position].second, context);
+    }
+  });
 }

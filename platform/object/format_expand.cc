@@ -10,7 +10,7 @@
 
 #include "object/string_object.h"
 
-namespace qo {
+namespace qo::object {
 namespace {
 
 enum class Length { kDefault, kChar, kShort, kLong };
@@ -327,4 +327,4 @@ std::optional<std::u16string> ExpandFormat(std::u16string_view format, const QoF
   return out;
 }
 
-}  // namespace qo
+}  // namespace qo::object

@@ -9,7 +9,7 @@
 
 #include "qo/format.h"
 
-namespace qo {
+namespace qo::object {
 
 // Widths and precisions above this are refused, so a bad format cannot ask for gigabytes.
 inline constexpr size_t kMaxFormatWidth = 4096;
@@ -19,6 +19,6 @@ inline constexpr size_t kMaxFormatWidth = 4096;
 std::optional<std::u16string> ExpandFormat(std::u16string_view format, const QoFormatArg* args,
                                            size_t count);
 
-}  // namespace qo
+}  // namespace qo::object
 
 #endif

@@ -6,7 +6,7 @@
 #include <array>
 #include <optional>
 
-namespace qo {
+namespace qo::object {
 
 namespace {
 
@@ -61,4 +61,4 @@ const icu::number::LocalizedNumberFormatter* ThreadDecimalFormatter(const std::s
   return &*slot.formatter;
 }
 
-}  // namespace qo
+}  // namespace qo::object

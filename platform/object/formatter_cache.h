@@ -7,7 +7,7 @@
 
 #include <string>
 
-namespace qo {
+namespace qo::object {
 
 // The calling thread's decimal formatter for the locale and digits; valid until the thread's
 // next call here. nullptr when ICU cannot make one.
@@ -15,6 +15,6 @@ const icu::number::LocalizedNumberFormatter* ThreadDecimalFormatter(const std::s
                                                                     int32_t min_fraction_digits,
                                                                     int32_t max_fraction_digits);
 
-}  // namespace qo
+}  // namespace qo::object
 
 #endif

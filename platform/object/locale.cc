@@ -1,55 +1,37 @@
-// The current locale: a set-up value published whole through one atomic pointer, else the
-// environment (LC_ALL, LC_NUMERIC, LANG) read once. Published ids are interned and never freed,
-// so a reader holding an old pointer stays valid after a later change.
+// The current locale: a set-up value published whole, else the environment (LC_ALL,
+// LC_NUMERIC, LANG) read once. Published ids are never freed, so a reader holding an old
+// pointer stays valid after a later change.
 #include "object/locale.h"
 
 #include <unicode/uloc.h>
 
-#include <atomic>
 #include <cstdlib>
-#include <map>
 #include <memory>
-#include <mutex>
 
 #include "object/string_object.h"
 #include "qo/format.h"
+#include "qo/guarded.hpp"
+#include "qo/published.hpp"
 #include "qo/setup.h"
 
-namespace qo {
+namespace qo::object {
 
 namespace {
 
 constexpr const char* kPOSIXLocale = "en_US_POSIX";
 
-struct PublishedIds {
-  std::mutex lock;  // taken only when the locale is set, never on the read path
-  std::map<std::string, std::unique_ptr<const std::string>> ids;
-};
-
-PublishedIds& Published() {
-  static auto* published = new PublishedIds;  // never destroyed: readers may outlive statics
-  return *published;
-}
-
-const std::string* Intern(std::string id) {
-  PublishedIds& published = Published();
-  std::lock_guard<std::mutex> hold(published.lock);
-  auto& slot = published.ids[id];
-  if (!slot) slot = std::make_unique<const std::string>(std::move(id));
-  return slot.get();
-}
-
-std::atomic<const std::string*> set_up_id{nullptr};
+// Trivially destructible, so it stays usable while other statics are torn down at exit.
+Published<std::string> gSetUpId;
 
 // The environment is read once: getenv is not safe against a concurrent setenv anyway.
 const std::string* EnvironmentId() {
-  static const std::string* const id = [] {
+  static const std::string* const id = new std::string([] {
     for (const char* variable : {"LC_ALL", "LC_NUMERIC", "LANG"}) {
       const char* value = std::getenv(variable);
-      if (value != nullptr && value[0] != '\0') return Intern(NormalizeLocaleId(value));
+      if (value != nullptr && value[0] != '\0') return NormalizeLocaleId(value);
     }
-    return Intern(kPOSIXLocale);
-  }();
+    return std::string(kPOSIXLocale);
+  }());
   return id;
 }
 
@@ -68,15 +50,18 @@ std::string NormalizeLocaleId(std::string_view name) {
 }
 
 const std::string* CurrentLocaleId() {
-  const std::string* id = set_up_id.load(std::memory_order_acquire);
+  const std::string* id = gSetUpId.Get();
   return id != nullptr ? id : EnvironmentId();
 }
 
-}  // namespace qo
+}  // namespace qo::object
 
 void QoSetupSetCurrentLocale(const char* localeId) {
-  const std::string* id = localeId != nullptr ? qo::Intern(qo::NormalizeLocaleId(localeId)) : nullptr;
-  qo::set_up_id.store(id, std::memory_order_release);
+  qo::GuardedVoid([&] {
+    qo::object::gSetUpId.Publish(localeId != nullptr
+                              ? std::make_unique<const std::string>(qo::object::NormalizeLocaleId(localeId))
+                              : nullptr);
+  });
 }
 
 namespace {
@@ -84,23 +69,27 @@ namespace {
 struct QoLocaleObject final : QoObject {
   explicit QoLocaleObject(const std::string* locale_id) : QoObject(kQoTypeLocale), id(locale_id) {}
   std::string Describe() const override {
-    return qo::DescribeAddress("QoLocale", this) + " [" + *id + "]";
+    return qo::object::DescribeAddress("QoLocale", this) + " [" + *id + "]";
   }
   const std::string* const id;
 };
 
 }  // namespace
 
-QoLocaleRef QoLocaleCopyCurrent(void) { return qo::Make<QoLocaleObject>(qo::CurrentLocaleId()); }
+QoLocaleRef QoLocaleCopyCurrent(void) {
+  return qo::Guarded<QoLocaleRef>(nullptr, [&]() -> QoLocaleRef {
+    return qo::object::Make<QoLocaleObject>(qo::object::CurrentLocaleId());
+  });
+}
 
 const char* QoLocaleGetIdentifier(QoLocaleRef locale) {
-  const auto* source = qo::As<QoLocaleObject>(locale, kQoTypeLocale);
+  const auto* source = qo::object::As<QoLocaleObject>(locale, kQoTypeLocale);
   return source != nullptr ? source->id->c_str() : nullptr;
 }
 
-namespace qo {
+namespace qo::object {
 const std::string* LocaleIdOf(QoLocaleRef locale) {
   const auto* source = As<QoLocaleObject>(locale, kQoTypeLocale);
   return source != nullptr ? source->id : nullptr;
 }
-}  // namespace qo
+}  // namespace qo::object

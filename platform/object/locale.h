@@ -7,7 +7,7 @@
 
 #include "qo/base.h"
 
-namespace qo {
+namespace qo::object {
 
 // The locale id in use now: the one set up by QoSetupSetCurrentLocale, else the one the
 // environment names. The string is immutable and lives for the whole process.
@@ -20,6 +20,6 @@ std::string NormalizeLocaleId(std::string_view name);
 // The interned id a locale object holds; nullptr when `locale` is not a locale.
 const std::string* LocaleIdOf(QoLocaleRef locale);
 
-}  // namespace qo
+}  // namespace qo::object
 
 #endif

@@ -6,6 +6,7 @@
 
 #include "object/string_object.h"
 #include "qo/collections.h"
+#include "qo/guarded.hpp"
 
 namespace {
 
@@ -52,7 +53,7 @@ struct QoNumberObject final : QoObject {
 };
 
 const QoNumberObject* AsNumber(QoTypeRef ref) {
-  return qo::As<QoNumberObject>(ref, kQoTypeNumber);
+  return qo::object::As<QoNumberObject>(ref, kQoTypeNumber);
 }
 
 struct QoBooleanObject final : QoObject {
@@ -64,10 +65,20 @@ struct QoBooleanObject final : QoObject {
 }  // namespace
 
 QoNumberRef QoNumberCreateInt32(int32_t value) {
-  return qo::Make<QoNumberObject>(static_cast<int64_t>(value));
+  return qo::Guarded<QoNumberRef>(nullptr, [&]() -> QoNumberRef {
+    return qo::object::Make<QoNumberObject>(static_cast<int64_t>(value));
+  });
 }
-QoNumberRef QoNumberCreateInt64(int64_t value) { return qo::Make<QoNumberObject>(value); }
-QoNumberRef QoNumberCreateDouble(double value) { return qo::Make<QoNumberObject>(value); }
+QoNumberRef QoNumberCreateInt64(int64_t value) {
+  return qo::Guarded<QoNumberRef>(nullptr, [&]() -> QoNumberRef {
+    return qo::object::Make<QoNumberObject>(value);
+  });
+}
+QoNumberRef QoNumberCreateDouble(double value) {
+  return qo::Guarded<QoNumberRef>(nullptr, [&]() -> QoNumberRef {
+    return qo::object::Make<QoNumberObject>(value);
+  });
+}
 
 bool QoNumberIsFloat(QoNumberRef number) {
   const auto* source = AsNumber(number);
@@ -99,16 +110,16 @@ double QoNumberGetDouble(QoNumberRef number) {
 }
 
 QoBooleanRef QoBooleanGetTrue(void) {
-  static const QoBooleanRef yes = qo::MakeImmortal(qo::Make<QoBooleanObject>(true));
+  static const QoBooleanRef yes = qo::object::MakeImmortal(qo::object::Make<QoBooleanObject>(true));
   return yes;
 }
 
 QoBooleanRef QoBooleanGetFalse(void) {
-  static const QoBooleanRef no = qo::MakeImmortal(qo::Make<QoBooleanObject>(false));
+  static const QoBooleanRef no = qo::object::MakeImmortal(qo::object::Make<QoBooleanObject>(false));
   return no;
 }
 
 bool QoBooleanGetValue(QoBooleanRef boolean) {
-  const auto* source = qo::As<QoBooleanObject>(boolean, kQoTypeBoolean);
+  const auto* source = qo::object::As<QoBooleanObject>(boolean, kQoTypeBoolean);
   return source != nullptr && source->value;
 }

@@ -10,6 +10,7 @@
 #include "object/string_object.h"
 #include "qo/collections.h"
 #include "qo/format.h"
+#include "qo/guarded.hpp"
 
 namespace {
 
@@ -20,7 +21,7 @@ struct QoNumberFormatterObject final : QoObject {
   explicit QoNumberFormatterObject(const std::string* locale)
       : QoObject(kQoTypeNumberFormatter), locale_id(locale) {}
   std::string Describe() const override {
-    return qo::DescribeAddress("QoNumberFormatter", this) + " [" + *locale_id + "]";
+    return qo::object::DescribeAddress("QoNumberFormatter", this) + " [" + *locale_id + "]";
   }
 
   const std::string* const locale_id;
@@ -30,54 +31,62 @@ struct QoNumberFormatterObject final : QoObject {
 };
 
 const QoNumberFormatterObject* AsFormatter(QoTypeRef ref) {
-  return qo::As<QoNumberFormatterObject>(ref, kQoTypeNumberFormatter);
+  return qo::object::As<QoNumberFormatterObject>(ref, kQoTypeNumberFormatter);
 }
 
 }  // namespace
 
 QoNumberFormatterRef QoNumberFormatterCreate(QoLocaleRef locale, QoNumberFormatterStyle style) {
-  const std::string* id = qo::LocaleIdOf(locale);
-  if (id == nullptr || style != kQoNumberFormatterDecimalStyle) return nullptr;
-  return qo::Make<QoNumberFormatterObject>(id);
+  return qo::Guarded<QoNumberFormatterRef>(nullptr, [&]() -> QoNumberFormatterRef {
+    const std::string* id = qo::object::LocaleIdOf(locale);
+    if (id == nullptr || style != kQoNumberFormatterDecimalStyle) return nullptr;
+    return qo::object::Make<QoNumberFormatterObject>(id);
+  });
 }
 
 // Setting the minimum above the maximum raises the maximum; setting the maximum below the
 // minimum lowers the minimum; so the last setting always holds.
 void QoNumberFormatterSetProperty(QoNumberFormatterRef formatter,
                                   QoNumberFormatterProperty property, QoNumberRef value) {
-  const auto* target = AsFormatter(formatter);
-  int32_t digits;
-  if (target == nullptr || !QoNumberGetInt32(value, &digits)) return;
-  digits = std::clamp(digits, 0, kMaxFractionDigits);
-  if (property == kQoNumberFormatterMinFractionDigits) {
-    target->min_digits.store(digits, std::memory_order_relaxed);
-    if (target->max_digits.load(std::memory_order_relaxed) < digits) {
-      target->max_digits.store(digits, std::memory_order_relaxed);
-    }
-  } else if (property == kQoNumberFormatterMaxFractionDigits) {
-    target->max_digits.store(digits, std::memory_order_relaxed);
-    if (target->min_digits.load(std::memory_order_relaxed) > digits) {
+  qo::GuardedVoid([&] {
+    const auto* target = AsFormatter(formatter);
+    int32_t digits;
+    if (target == nullptr || !QoNumberGetInt32(value, &digits)) return;
+    digits = std::clamp(digits, 0, kMaxFractionDigits);
+    if (property == kQoNumberFormatterMinFractionDigits) {
       target->min_digits.store(digits, std::memory_order_relaxed);
+      if (target->max_digits.load(std::memory_order_relaxed) < digits) {
+        target->max_digits.store(digits, std::memory_order_relaxed);
+      }
+    } else if (property == kQoNumberFormatterMaxFractionDigits) {
+      target->max_digits.store(digits, std::memory_order_relaxed);
+      if (target->min_digits.load(std::memory_order_relaxed) > digits) {
+        target->min_digits.store(digits, std::memory_order_relaxed);
+      }
     }
-  }
+  });
 }
 
 QoStringRef QoNumberFormatterCreateStringWithDouble(QoNumberFormatterRef formatter, double value) {
-  const auto* source = AsFormatter(formatter);
-  if (source == nullptr) return nullptr;
-  int32_t min_digits = source->min_digits.load(std::memory_order_relaxed);
-  int32_t max_digits = std::max(min_digits, source->max_digits.load(std::memory_order_relaxed));
-  const auto* icu_formatter = qo::ThreadDecimalFormatter(*source->locale_id, min_digits, max_digits);
-  if (icu_formatter == nullptr) return nullptr;
-  UErrorCode status = U_ZERO_ERROR;
-  icu::UnicodeString text = icu_formatter->formatDouble(value, status).toString(status);
-  if (U_FAILURE(status)) return nullptr;
-  return qo::CreateStringFromUTF16(
-      std::u16string(reinterpret_cast<const char16_t*>(text.getBuffer()),
-                     static_cast<size_t>(text.length())));
+  return qo::Guarded<QoStringRef>(nullptr, [&]() -> QoStringRef {
+    const auto* source = AsFormatter(formatter);
+    if (source == nullptr) return nullptr;
+    int32_t min_digits = source->min_digits.load(std::memory_order_relaxed);
+    int32_t max_digits = std::max(min_digits, source->max_digits.load(std::memory_order_relaxed));
+    const auto* icu_formatter = qo::object::ThreadDecimalFormatter(*source->locale_id, min_digits, max_digits);
+    if (icu_formatter == nullptr) return nullptr;
+    UErrorCode status = U_ZERO_ERROR;
+    icu::UnicodeString text = icu_formatter->formatDouble(value, status).toString(status);
+    if (U_FAILURE(status)) return nullptr;
+    return qo::object::CreateStringFromUTF16(
+        std::u16string(reinterpret_cast<const char16_t*>(text.getBuffer()),
+                       static_cast<size_t>(text.length())));
+  });
 }
 
 // The float's own value, widened exactly.
 QoStringRef QoNumberFormatterCreateStringWithFloat(QoNumberFormatterRef formatter, float value) {
-  return QoNumberFormatterCreateStringWithDouble(formatter, static_cast<double>(value));
+  return qo::Guarded<QoStringRef>(nullptr, [&]() -> QoStringRef {
+    return QoNumberFormatterCreateStringWithDouble(formatter, static_cast<double>(value));
+  });
 }

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "object/string_object.h"
+#include "qo/guarded.hpp"
 
 namespace {
 // Trivially destructible, so it stays usable while other statics are torn down at exit.
@@ -21,12 +22,12 @@ QoObject::~QoObject() {
 }
 
 std::string QoObject::Describe() const {
-  return qo::DescribeAddress("QoObject", this);
+  return qo::object::DescribeAddress("QoObject", this);
 }
 
 size_t QoObject::Hash() const { return std::hash<const void*>{}(this); }
 
-namespace qo {
+namespace qo::object {
 namespace detail {
 void UncountLiveObject() { live_objects.fetch_sub(1, std::memory_order_relaxed); }
 }  // namespace detail
@@ -36,7 +37,7 @@ std::string DescribeAddress(const char* kind_name, const void* address) {
   std::snprintf(text, sizeof text, "<%s %p>", kind_name, address);
   return text;
 }
-}  // namespace qo
+}  // namespace qo::object
 
 QoTypeRef QoRetain(QoTypeRef object) {
   if (object != nullptr && !object->immortal) {
@@ -78,8 +79,10 @@ bool QoEqual(QoTypeRef a, QoTypeRef b) {
 }
 
 QoStringRef QoCopyDescription(QoTypeRef object) {
-  if (object == nullptr) return nullptr;
-  return qo::CreateStringFromUTF8(object->Describe());
+  return qo::Guarded<QoStringRef>(nullptr, [&]() -> QoStringRef {
+    if (object == nullptr) return nullptr;
+    return qo::object::CreateStringFromUTF8(object->Describe());
+  });
 }
 
 int64_t QoLiveObjectCount(void) { return live_objects.load(std::memory_order_relaxed); }

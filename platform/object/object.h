@@ -27,7 +27,7 @@ struct QoObject {
   bool immortal = false;  // constants: retain and release do nothing
 };
 
-namespace qo {
+namespace qo::object {
 
 // Allocates an object with one reference, owned by the caller.
 template <class T, class... Args>
@@ -58,6 +58,6 @@ T* AsMutable(QoTypeRef ref, QoTypeKind kind) {
   return const_cast<T*>(As<T>(ref, kind));
 }
 
-}  // namespace qo
+}  // namespace qo::object
 
 #endif

@@ -1,7 +1,10 @@
 // Once-only initialization on a 32-bit flag: 0 not started, 1 filling, 2 done. After the
 // fill a caller pays one acquire load; callers arriving during the fill sleep on the flag.
+// A fill that throws leaves the flag not started, so the next caller (a sleeping one too)
+// fills instead of waiting for ever.
 #include <atomic>
 
+#include "qo/guarded.hpp"
 #include "qo/runtime.h"
 
 namespace {
@@ -13,17 +16,23 @@ constexpr int32_t kDone = 2;
 void QoOnce(QoOnceFlag* flag, void (*fill)(void* context), void* context) {
   if (flag == nullptr) return;
   std::atomic_ref<int32_t> state(*flag);
-  if (state.load(std::memory_order_acquire) == kDone) return;
-  int32_t expected = kNotStarted;
-  if (state.compare_exchange_strong(expected, kFilling, std::memory_order_acquire,
-                                    std::memory_order_acquire)) {
-    if (fill != nullptr) fill(context);
-    state.store(kDone, std::memory_order_release);
+  for (;;) {
+    int32_t seen = state.load(std::memory_order_acquire);
+    if (seen == kDone) return;
+    if (seen == kFilling) {
+      state.wait(kFilling, std::memory_order_acquire);
+      continue;
+    }
+    if (!state.compare_exchange_strong(seen, kFilling, std::memory_order_acquire,
+                                       std::memory_order_acquire)) {
+      continue;
+    }
+    bool filled = qo::Guarded(false, [&] {
+      if (fill != nullptr) fill(context);
+      return true;
+    });
+    state.store(filled ? kDone : kNotStarted, std::memory_order_release);
     state.notify_all();
     return;
-  }
-  while (expected != kDone) {
-    state.wait(expected, std::memory_order_acquire);
-    expected = state.load(std::memory_order_acquire);
   }
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "object/object.h"
+#include "qo/guarded.hpp"
 #include "qo/runtime.h"
 
 namespace {
@@ -50,13 +51,19 @@ thread_local PoolStack thread_pools;
 
 }  // namespace
 
-QoPoolToken QoPoolPush(void) { return thread_pools.Push(); }
+QoPoolToken QoPoolPush(void) {
+  return qo::Guarded<QoPoolToken>(0, [&]() -> QoPoolToken {
+    return thread_pools.Push();
+  });
+}
 
 void QoPoolPop(QoPoolToken token) { thread_pools.Pop(token); }
 
 QoTypeRef QoDeferRelease(QoTypeRef object) {
-  if (object != nullptr) thread_pools.Defer(object);
-  return object;
+  return qo::Guarded<QoTypeRef>(object, [&]() -> QoTypeRef {
+    if (object != nullptr) thread_pools.Defer(object);
+    return object;
+  });
 }
 
 size_t QoPoolPendingCount(void) { return thread_pools.Pending(); }

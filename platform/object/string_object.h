@@ -26,7 +26,7 @@ struct QoStringObject final : QoObject {
   const bool is_mutable;
 };
 
-namespace qo {
+namespace qo::object {
 
 // "<Kind 0x...>", the prefix of the descriptions of objects without a text of their own.
 std::string DescribeAddress(const char* kind_name, const void* address);
@@ -37,6 +37,12 @@ std::optional<std::u16string> DecodeUTF8(std::string_view bytes);
 std::u16string DecodeUTF8Lenient(std::string_view bytes);
 // UTF-16 to UTF-8; a lone surrogate becomes U+FFFD.
 std::string EncodeUTF8(std::u16string_view text);
+
+// The UTF-8 text of a string; empty for anything else.
+inline std::string_view TextOf(QoStringRef string) {
+  const QoStringObject* text = As<QoStringObject>(string, kQoTypeString);
+  return text != nullptr ? std::string_view(text->utf8) : std::string_view();
+}
 
 // Owned strings from text; NULL when `utf8` is not well-formed.
 QoStringRef CreateStringFromUTF8(std::string_view utf8);
@@ -53,6 +59,6 @@ inline QoStringObject* AsMutableString(QoTypeRef ref) {
   return (string != nullptr && string->is_mutable) ? string : nullptr;
 }
 
-}  // namespace qo
+}  // namespace qo::object
 
 #endif

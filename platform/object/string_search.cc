@@ -7,6 +7,7 @@
 
 #include "object/string_object.h"
 #include "qo/collections.h"
+#include "qo/guarded.hpp"
 
 namespace {
 
@@ -72,7 +73,7 @@ QoRange FindExact(const std::u16string& haystack, const std::u16string& needle) 
 QoArrayRef ArrayOfStrings(const std::vector<std::u16string>& pieces) {
   std::vector<QoTypeRef> strings;
   strings.reserve(pieces.size());
-  for (const auto& piece : pieces) strings.push_back(qo::CreateStringFromUTF16(piece));
+  for (const auto& piece : pieces) strings.push_back(qo::object::CreateStringFromUTF16(piece));
   QoArrayRef array = QoArrayCreate(strings.data(), strings.size());
   for (QoTypeRef string : strings) QoRelease(string);
   return array;
@@ -81,30 +82,34 @@ QoArrayRef ArrayOfStrings(const std::vector<std::u16string>& pieces) {
 }  // namespace
 
 QoRange QoStringFind(QoStringRef string, QoStringRef needle, QoCompareOptions options) {
-  const auto* haystack = qo::AsString(string);
-  const auto* sought = qo::AsString(needle);
-  if (haystack == nullptr || sought == nullptr) return kNotFound;
-  if ((options & kQoCompareCaseInsensitive) != 0) return FindFolded(haystack->utf16, sought->utf16);
-  return FindExact(haystack->utf16, sought->utf16);
+  return qo::Guarded<QoRange>(kNotFound, [&]() -> QoRange {
+    const auto* haystack = qo::object::AsString(string);
+    const auto* sought = qo::object::AsString(needle);
+    if (haystack == nullptr || sought == nullptr) return kNotFound;
+    if ((options & kQoCompareCaseInsensitive) != 0) return FindFolded(haystack->utf16, sought->utf16);
+    return FindExact(haystack->utf16, sought->utf16);
+  });
 }
 
 QoArrayRef QoStringCreateArrayBySeparatingStrings(QoStringRef string, QoStringRef separator) {
-  const auto* text = qo::AsString(string);
-  const auto* between = qo::AsString(separator);
-  if (text == nullptr || between == nullptr) return nullptr;
-  std::vector<std::u16string> pieces;
-  if (between->utf16.empty()) {
-    pieces.push_back(text->utf16);
+  return qo::Guarded<QoArrayRef>(nullptr, [&]() -> QoArrayRef {
+    const auto* text = qo::object::AsString(string);
+    const auto* between = qo::object::AsString(separator);
+    if (text == nullptr || between == nullptr) return nullptr;
+    std::vector<std::u16string> pieces;
+    if (between->utf16.empty()) {
+      pieces.push_back(text->utf16);
+      return ArrayOfStrings(pieces);
+    }
+    size_t start = 0;
+    for (size_t at = text->utf16.find(between->utf16); at != std::u16string::npos;
+         at = text->utf16.find(between->utf16, start)) {
+      pieces.push_back(text->utf16.substr(start, at - start));
+      start = at + between->utf16.size();
+    }
+    pieces.push_back(text->utf16.substr(start));
     return ArrayOfStrings(pieces);
-  }
-  size_t start = 0;
-  for (size_t at = text->utf16.find(between->utf16); at != std::u16string::npos;
-       at = text->utf16.find(between->utf16, start)) {
-    pieces.push_back(text->utf16.substr(start, at - start));
-    start = at + between->utf16.size();
-  }
-  pieces.push_back(text->utf16.substr(start));
-  return ArrayOfStrings(pieces);
+  });
 }
 
 namespace {
@@ -122,20 +127,22 @@ bool SetHasCodePoint(const std::u16string& set, UChar32 sought) {
 // Compares whole code points, so a character outside the BMP in the set matches only itself
 // (its surrogate halves alone do not).
 bool QoStringFindCharacterFromSet(QoStringRef string, QoStringRef characterSet, QoRange* found) {
-  const auto* text = qo::AsString(string);
-  const auto* set = qo::AsString(characterSet);
-  if (text == nullptr || set == nullptr) return false;
-  size_t index = 0;
-  while (index < text->utf16.size()) {
-    size_t start = index;
-    UChar32 code_point;
-    U16_NEXT(text->utf16.data(), index, text->utf16.size(), code_point);
-    if (SetHasCodePoint(set->utf16, code_point)) {
-      if (found != nullptr) {
-        *found = QoRange{static_cast<int64_t>(start), static_cast<int64_t>(index - start)};
+  return qo::Guarded<bool>(false, [&]() -> bool {
+    const auto* text = qo::object::AsString(string);
+    const auto* set = qo::object::AsString(characterSet);
+    if (text == nullptr || set == nullptr) return false;
+    size_t index = 0;
+    while (index < text->utf16.size()) {
+      size_t start = index;
+      UChar32 code_point;
+      U16_NEXT(text->utf16.data(), index, text->utf16.size(), code_point);
+      if (SetHasCodePoint(set->utf16, code_point)) {
+        if (found != nullptr) {
+          *found = QoRange{static_cast<int64_t>(start), static_cast<int64_t>(index - start)};
+        }
+        return true;
       }
-      return true;
     }
-  }
-  return false;
+    return false;
+  });
 }

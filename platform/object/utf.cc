@@ -4,7 +4,7 @@
 
 #include "object/string_object.h"
 
-namespace qo {
+namespace qo::object {
 
 namespace {
 constexpr UChar32 kReplacement = 0xFFFD;
@@ -47,4 +47,4 @@ std::string EncodeUTF8(std::u16string_view text) {
   return bytes;
 }
 
-}  // namespace qo
+}  // namespace qo::object

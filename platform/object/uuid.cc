@@ -4,29 +4,19 @@
 #include <functional>
 #include <string_view>
 
+#include "common/text.h"
 #include "object/string_object.h"
 #include "qo/collections.h"
+#include "qo/guarded.hpp"
 
 namespace {
-
-std::string UUIDText(const std::array<uint8_t, 16>& bytes) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  std::string text;
-  text.reserve(36);
-  for (size_t index = 0; index < bytes.size(); ++index) {
-    if (index == 4 || index == 6 || index == 8 || index == 10) text += '-';
-    text += kDigits[bytes[index] >> 4];
-    text += kDigits[bytes[index] & 0x0F];
-  }
-  return text;
-}
 
 struct QoUUIDObject final : QoObject {
   explicit QoUUIDObject(const uint8_t* source) : QoObject(kQoTypeUUID) {
     std::memcpy(bytes.data(), source, bytes.size());
   }
   std::string Describe() const override {
-    return qo::DescribeAddress("QoUUID", this) + " " + UUIDText(bytes);
+    return qo::object::DescribeAddress("QoUUID", this) + " " + qo::common::UUIDText(bytes);
   }
   bool Equals(const QoObject& other) const override {
     return static_cast<const QoUUIDObject&>(other).bytes == bytes;
@@ -35,16 +25,18 @@ struct QoUUIDObject final : QoObject {
     return std::hash<std::string_view>{}(
         std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   }
-  std::array<uint8_t, 16> bytes{};
+  qo::common::UUIDBytes bytes{};
 };
 
-const QoUUIDObject* AsUUID(QoTypeRef ref) { return qo::As<QoUUIDObject>(ref, kQoTypeUUID); }
+const QoUUIDObject* AsUUID(QoTypeRef ref) { return qo::object::As<QoUUIDObject>(ref, kQoTypeUUID); }
 
 }  // namespace
 
 QoUUIDRef QoUUIDCreateFromBytes(const uint8_t bytes[16]) {
-  if (bytes == nullptr) return nullptr;
-  return qo::Make<QoUUIDObject>(bytes);
+  return qo::Guarded<QoUUIDRef>(nullptr, [&]() -> QoUUIDRef {
+    if (bytes == nullptr) return nullptr;
+    return qo::object::Make<QoUUIDObject>(bytes);
+  });
 }
 
 void QoUUIDGetBytes(QoUUIDRef uuid, uint8_t bytes[16]) {
@@ -58,6 +50,8 @@ void QoUUIDGetBytes(QoUUIDRef uuid, uint8_t bytes[16]) {
 }
 
 QoStringRef QoUUIDCreateString(QoUUIDRef uuid) {
-  const auto* source = AsUUID(uuid);
-  return source != nullptr ? qo::CreateStringFromUTF8(UUIDText(source->bytes)) : nullptr;
+  return qo::Guarded<QoStringRef>(nullptr, [&]() -> QoStringRef {
+    const auto* source = AsUUID(uuid);
+    return source != nullptr ? qo::object::CreateStringFromUTF8(qo::common::UUIDText(source->bytes)) : nullptr;
+  });
 }

@@ -1,16 +1,17 @@
 // The writers through which a library's lines leave the process: the system log (error level
 // and error priority), standard output and standard error. A writer hook set up for tests
 // takes every line instead; it is published whole (function and context in one immutable
-// pair behind an atomic pointer), so writers take no lock.
+// pair), so writers take no lock.
 #include <syslog.h>
 
 #include <atomic>
 #include <cstdio>
-#include <mutex>
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "object/object.h"
+#include "qo/guarded.hpp"
+#include "qo/published.hpp"
 #include "qo/runtime.h"
 #include "qo/setup.h"
 #include "qo/string.h"
@@ -22,21 +23,14 @@ struct Hook {
   void* context;
 };
 
-std::atomic<const Hook*> writer_hook{nullptr};
-std::atomic<bool> error_log_enabled{true};
-
 // Hooks once published are kept for the life of the process: a writer may still be calling
 // one that was just replaced.
-void KeepAlive(const Hook* hook) {
-  static std::mutex lock;
-  static auto* kept = new std::vector<const Hook*>;
-  std::lock_guard<std::mutex> hold(lock);
-  kept->push_back(hook);
-}
+qo::Published<Hook> writer_hook;
+std::atomic<bool> error_log_enabled{true};
 
 // True when the hook took the line.
 bool ToHook(QoWriter writer, const char* text) {
-  const Hook* hook = writer_hook.load(std::memory_order_acquire);
+  const Hook* hook = writer_hook.Get();
   if (hook == nullptr) return false;
   hook->function(writer, text, hook->context);
   return true;
@@ -58,12 +52,9 @@ void WriteLine(FILE* stream, const char* text) {
 }  // namespace
 
 void QoSetupSetWriterHook(QoWriterHook hook, void* context) {
-  const Hook* published = nullptr;
-  if (hook != nullptr) {
-    published = new Hook{hook, context};
-    KeepAlive(published);
-  }
-  writer_hook.store(published, std::memory_order_release);
+  qo::GuardedVoid([&] {
+    writer_hook.Publish(hook != nullptr ? std::make_unique<const Hook>(Hook{hook, context}) : nullptr);
+  });
 }
 
 void QoSetupSetErrorLogEnabled(bool enabled) {
@@ -92,7 +83,9 @@ void QoStdoutLine(const char* text) {
 }
 
 void QoStderrDescription(QoTypeRef object) {
-  std::string description = object != nullptr ? object->Describe() : "(null)";
-  if (ToHook(kQoWriterStderrDescription, description.c_str())) return;
-  WriteLine(stderr, description.c_str());
+  qo::GuardedVoid([&] {
+    std::string description = object != nullptr ? object->Describe() : "(null)";
+    if (ToHook(kQoWriterStderrDescription, description.c_str())) return;
+    WriteLine(stderr, description.c_str());
+  });
 }

@@ -48,6 +48,21 @@ TEST(BundleStrings, TablesThatGiveNoKeys) {
   QoRelease(bundle);
 }
 
+TEST(BundleStrings, ATableLongerThanItsCapGivesNoKeys) {
+  qvn_test::TempBundle dir;
+  const std::string fits = "<plist><dict><key>Key</key><string>kept</string></dict></plist>";
+  const std::string longer = "<plist><dict><key>Key</key><string>kept!</string></dict></plist>";
+  WriteFile(dir.path() / "strings" / "en" / "Fits.plist", fits);
+  WriteFile(dir.path() / "strings" / "en" / "Longer.plist", longer);
+  QoSetupSetPreferredLanguages("en");
+  QoSetupLimitFileReads(kQoFileStringTable, fits.size());
+  QoBundleRef bundle = MakeBundle(dir.path());
+  EXPECT_EQ(Localized(bundle, "Key", "default", "Fits"), "kept");
+  EXPECT_EQ(Localized(bundle, "Key", "default", "Longer"), "default");
+  QoSetupLimitFileReads(kQoFileStringTable, 0);
+  QoRelease(bundle);
+}
+
 TEST(BundleStrings, NonStringValuesAreSkippedAndTheRestKept) {
   qvn_test::TempBundle dir;
   WriteFile(dir.path() / "strings" / "en" / "Mixed.plist",

@@ -147,8 +147,20 @@ INSTANTIATE_TEST_SUITE_P(
         BadText{"{\"registry\": {\"IOService:/\": {\"a\xe2\x82\": 1}}}",
                 "registry.\"IOService:/\": invalid UTF-8 in a member name (line 1, column 35)"},
         BadText{R"({"device_facts": {"HWModelStr": "\ud800"}})",
-                "device_facts.\"HWModelStr\": invalid UTF-8 (line 1, column 40)"}),
+                "device_facts.\"HWModelStr\": invalid UTF-8 (line 1, column 40)"},
+        BadText{R"({"device_facts": {"HWModelStr": "ok\udc00"}})",
+                "device_facts.\"HWModelStr\": invalid UTF-8 (line 1, column 41)"},
+        BadText{R"({"device_facts": {"HWModelStr": "\ud800\u0041"}})",
+                "device_facts.\"HWModelStr\": invalid UTF-8 (line 1, column 45)"}),
     [](const ::testing::TestParamInfo<BadText>& info) { return qvn_test::CaseName(info.param.json); });
+
+// Escapes that pair up, and escapes that are wrong for another reason, are not UTF-8 errors.
+TEST(BadProfile, OnlyBadTextIsReportedAsInvalidUTF8) {
+  EXPECT_EQ(LoadProfile(R"({"device_facts": {"HWModelStr": "\ud83d\ude00 \\udc00"}})"), "");
+  std::string short_escape = LoadProfile(R"({"device_facts": {"HWModelStr": "\ud800\u12"}})");
+  EXPECT_EQ(short_escape.find("UTF-8"), std::string::npos) << short_escape;
+  EXPECT_NE(short_escape.find("line 1, column"), std::string::npos) << short_escape;
+}
 
 // A refused profile leaves the machine in use as it was.
 TEST(BadProfile, MachineInUseIsUnchanged) {
@@ -208,6 +220,18 @@ TEST_F(ProfileFileTest, MissingFileNamesTheFileAndTheReason) {
   char error[512];
   ASSERT_FALSE(QoSetupUseMachineProfileFile(path.c_str(), error, sizeof error));
   EXPECT_EQ(std::string(error), path + ": cannot read: " + std::strerror(ENOENT));
+}
+
+TEST_F(ProfileFileTest, FileLongerThanItsCapCannotBeRead) {
+  const std::string text = R"({"kernel": {"hw.packages": 2}})";
+  std::string path = Write("capped.json", text);
+  char error[512];
+  QoSetupLimitFileReads(kQoFileMachineProfile, text.size() - 1);
+  EXPECT_FALSE(QoSetupUseMachineProfileFile(path.c_str(), error, sizeof error));
+  EXPECT_EQ(std::string(error), path + ": cannot read: " + std::strerror(EFBIG));
+  QoSetupLimitFileReads(kQoFileMachineProfile, text.size());
+  EXPECT_TRUE(QoSetupUseMachineProfileFile(path.c_str(), error, sizeof error)) << error;
+  QoSetupLimitFileReads(kQoFileMachineProfile, 0);
 }
 
 TEST_F(ProfileFileTest, GoodFileLoads) {

@@ -97,18 +97,18 @@ TEST(ObjectCollections, DictionaryReplacesOnSetAndKeepsFirstSetOrder) {
   {
     Owned dictionary(QoDictionaryCreateMutable());
     auto* target = const_cast<QoMutableDictionaryRef>(dictionary.get());
-    const char* pairs[][2] = {{"MacPro", "A"}, {"iMac", "B"}, {"Macmini", "C"}, {"iMac", "D"}};
+    const char* pairs[][2] = {{"TivForge", "A"}, {"TivSlate", "B"}, {"TivMini", "C"}, {"TivSlate", "D"}};
     for (const auto& pair : pairs) {
       Owned key = Str(pair[0]);  // a fresh key object each time: matched by equality
       Owned value = Str(pair[1]);
       QoDictionarySetValue(target, key.get(), value.get());
     }
     EXPECT_EQ(QoDictionaryGetCount(dictionary.get()), 3u);
-    EXPECT_EQ(Text(QoDictionaryGetValue(dictionary.get(), QoStringMakeConstant("iMac"))), "D");
-    EXPECT_EQ(QoDictionaryGetValue(dictionary.get(), QoStringMakeConstant("imac")), nullptr);
+    EXPECT_EQ(Text(QoDictionaryGetValue(dictionary.get(), QoStringMakeConstant("TivSlate"))), "D");
+    EXPECT_EQ(QoDictionaryGetValue(dictionary.get(), QoStringMakeConstant("tivslate")), nullptr);
     Collected collected;
     QoDictionaryApplyFunction(dictionary.get(), Collect, &collected);
-    EXPECT_EQ(collected.keys, (std::vector<std::string>{"MacPro", "iMac", "Macmini"}));
+    EXPECT_EQ(collected.keys, (std::vector<std::string>{"TivForge", "TivSlate", "TivMini"}));
     EXPECT_EQ(collected.values, (std::vector<std::string>{"A", "D", "C"}));
   }
   EXPECT_EQ(QoLiveObjectCount(), live);
@@ -145,11 +145,7 @@ TEST(ObjectCollections, UUIDTextIs36UpperCaseCharactersGrouped8_4_4_4_12) {
   EXPECT_TRUE(QoEqual(uuid.get(), same.get()));
 }
 
-TEST(ObjectCollections, DatesAndDescriptions) {
-  Owned date(QoDateCreate(86400.5));
-  EXPECT_DOUBLE_EQ(QoDateGetSeconds(date.get()), 86400.5);
-  Owned date_text(QoCopyDescription(date.get()));
-  EXPECT_EQ(Text(date_text), "2001-01-02 00:00:00 +0000");
+TEST(ObjectCollections, ContainerDescriptions) {
   Owned dictionary(QoDictionaryCreateMutable());
   Owned number(QoNumberCreateInt32(3));
   QoDictionarySetValue(const_cast<QoMutableDictionaryRef>(dictionary.get()),

@@ -1,6 +1,8 @@
 // Reading XML property lists: every value kind, and inputs that are not property lists.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <sstream>
 #include <string>
 
 #include "platform/bundle_test_util.h"
@@ -18,16 +20,60 @@ QoTypeRef Parse(const std::string& text, std::string* error = nullptr) {
   return plist;
 }
 
-// The body as the writer writes it back (its canonical form), "<null>" when it is no plist.
+// A value written compactly with its kind: string("a"), integer(7), real(2.5), true, false,
+// data(00ff), [a, b] for arrays and {key: value} for dictionaries in their order.
+std::string Shape(QoTypeRef value);
+
+void AppendEntry(QoTypeRef key, QoTypeRef value, void* context) {
+  auto* text = static_cast<std::string*>(context);
+  if (text->back() != '{') *text += ", ";
+  *text += qvn_test::Text(key) + ": " + Shape(value);
+}
+
+std::string Shape(QoTypeRef value) {
+  if (QoIsString(value)) return "string(" + qvn_test::Text(value) + ")";
+  if (QoIsBoolean(value)) return QoBooleanGetValue(value) ? "true" : "false";
+  if (QoIsNumber(value)) {
+    int64_t integer = 0;
+    if (!QoNumberIsFloat(value) && QoNumberGetInt64(value, &integer)) {
+      return "integer(" + std::to_string(integer) + ")";
+    }
+    std::ostringstream real;
+    real << QoNumberGetDouble(value);
+    return "real(" + real.str() + ")";
+  }
+  if (QoIsData(value)) {
+    std::string hex;
+    char digits[3];
+    for (size_t i = 0; i < QoDataGetLength(value); ++i) {
+      std::snprintf(digits, sizeof digits, "%02x", QoDataGetBytePtr(value)[i]);
+      hex += digits;
+    }
+    return "data(" + hex + ")";
+  }
+  if (QoIsArray(value)) {
+    std::string text = "[";
+    for (size_t i = 0; i < QoArrayGetCount(value); ++i) {
+      if (i > 0) text += ", ";
+      text += Shape(QoArrayGetValueAtIndex(value, i));
+    }
+    return text + "]";
+  }
+  if (QoIsDictionary(value)) {
+    std::string text = "{";
+    QoDictionaryApplyFunction(value, AppendEntry, &text);
+    return text + "}";
+  }
+  return "<other>";
+}
+
+// What `text` reads as, "<null>" when it is no property list.
 std::string Canonical(const std::string& text) {
   QoTypeRef plist = Parse(text);
   if (plist == nullptr) return "<null>";
-  std::string written = qvn_test::Take(QoPropertyListCreateXMLString(plist));
+  std::string shape = Shape(plist);
   QoRelease(plist);
-  const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n";
-  const std::string tail = "</plist>\n";
-  if (written.rfind(head, 0) != 0 || written.size() < head.size() + tail.size()) return written;
-  return written.substr(head.size(), written.size() - head.size() - tail.size());
+  return shape;
 }
 
 struct ValueCase {
@@ -38,40 +84,36 @@ struct ValueCase {
 
 TEST(PlistReader, ReadsEveryValueKind) {
   const ValueCase cases[] = {
-      {"string", "<plist><string>a &amp; b</string></plist>", "<string>a &amp; b</string>\n"},
-      {"string blanks kept", "<plist><string>  x\n</string></plist>", "<string>  x\n</string>\n"},
-      {"string cdata", "<plist><string><![CDATA[<b>]]></string></plist>", "<string>&lt;b&gt;</string>\n"},
-      {"empty string", "<plist><string/></plist>", "<string></string>\n"},
-      {"integer", "<plist><integer> -42 </integer></plist>", "<integer>-42</integer>\n"},
-      {"integer plus", "<plist><integer>+7</integer></plist>", "<integer>7</integer>\n"},
+      {"string", "<plist><string>a &amp; b</string></plist>", "string(a & b)"},
+      {"string blanks kept", "<plist><string>  x\n</string></plist>", "string(  x\n)"},
+      {"string cdata", "<plist><string><![CDATA[<b>]]></string></plist>", "string(<b>)"},
+      {"empty string", "<plist><string/></plist>", "string()"},
+      {"integer", "<plist><integer> -42 </integer></plist>", "integer(-42)"},
+      {"integer plus", "<plist><integer>+7</integer></plist>", "integer(7)"},
       {"integer max", "<plist><integer>9223372036854775807</integer></plist>",
-       "<integer>9223372036854775807</integer>\n"},
+       "integer(9223372036854775807)"},
       {"integer min", "<plist><integer>-9223372036854775808</integer></plist>",
-       "<integer>-9223372036854775808</integer>\n"},
-      {"integer hex", "<plist><integer>0x1F</integer></plist>", "<integer>31</integer>\n"},
-      {"real", "<plist><real>2.5</real></plist>", "<real>2.5</real>\n"},
-      {"real exponent", "<plist><real>-1e3</real></plist>", "<real>-1000</real>\n"},
-      {"true", "<plist><true/></plist>", "<true/>\n"},
-      {"false", "<plist><false/></plist>", "<false/>\n"},
-      {"data", "<plist><data>\n  SGVs\n  bG8=\n</data></plist>", "<data>SGVsbG8=</data>\n"},
-      {"data unpadded", "<plist><data>SGk</data></plist>", "<data>SGk=</data>\n"},
-      {"empty data", "<plist><data></data></plist>", "<data></data>\n"},
-      {"date", "<plist><date>2001-01-02T03:04:05Z</date></plist>",
-       "<date>2001-01-02T03:04:05Z</date>\n"},
-      {"date before 2001", "<plist><date>1999-12-31T23:59:59Z</date></plist>",
-       "<date>1999-12-31T23:59:59Z</date>\n"},
+       "integer(-9223372036854775808)"},
+      {"integer hex", "<plist><integer>0x1F</integer></plist>", "integer(31)"},
+      {"real", "<plist><real>2.5</real></plist>", "real(2.5)"},
+      {"real exponent", "<plist><real>-1e3</real></plist>", "real(-1000)"},
+      {"true", "<plist><true/></plist>", "true"},
+      {"false", "<plist><false/></plist>", "false"},
+      {"data", "<plist><data>\n  SGVs\n  bG8=\n</data></plist>", "data(48656c6c6f)"},
+      {"data unpadded", "<plist><data>SGk</data></plist>", "data(4869)"},
+      {"empty data", "<plist><data></data></plist>", "data()"},
       {"array", "<plist><array>\n <integer>1</integer> <array/> </array></plist>",
-       "<array>\n\t<integer>1</integer>\n\t<array/>\n</array>\n"},
+       "[integer(1), []]"},
       {"dict keeps order, last duplicate wins",
        "<plist><dict><key>b</key><true/><key>a</key><false/><key>b</key><integer>2</integer>"
        "</dict></plist>",
-       "<dict>\n\t<key>b</key>\n\t<integer>2</integer>\n\t<key>a</key>\n\t<false/>\n</dict>\n"},
-      {"bare value root", "<string>bare</string>", "<string>bare</string>\n"},
+       "{b: integer(2), a: false}"},
+      {"bare value root", "<string>bare</string>", "string(bare)"},
       {"declaration, doctype, comments",
        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE plist>\n<!-- c -->\n"
        "<plist version=\"1.0\">\n<dict><!-- c --></dict>\n</plist>\n",
-       "<dict/>\n"},
-      {"byte-order mark", "\xEF\xBB\xBF<plist><string>x</string></plist>", "<string>x</string>\n"},
+       "{}"},
+      {"byte-order mark", "\xEF\xBB\xBF<plist><string>x</string></plist>", "string(x)"},
   };
   for (const ValueCase& test : cases) {
     EXPECT_EQ(Canonical(test.input), test.canonical) << test.name;
@@ -81,23 +123,19 @@ TEST(PlistReader, ReadsEveryValueKind) {
 TEST(PlistReader, ValuesHaveTheirKindsAndExactValues) {
   QoTypeRef plist = Parse(
       "<plist><array><integer>-9223372036854775808</integer><real>0.1</real>"
-      "<date>2001-01-01T00:00:00Z</date><date>2001-01-01T00:01:00.5Z</date>"
       "<data>AP8=</data><string>不明</string></array></plist>");
   ASSERT_TRUE(QoIsArray(plist));
-  ASSERT_EQ(QoArrayGetCount(plist), 6u);
+  ASSERT_EQ(QoArrayGetCount(plist), 4u);
   int64_t integer = 0;
   EXPECT_TRUE(QoNumberGetInt64(QoArrayGetValueAtIndex(plist, 0), &integer));
   EXPECT_EQ(integer, INT64_MIN);
   EXPECT_TRUE(QoNumberIsFloat(QoArrayGetValueAtIndex(plist, 1)));
   EXPECT_EQ(QoNumberGetDouble(QoArrayGetValueAtIndex(plist, 1)), 0.1);
-  EXPECT_EQ(QoGetTypeKind(QoArrayGetValueAtIndex(plist, 2)), kQoTypeDate);
-  EXPECT_EQ(QoDateGetSeconds(QoArrayGetValueAtIndex(plist, 2)), 0.0);
-  EXPECT_EQ(QoDateGetSeconds(QoArrayGetValueAtIndex(plist, 3)), 60.5);
-  QoDataRef data = QoArrayGetValueAtIndex(plist, 4);
+  QoDataRef data = QoArrayGetValueAtIndex(plist, 2);
   ASSERT_EQ(QoDataGetLength(data), 2u);
   EXPECT_EQ(QoDataGetBytePtr(data)[0], 0x00);
   EXPECT_EQ(QoDataGetBytePtr(data)[1], 0xFF);
-  EXPECT_EQ(qvn_test::Text(QoArrayGetValueAtIndex(plist, 5)), "不明");
+  EXPECT_EQ(qvn_test::Text(QoArrayGetValueAtIndex(plist, 3)), "不明");
   QoRelease(plist);
 }
 
@@ -142,9 +180,7 @@ TEST(PlistReader, RejectsWhatIsNotAPropertyList) {
       {"integer double sign", "<plist><integer>--1</integer></plist>", "integer"},
       {"real text", "<plist><real>1.5x</real></plist>", "real"},
       {"real out of range", "<plist><real>1e999</real></plist>", "real"},
-      {"date month 13", "<plist><date>2001-13-01T00:00:00Z</date></plist>", "date"},
-      {"date february 30", "<plist><date>2001-02-30T00:00:00Z</date></plist>", "date"},
-      {"date without zone", "<plist><date>2001-01-01T00:00:00</date></plist>", "date"},
+      {"date", "<plist><date>2001-01-01T00:00:00Z</date></plist>", "unknown element <date>"},
       {"text in true", "<plist><true>yes</true></plist>", "boolean"},
   };
   for (const ErrorCase& test : cases) {
@@ -198,41 +234,6 @@ TEST(PlistReader, ErrorArgumentIsOptionalAndClearedOnSuccess) {
   EXPECT_EQ(error, nullptr);
   EXPECT_EQ(QoPropertyListCreateWithBytes(reinterpret_cast<const uint8_t*>("x"), 1, nullptr), nullptr);
   EXPECT_EQ(QoPropertyListCreateWithBytes(nullptr, 0, nullptr), nullptr);
-}
-
-TEST(PlistWriter, WrittenTextReadsBackToEqualValues) {
-  const std::string text =
-      "<plist><dict><key>k&amp;</key><array><string>a&#13;b\r\n</string><integer>-3</integer>"
-      "<real>1.25</real><real>-0.0001</real><data>AAEC</data><date>2020-02-29T12:00:00Z</date>"
-      "<true/><dict/></array></dict></plist>";
-  QoTypeRef plist = Parse(text);
-  ASSERT_NE(plist, nullptr);
-  QoStringRef written = QoPropertyListCreateXMLString(plist);
-  ASSERT_NE(written, nullptr);
-  QoTypeRef again = Parse(qvn_test::Text(written));
-  ASSERT_NE(again, nullptr);
-  EXPECT_EQ(qvn_test::Take(QoPropertyListCreateXMLString(again)), qvn_test::Text(written));
-  QoTypeRef values = QoDictionaryGetValue(again, QoStringMakeConstant("k&"));
-  ASSERT_TRUE(QoIsArray(values));
-  EXPECT_EQ(qvn_test::Text(QoArrayGetValueAtIndex(values, 0)), "a\rb\n");  // a raw line end is read as LF
-  EXPECT_EQ(QoNumberGetDouble(QoArrayGetValueAtIndex(values, 3)), -0.0001);
-  QoRelease(again);
-  QoRelease(written);
-  QoRelease(plist);
-}
-
-TEST(PlistWriter, KindsWithoutAPropertyListFormGiveNoText) {
-  uint8_t bytes[16] = {};
-  QoUUIDRef uuid = QoUUIDCreateFromBytes(bytes);
-  EXPECT_EQ(QoPropertyListCreateXMLString(uuid), nullptr);
-  QoMutableDictionaryRef dict = QoDictionaryCreateMutable();
-  QoNumberRef number = QoNumberCreateInt32(1);
-  QoDictionarySetValue(dict, number, number);  // a key that is not a string
-  EXPECT_EQ(QoPropertyListCreateXMLString(dict), nullptr);
-  QoRelease(number);
-  QoRelease(dict);
-  QoRelease(uuid);
-  EXPECT_EQ(QoPropertyListCreateXMLString(nullptr), nullptr);
 }
 
 }  // namespace

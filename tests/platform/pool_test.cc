@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -75,6 +76,40 @@ TEST(Once, RunsTheFillOnceAndLateCallersSeeItDone) {
   QoOnce(&flag, CountFill, &fills);
   EXPECT_EQ(fills.load(), 1);
   EXPECT_EQ(saw_done.load(), 8);  // nobody returned before the fill had finished
+}
+
+// The first fill throws after the others have arrived; one of them then fills, and nobody
+// waits for ever or returns before a fill has finished.
+struct ThrowingFirst {
+  std::atomic<int> attempts{0};
+  std::atomic<int> fills{0};
+};
+
+void ThrowOnFirstAttempt(void* context) {
+  auto* state = static_cast<ThrowingFirst*>(context);
+  if (state->attempts.fetch_add(1) == 0) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // let the others arrive
+    throw std::runtime_error("fill failed");
+  }
+  state->fills.fetch_add(1);
+}
+
+TEST(Once, AFillThatThrowsLeavesTheFlagRetryable) {
+  static QoOnceFlag flag = QO_ONCE_INIT;
+  ThrowingFirst state;
+  std::atomic<int> returned_unfilled{0};
+  std::vector<std::thread> threads;
+  for (int i = 0; i < 8; ++i) {
+    threads.emplace_back([&] {
+      QoOnce(&flag, ThrowOnFirstAttempt, &state);
+      if (state.fills.load() == 0) returned_unfilled.fetch_add(1);
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  QoOnce(&flag, ThrowOnFirstAttempt, &state);
+  EXPECT_EQ(state.attempts.load(), 2);
+  EXPECT_EQ(state.fills.load(), 1);
+  EXPECT_LE(returned_unfilled.load(), 1);  // only the caller whose fill threw may
 }
 
 }  // namespace

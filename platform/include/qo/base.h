@@ -41,7 +41,6 @@ typedef struct QoObject *QoMutableArrayRef;
 typedef const struct QoObject *QoDictionaryRef;
 typedef struct QoObject *QoMutableDictionaryRef;
 typedef const struct QoObject *QoUUIDRef;
-typedef const struct QoObject *QoDateRef;
 typedef const struct QoObject *QoLocaleRef;
 typedef const struct QoObject *QoNumberFormatterRef;
 typedef const struct QoObject *QoBundleRef;
@@ -56,7 +55,6 @@ typedef enum QoTypeKind {
   kQoTypeArray,
   kQoTypeDictionary,
   kQoTypeUUID,
-  kQoTypeDate,
   kQoTypeLocale,
   kQoTypeNumberFormatter,
   kQoTypeBundle,
@@ -81,7 +79,7 @@ QO_EXPORT bool QoIsNumber(QoTypeRef object);
 QO_EXPORT bool QoIsBoolean(QoTypeRef object);
 QO_EXPORT bool QoIsArray(QoTypeRef object);
 QO_EXPORT bool QoIsDictionary(QoTypeRef object);
-/* Structural equality for strings, data, numbers, booleans, UUIDs and dates; identity otherwise. */
+/* Structural equality for strings, data, numbers, booleans, and UUIDs; identity otherwise. */
 QO_EXPORT bool QoEqual(QoTypeRef a, QoTypeRef b);
 /* A human-readable description of any object, owned. */
 QO_EXPORT QoStringRef QoCopyDescription(QoTypeRef object);

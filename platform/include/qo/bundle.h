@@ -37,15 +37,13 @@ QO_EXPORT QoReadStreamRef QoReadStreamCreateWithFile(QoURLRef location);
 QO_EXPORT bool QoReadStreamOpen(QoReadStreamRef stream);
 QO_EXPORT void QoReadStreamClose(QoReadStreamRef stream);
 
-/* Property lists (XML encoding, UTF-8): dict, array, string, data, integer, real, true, false,
- * date. The whole stream is read; NULL when it is not a property list, with *error (if given)
+/* Property lists (XML encoding, UTF-8): dict, array, string, data, integer, real, true, false.
+ * The whole stream is read; NULL when it is not a property list, with *error (if given)
  * set to an owned string saying why. Nesting deeper than 512 levels, bad UTF-8 and malformed
  * values are errors. The result is immutable. */
 QO_EXPORT QoTypeRef QoPropertyListCreateWithStream(QoReadStreamRef stream, QoStringRef *error);
 QO_EXPORT QoTypeRef QoPropertyListCreateWithBytes(const uint8_t *bytes, size_t length,
                                                   QoStringRef *error);
-/* The XML property-list text of `plist` (for tools and tests), owned; NULL for unsupported kinds. */
-QO_EXPORT QoStringRef QoPropertyListCreateXMLString(QoTypeRef plist);
 
 /* Registers under `identifier` the bundle directory at `relativePath` from the directory of the
  * loaded library or program file that holds `address` (links in that file's path resolved), so

@@ -1,4 +1,4 @@
-/* Qo byte data, numbers, booleans, arrays, dictionaries, UUIDs and dates. */
+/* Qo byte data, numbers, booleans, arrays, dictionaries, and UUIDs. */
 #ifndef QO_COLLECTIONS_H
 #define QO_COLLECTIONS_H
 
@@ -52,10 +52,6 @@ QO_EXPORT QoUUIDRef QoUUIDCreateFromBytes(const uint8_t bytes[16]);
 QO_EXPORT void QoUUIDGetBytes(QoUUIDRef uuid, uint8_t bytes[16]);
 /* 36 characters: upper-case hex pairs grouped 8-4-4-4-12, joined by hyphens. */
 QO_EXPORT QoStringRef QoUUIDCreateString(QoUUIDRef uuid);
-
-/* Dates, as seconds since 2001-01-01 00:00:00 UTC (property lists carry them). */
-QO_EXPORT QoDateRef QoDateCreate(double secondsSinceReferenceDate);
-QO_EXPORT double QoDateGetSeconds(QoDateRef date);
 
 QO_EXTERN_C_END
 

@@ -27,13 +27,9 @@ class Published {
 
   // Makes `value` current (nullptr clears it); the value it replaces stays alive.
   void Publish(std::unique_ptr<const Value> value) {
-    const Value* seen = current_.load(std::memory_order_acquire);
-    Node* node = value ? new Node{std::move(value), nullptr} : nullptr;
-    const Value* next = node ? node->value.get() : nullptr;
-    while (!current_.compare_exchange_weak(seen, next, std::memory_order_acq_rel,
-                                           std::memory_order_acquire)) {
-    }
-    Retire(node);
+    auto node = value ? std::make_unique<Node>(Node{std::move(value), nullptr}) : nullptr;
+    current_.store(node ? node->value.get() : nullptr, std::memory_order_release);
+    Retire(node.release());
   }
 
   // Replaces the current value by `change(current)` (current may be nullptr), retrying when
@@ -44,12 +40,30 @@ class Published {
     for (;;) {
       std::unique_ptr<const Value> made = change(seen);
       const Value* next = made.get();
+      // Made before the swap, so that nothing can fail once the value is visible.
+      auto node = made ? std::make_unique<Node>(Node{std::move(made), nullptr}) : nullptr;
       if (current_.compare_exchange_weak(seen, next, std::memory_order_acq_rel,
                                          std::memory_order_acquire)) {
-        if (made) Retire(new Node{std::move(made), nullptr});
+        Retire(node.release());
         return;
       }
     }
+  }
+
+  // The current value; when there is none yet, what `make()` returns becomes it, unless another
+  // thread published first: then that value is returned and the one made here is freed.
+  template <class Make>
+  const Value* GetOrPublish(Make make) {
+    if (const Value* current = Get()) return current;
+    auto node = std::make_unique<Node>(Node{make(), nullptr});
+    const Value* expected = nullptr;
+    if (!current_.compare_exchange_strong(expected, node->value.get(), std::memory_order_acq_rel,
+                                          std::memory_order_acquire)) {
+      return expected;
+    }
+    const Value* mine = node->value.get();
+    Retire(node.release());
+    return mine;
   }
 
  private:

@@ -19,8 +19,9 @@ QO_EXPORT QoTypeRef QoDeferRelease(QoTypeRef object);
 /* Pending releases in the calling thread's pools, for tests. */
 QO_EXPORT size_t QoPoolPendingCount(void);
 
-/* Once-only initializer: runs `fill(context)` exactly once per flag; every other caller that
- * arrives during the fill waits until it has finished; afterwards one acquire load. */
+/* Once-only initializer: runs `fill(context)` once per flag; every other caller that arrives
+ * during the fill waits until it has finished; afterwards one acquire load. A fill that throws
+ * counts as not run: the exception stops there and the next caller (a waiting one too) fills. */
 typedef int32_t QoOnceFlag;
 #define QO_ONCE_INIT 0
 QO_EXPORT void QoOnce(QoOnceFlag *flag, void (*fill)(void *context), void *context);

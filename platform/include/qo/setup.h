@@ -50,6 +50,19 @@ QO_EXPORT void QoSetupSetWriterHook(QoWriterHook hook, void *context);
 /* Whether the error level is enabled for the default log (default: enabled). */
 QO_EXPORT void QoSetupSetErrorLogEnabled(bool enabled);
 
+/* Every file the platform reads is capped by its kind; a longer file is unreadable. Tests lower
+ * a cap to show that; a cap of 0 restores the default. */
+typedef enum QoFileKind {
+  kQoFileStringTable = 1, /* a bundle's string table (default 4 MiB) */
+  kQoFileResource,        /* a bundle resource read through a stream (4 MiB) */
+  kQoFileMachineProfile,  /* a machine-profile file (16 MiB) */
+  kQoFileSysfsValue,      /* one value of sys/, proc/ or etc/ (4 KiB) */
+  kQoFileSystemTable,     /* a kernel or udev table such as proc/meminfo (64 KiB) */
+  kQoFileSmbiosTable,     /* the SMBIOS table (1 MiB) */
+  kQoFileCPUInfo          /* proc/cpuinfo, read from the front (16 KiB) */
+} QoFileKind;
+QO_EXPORT void QoSetupLimitFileReads(QoFileKind kind, size_t cap);
+
 /* Makes a step of QoFormatLocalizedDecimal yield nothing (kQoDecimalStepNone: none fails). */
 QO_EXPORT void QoSetupFailDecimalStep(QoDecimalStep step);
 

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/text.h"
 #include "machine/host_linux/host_facts.h"
 
 namespace qo::machine {
@@ -22,13 +23,11 @@ std::optional<uint64_t> CPUNumber(const std::string& name) {
 
 // The processors of a kernel CPU list ("0-3,8"); nullopt when it is not one.
 std::optional<std::set<uint64_t>> ParseCPUList(std::string_view text) {
-  text = Trim(text);
+  text = common::Trim(text);
   if (text.empty()) return std::nullopt;
   std::set<uint64_t> cpus;
   while (!text.empty()) {
-    size_t comma = text.find(',');
-    std::string_view range = text.substr(0, comma);
-    text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
+    std::string_view range = common::TakePiece(text, ',');
     size_t dash = range.find('-');
     std::optional<uint64_t> first = ParseUnsigned(range.substr(0, dash));
     std::optional<uint64_t> last =
@@ -51,7 +50,7 @@ class GroupCount {
   bool Add(uint64_t cpu, const std::string& topology, ReadId read_id) {
     if (covered_.count(cpu) != 0) return true;
     for (const char* list : lists_) {
-      std::optional<std::string> text = files_.Read(topology + list, 4096);
+      std::optional<std::string> text = files_.Read(topology + list, kQoFileSysfsValue);
       if (!text) continue;
       std::optional<std::set<uint64_t>> siblings = ParseCPUList(*text);
       if (!siblings || siblings->count(cpu) == 0) break;

@@ -2,12 +2,9 @@
 #include <strings.h>
 
 #include <algorithm>
-#include <cctype>
-#include <climits>
 #include <cstring>
 
-#include <unicode/utf8.h>
-
+#include "common/text.h"
 #include "machine/host_linux/identity.h"
 
 namespace qo::machine {
@@ -31,9 +28,9 @@ bool IsPlaceholder(std::string_view text) {
 
 std::optional<std::string> Usable(std::optional<std::string> text) {
   if (!text) return std::nullopt;
-  std::string_view trimmed = Trim(*text);
-  while (!trimmed.empty() && trimmed.back() == '\0') trimmed = Trim(trimmed.substr(0, trimmed.size() - 1));
-  if (trimmed.empty() || !IsValidUTF8(trimmed) || IsPlaceholder(trimmed) ||
+  std::string_view trimmed = common::Trim(*text);
+  while (!trimmed.empty() && trimmed.back() == '\0') trimmed = common::Trim(trimmed.substr(0, trimmed.size() - 1));
+  if (trimmed.empty() || !common::IsValidUTF8(trimmed) || IsPlaceholder(trimmed) ||
       trimmed.find('\0') != std::string_view::npos) {
     return std::nullopt;
   }
@@ -56,55 +53,25 @@ const char* ChassisName(uint64_t code) {
   return kNames[code];
 }
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-std::optional<UUIDBytes> ParseUUID(std::string_view text) {
-  UUIDBytes bytes{};
-  size_t digits = 0;
-  for (char c : Trim(text)) {
-    if (c == '-') continue;
-    int digit = HexDigit(c);
-    if (digit < 0 || digits >= 32) return std::nullopt;
-    bytes[digits / 2] = static_cast<uint8_t>(bytes[digits / 2] * 16 + digit);
-    ++digits;
-  }
-  if (digits != 32) return std::nullopt;
-  bool all_same = std::all_of(bytes.begin(), bytes.end(), [&](uint8_t b) { return b == bytes[0]; });
-  if (all_same && (bytes[0] == 0 || bytes[0] == 0xFF)) return std::nullopt;  // unset
+// A UUID file's text; all zeros or all ones mean the firmware left it unset.
+std::optional<UUIDBytes> UsableUUID(std::string_view text) {
+  std::optional<UUIDBytes> bytes = common::ParseUUID(common::Trim(text));
+  if (!bytes) return std::nullopt;
+  uint8_t first = (*bytes)[0];
+  bool all_same = std::all_of(bytes->begin(), bytes->end(), [&](uint8_t b) { return b == first; });
+  if (all_same && (first == 0 || first == 0xFF)) return std::nullopt;  // unset
   return bytes;
 }
 
 }  // namespace
 
-bool IsValidUTF8(std::string_view text) {
-  int32_t length = static_cast<int32_t>(std::min<size_t>(text.size(), INT32_MAX));
-  if (static_cast<size_t>(length) != text.size()) return false;
-  const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-  for (int32_t at = 0; at < length;) {
-    UChar32 c;
-    U8_NEXT(bytes, at, length, c);
-    if (c < 0) return false;
-  }
-  return true;
-}
-
-bool IsASCII(std::string_view text) {
-  return std::all_of(text.begin(), text.end(),
-                     [](char c) { return static_cast<unsigned char>(c) < 0x80 && c != 0; });
-}
-
 std::optional<std::string> ReadDmiText(const HostFiles& files, std::string_view file) {
-  return Usable(files.Read("sys/class/dmi/id/" + std::string(file), 4096));
+  return Usable(files.Read("sys/class/dmi/id/" + std::string(file), kQoFileSysfsValue));
 }
 
 std::optional<std::string> ReadDeviceTreeModel(const HostFiles& files) {
-  if (auto model = Usable(files.Read("proc/device-tree/model", 4096))) return model;
-  return Usable(files.Read("sys/firmware/devicetree/base/model", 4096));
+  if (auto model = Usable(files.Read("proc/device-tree/model", kQoFileSysfsValue))) return model;
+  return Usable(files.Read("sys/firmware/devicetree/base/model", kQoFileSysfsValue));
 }
 
 std::optional<std::string> ReadProductName(const HostFiles& files) {
@@ -129,10 +96,10 @@ std::optional<std::string> ReadChassisName(const HostFiles& files) {
 }
 
 std::optional<UUIDBytes> ReadHostUUID(const HostFiles& files) {
-  if (auto text = files.Read("sys/class/dmi/id/product_uuid", 4096)) {
-    if (auto uuid = ParseUUID(*text)) return uuid;
+  if (auto text = files.Read("sys/class/dmi/id/product_uuid", kQoFileSysfsValue)) {
+    if (auto uuid = UsableUUID(*text)) return uuid;
   }
-  if (auto text = files.Read("etc/machine-id", 4096)) return ParseUUID(*text);
+  if (auto text = files.Read("etc/machine-id", kQoFileSysfsValue)) return UsableUUID(*text);
   return std::nullopt;
 }
 

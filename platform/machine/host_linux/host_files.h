@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "qo/setup.h"
+
 namespace qo::machine {
 
 class HostFiles {
@@ -20,15 +22,13 @@ class HostFiles {
   // The path of `relative` ("proc/meminfo") below the root.
   std::string PathOf(std::string_view relative) const;
 
-  // The whole file, at most `limit` bytes; nullopt when it cannot be read (missing, no
-  // permission, too long).
-  std::optional<std::string> Read(std::string_view relative, size_t limit = 64 * 1024) const;
-  // At most the first `limit` bytes of the file (for files that are long or slow to produce in
-  // full, such as proc/cpuinfo); nullopt when it cannot be read.
-  std::optional<std::string> ReadPrefix(std::string_view relative, size_t limit) const;
-  // The first line without its line end and surrounding blanks; nullopt when unreadable or empty.
-  std::optional<std::string> ReadLine(std::string_view relative) const;
-  // The file's text as a decimal unsigned number.
+  // The whole file, at most the cap of its kind; nullopt when it cannot be read (missing, no
+  // permission, not a regular file, too long).
+  std::optional<std::string> Read(std::string_view relative, QoFileKind kind) const;
+  // At most the first bytes the cap of `kind` allows (for files that are long or slow to
+  // produce in full, such as proc/cpuinfo); nullopt when it cannot be read.
+  std::optional<std::string> ReadPrefix(std::string_view relative, QoFileKind kind) const;
+  // A one-value file as a decimal unsigned number.
   std::optional<uint64_t> ReadUnsigned(std::string_view relative) const;
   // Names in a directory (without "." and ".."), sorted; empty when unreadable.
   std::vector<std::string> List(std::string_view relative) const;
@@ -38,8 +38,6 @@ class HostFiles {
   bool real_system_;
 };
 
-// Text without leading and trailing blanks and line ends.
-std::string_view Trim(std::string_view text);
 // A decimal unsigned number making up all of `text` (after trimming).
 std::optional<uint64_t> ParseUnsigned(std::string_view text);
 

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "common/text.h"
+#include "machine/host_linux/fact_sources.h"
 #include "machine/host_linux/host_facts.h"
 #include "machine/host_linux/identity.h"
 #include "machine/host_linux/memory_devices.h"
@@ -14,11 +16,6 @@
 
 namespace qo::machine {
 namespace {
-
-constexpr const char* kServiceRoot = "IOService:/";
-constexpr const char* kMemoryEntry = "IODeviceTree:/memory";
-constexpr const char* kCPUEntry = "IODeviceTree:/cpus/cpu0";
-constexpr const char* kPlatformEntry = "IODeviceTree:/efi/platform";
 
 // The registry's entries and the entries directly below each, in registry order.
 const std::unordered_map<std::string_view, std::vector<std::string>>& Tree() {
@@ -48,8 +45,8 @@ KernelValue Unsigned(std::optional<uint64_t> value) {
 KernelValue ModelIdentifier(const HostFiles& files) {
   // The kernel's model identifier is ASCII text.
   std::optional<std::string> name = ReadDmiText(files, "product_name");
-  if (!name || !IsASCII(*name)) name = ReadDeviceTreeModel(files);
-  if (!name || !IsASCII(*name)) return ErrorNumber{ENOENT};
+  if (!name || !common::IsASCII(*name)) name = ReadDeviceTreeModel(files);
+  if (!name || !common::IsASCII(*name)) return ErrorNumber{ENOENT};
   return *name;
 }
 
@@ -87,40 +84,40 @@ KernelValue ClockFrequency(const HostFiles& files) {
   return Unsigned(ReadNominalHz(files));
 }
 
+KernelValue MaxClockFrequency(const HostFiles& files) {
+  return Unsigned(ReadMaxFrequencyHz(files));
+}
+
+// Linux has no processor-family code; callers then count packages.
+KernelValue NoFamilyCode(const HostFiles&) { return ErrorNumber{ENOENT}; }
+
 using KernelReader = KernelValue (*)(const HostFiles&);
 
-const std::unordered_map<std::string_view, KernelReader>& KernelReaders() {
-  static const auto* readers = new std::unordered_map<std::string_view, KernelReader>{
-      {"6.2", ModelIdentifier},
-      {"6.14", BusFrequency},
-      {"6.24", MemorySize},
-      {"hw.packages", Packages},
-      {"machdep.cpu.core_count", Cores},
-      {"hw.cpufrequency", ClockFrequency},
-      {"hw.cpufrequency_max",
-       [](const HostFiles& files) { return Unsigned(ReadMaxFrequencyHz(files)); }},
-      // Linux has no processor-family code; callers then count packages.
-      {"hw.cpufamily", [](const HostFiles&) -> KernelValue { return ErrorNumber{ENOENT}; }},
-  };
+const std::unordered_map<std::string, KernelReader>& KernelReaders() {
+#define QO_KERNEL_READER(key, label, reader, meaning, source, root) {key, reader},
+  static const auto* readers =
+      new std::unordered_map<std::string, KernelReader>{QO_HOST_KERNEL_FACTS(QO_KERNEL_READER)};
+#undef QO_KERNEL_READER
   return *readers;
 }
 
-Properties ServiceRootProperties(const HostFiles& files, std::string_view only) {
+Properties SerialNumberProperty(const HostFiles& files) {
   Properties properties;
-  if (only.empty() || only == "IOPlatformSerialNumber") {
-    if (auto serial = ReadDmiText(files, "product_serial")) {
-      properties.emplace_back("IOPlatformSerialNumber", *serial);
-    }
-  }
-  if (only.empty() || only == "board-id") {
-    if (auto board = ReadDmiText(files, "board_name")) {
-      properties.emplace_back("board-id", TextWithZero(*board));
-    }
+  if (auto serial = ReadDmiText(files, "product_serial")) {
+    properties.emplace_back("IOPlatformSerialNumber", *serial);
   }
   return properties;
 }
 
-Properties CPUProperties(const HostFiles& files) {
+Properties BoardIdProperty(const HostFiles& files) {
+  Properties properties;
+  if (auto board = ReadDmiText(files, "board_name")) {
+    properties.emplace_back("board-id", TextWithZero(*board));
+  }
+  return properties;
+}
+
+Properties CPUTypeProperty(const HostFiles& files) {
   Properties properties;
   std::optional<std::string> brand = ReadProcessorBrand(files);
   if (!brand) return properties;
@@ -130,7 +127,7 @@ Properties CPUProperties(const HostFiles& files) {
   return properties;
 }
 
-Properties PlatformProperties(const HostFiles& files) {
+Properties ChassisTypeProperty(const HostFiles& files) {
   Properties properties;
   if (auto chassis = ReadChassisName(files)) {
     properties.emplace_back("chassis-type", TextWithZero(*chassis));
@@ -138,25 +135,34 @@ Properties PlatformProperties(const HostFiles& files) {
   return properties;
 }
 
-Properties MemoryEntryProperties(const HostFiles& files) {
+Properties MemoryProperties(const HostFiles& files) {
   std::optional<std::vector<MemoryDevice>> devices = ReadMemoryDevices(files);
   return devices ? MemoryProperties(*devices) : Properties{};
 }
 
+using PropertyReader = Properties (*)(const HostFiles&);
+
+struct RegistryFact {
+  std::string_view entry;
+  std::string_view key;
+  PropertyReader reader;
+};
+
+#define QO_REGISTRY_READER(entry, key, reader, meaning, source, root) {entry, key, reader},
+constexpr RegistryFact kRegistryFacts[] = {QO_HOST_REGISTRY_FACTS(QO_REGISTRY_READER)};
+#undef QO_REGISTRY_READER
+
 // The properties of the entry at `path`; `only` names the one property wanted, so that a
-// single read touches only the files it needs.
+// single read touches only the files it needs. Properties that share a reader are read once.
 Properties EntryProperties(const HostFiles& files, const std::string& path, std::string_view only) {
-  if (path == kServiceRoot) return ServiceRootProperties(files, only);
-  if (path == kCPUEntry) return only.empty() || only == "cpu-type" ? CPUProperties(files) : Properties{};
-  if (path == kPlatformEntry) {
-    return only.empty() || only == "chassis-type" ? PlatformProperties(files) : Properties{};
+  Properties properties;
+  PropertyReader last = nullptr;
+  for (const RegistryFact& fact : kRegistryFacts) {
+    if (fact.entry != path || (!only.empty() && fact.key != only) || fact.reader == last) continue;
+    last = fact.reader;
+    for (auto& property : fact.reader(files)) properties.push_back(std::move(property));
   }
-  if (path == kMemoryEntry) {
-    bool memory_key = only.empty() || only == "dimm-speeds" || only == "dimm-types" ||
-                      only == "slot-names" || only == "reg";
-    return memory_key ? MemoryEntryProperties(files) : Properties{};
-  }
-  return {};
+  return properties;
 }
 
 }  // namespace
@@ -198,13 +204,18 @@ CPUCount HostMachine::HostPhysicalCPUs() const {
 }
 
 std::optional<std::string> HostMachine::DeviceFact(const std::string& key) const {
-  if (key == "HWModelStr") return ReadProductName(files_);
-  if (key == "marketing-name") return ReadMarketingName(files_);
+#define QO_DEVICE_READER(fact_key, reader, meaning, source, root) \
+  if (key == fact_key) return reader(files_);
+  QO_HOST_DEVICE_FACTS(QO_DEVICE_READER)
+#undef QO_DEVICE_READER
   return std::nullopt;
 }
 
 HostUUID HostMachine::HostUUIDValue() const {
-  if (std::optional<UUIDBytes> uuid = ReadHostUUID(files_)) return *uuid;
+#define QO_UUID_READER(label, reader, meaning, source, root) \
+  if (std::optional<UUIDBytes> uuid = reader(files_)) return *uuid;
+  QO_HOST_UUID_FACT(QO_UUID_READER)
+#undef QO_UUID_READER
   return ErrorNumber{ENOENT};
 }
 

@@ -40,9 +40,6 @@ std::optional<uint64_t> NominalHzFromBrand(std::string_view brand);
 // proc/cpuinfo.
 std::optional<uint64_t> ReadNominalHz(const HostFiles& files);
 
-bool IsValidUTF8(std::string_view text);
-bool IsASCII(std::string_view text);
-
 }  // namespace qo::machine
 
 #endif

@@ -6,6 +6,7 @@
 #include <set>
 #include <string_view>
 
+#include "common/text.h"
 #include "machine/host_linux/smbios.h"
 
 namespace qo::machine {
@@ -62,9 +63,7 @@ std::map<std::string, std::string, std::less<>> UdevProperties(const std::string
   std::map<std::string, std::string, std::less<>> properties;
   std::string_view rest = text;
   while (!rest.empty()) {
-    size_t end = rest.find('\n');
-    std::string_view line = rest.substr(0, end);
-    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    std::string_view line = common::TakePiece(rest, '\n');
     if (line.substr(0, 2) != "E:") continue;
     line.remove_prefix(2);
     size_t equals = line.find('=');
@@ -106,12 +105,12 @@ std::optional<std::vector<MemoryDevice>> ReadSmbiosMemoryDevices(const HostFiles
 }
 
 std::optional<std::vector<MemoryDevice>> ReadUdevMemoryDevices(const HostFiles& files) {
-  std::optional<std::string> text = files.Read("run/udev/data/+dmi:id");
+  std::optional<std::string> text = files.Read("run/udev/data/+dmi:id", kQoFileSystemTable);
   if (!text) return std::nullopt;
   auto properties = UdevProperties(*text);
   auto value = [&](size_t index, const char* field) -> std::string {
     auto found = properties.find("MEMORY_DEVICE_" + std::to_string(index) + "_" + field);
-    return found == properties.end() ? std::string() : std::string(Trim(found->second));
+    return found == properties.end() ? std::string() : std::string(common::Trim(found->second));
   };
   std::vector<MemoryDevice> devices;
   for (size_t index = 0; index < 256; ++index) {

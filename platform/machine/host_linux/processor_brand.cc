@@ -6,6 +6,7 @@
 #include <cpuid.h>
 #endif
 
+#include "common/text.h"
 #include "machine/host_linux/identity.h"
 
 namespace qo::machine {
@@ -23,8 +24,8 @@ std::optional<std::string> BrandFromCPUID() {
     __get_cpuid(0x80000002u + leaf, &words[0], &words[1], &words[2], &words[3]);
     std::memcpy(brand + leaf * 16, words, 16);
   }
-  std::string text(Trim(brand));
-  if (text.empty() || !IsASCII(text)) return std::nullopt;
+  std::string text(common::Trim(brand));
+  if (text.empty() || !common::IsASCII(text)) return std::nullopt;
   return text;
 #else
   return std::nullopt;
@@ -33,7 +34,7 @@ std::optional<std::string> BrandFromCPUID() {
 
 // The first value of `field` in proc/cpuinfo; only the first processor's block is read.
 std::optional<std::string> CPUInfoField(const HostFiles& files, std::string_view field) {
-  std::optional<std::string> text = files.ReadPrefix("proc/cpuinfo", 16 * 1024);
+  std::optional<std::string> text = files.ReadPrefix("proc/cpuinfo", kQoFileCPUInfo);
   if (!text) return std::nullopt;
   std::string_view rest = *text;
   while (!rest.empty()) {
@@ -41,11 +42,11 @@ std::optional<std::string> CPUInfoField(const HostFiles& files, std::string_view
     if (end == std::string_view::npos) break;  // a line cut by the prefix read
     std::string_view line = rest.substr(0, end);
     rest = rest.substr(end + 1);
-    if (Trim(line).empty()) break;  // the end of the first processor's block
+    if (common::Trim(line).empty()) break;  // the end of the first processor's block
     size_t colon = line.find(':');
-    if (colon == std::string_view::npos || Trim(line.substr(0, colon)) != field) continue;
-    std::string value(Trim(line.substr(colon + 1)));
-    if (value.empty() || !IsValidUTF8(value)) return std::nullopt;
+    if (colon == std::string_view::npos || common::Trim(line.substr(0, colon)) != field) continue;
+    std::string value(common::Trim(line.substr(colon + 1)));
+    if (value.empty() || !common::IsValidUTF8(value)) return std::nullopt;
     return value;
   }
   return std::nullopt;
@@ -155,7 +156,7 @@ std::optional<Bytes> CPUTypeForBrand(std::string_view brand) {
 std::optional<uint64_t> NominalHzFromBrand(std::string_view brand) {
   size_t at = brand.rfind('@');
   if (at == std::string_view::npos) return std::nullopt;
-  std::string_view speed = Trim(brand.substr(at + 1));
+  std::string_view speed = common::Trim(brand.substr(at + 1));
   uint64_t scale = 0;
   size_t unit = speed.find("GHz");
   if (unit != std::string_view::npos) {
@@ -165,7 +166,7 @@ std::optional<uint64_t> NominalHzFromBrand(std::string_view brand) {
   } else {
     return std::nullopt;
   }
-  std::string_view number = Trim(speed.substr(0, unit));
+  std::string_view number = common::Trim(speed.substr(0, unit));
   uint64_t whole = 0, fraction = 0, fraction_scale = 1;
   bool after_point = false, any_digit = false;
   for (char c : number) {

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "common/text.h"
+
 namespace qo::machine {
 namespace {
 
@@ -35,7 +37,7 @@ std::optional<uint32_t> SmbiosStructure::DWord(size_t offset) const {
 std::string SmbiosStructure::String(size_t offset) const {
   std::optional<uint8_t> number = Byte(offset);
   if (!number || *number == 0 || *number > strings.size()) return {};
-  return std::string(Trim(strings[*number - 1]));
+  return std::string(common::Trim(strings[*number - 1]));
 }
 
 std::vector<SmbiosStructure> ParseSmbios(std::string_view table) {
@@ -69,7 +71,7 @@ std::vector<SmbiosStructure> ParseSmbios(std::string_view table) {
 }
 
 std::optional<std::string> ReadSmbiosTable(const HostFiles& files) {
-  return files.Read("sys/firmware/dmi/tables/DMI", 1024 * 1024);
+  return files.Read("sys/firmware/dmi/tables/DMI", kQoFileSmbiosTable);
 }
 
 std::optional<uint32_t> SmbiosExternalClockMHz(const std::vector<SmbiosStructure>& structures) {
@@ -95,3 +97,4 @@ std::string SmbiosMemoryTypeName(uint8_t code) {
 }
 
 }  // namespace qo::machine
+

@@ -1,14 +1,24 @@
 #include "machine/profile/capture.h"
 
 #include <cerrno>
+#include <string>
+#include <vector>
+
+#include "machine/host_linux/fact_sources.h"
 
 namespace qo::machine {
 namespace {
 
-constexpr const char* kKernelVariables[] = {
-    "6.2", "6.14", "6.24", "hw.cpufamily", "hw.packages", "hw.cpufrequency",
-    "hw.cpufrequency_max", "machdep.cpu.core_count"};
-constexpr const char* kDeviceFacts[] = {"HWModelStr", "marketing-name"};
+// The facts the library reads are the ones the host machine answers.
+const std::vector<std::string>& KernelVariables() {
+#define QO_KERNEL_KEY(key, label, reader, meaning, source, root) key,
+  static const auto* names = new std::vector<std::string>{QO_HOST_KERNEL_FACTS(QO_KERNEL_KEY)};
+#undef QO_KERNEL_KEY
+  return *names;
+}
+#define QO_DEVICE_KEY(key, reader, meaning, source, root) key,
+constexpr const char* kDeviceFacts[] = {QO_HOST_DEVICE_FACTS(QO_DEVICE_KEY)};
+#undef QO_DEVICE_KEY
 constexpr const char* kPlaneRoots[] = {"IOService:/", "IODeviceTree:/"};
 
 bool IsAbsent(const ErrorNumber& error) { return error.number == ENOENT; }
@@ -31,7 +41,7 @@ void CaptureEntries(const Machine& machine, const std::string& path, int depth,
 
 Profile CaptureProfile(const Machine& machine) {
   Profile profile;
-  for (const char* name : kKernelVariables) {
+  for (const std::string& name : KernelVariables()) {
     KernelValue value = machine.Kernel(name);
     const auto* error = std::get_if<ErrorNumber>(&value);
     if (error == nullptr || !IsAbsent(*error)) profile.kernel.emplace_back(name, std::move(value));

@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "common/text.h"
 #include "machine/profile/profile.h"
 
 namespace qo::machine {
@@ -68,7 +69,8 @@ class Path {
   std::string text_;
 };
 
-// --- First pass: syntax, UTF-8, duplicate members and nesting, with the path of the fault.
+// --- Reading: the document is built in one pass that also catches syntax, UTF-8, duplicate
+// members and nesting, with the path of the fault.
 
 // Whether the keys of the object at `depth` (0 = the top level) are names the profile
 // chooses, which messages quote: kernel."6.2", registry."IOService:/"."board-id".
@@ -79,15 +81,50 @@ bool KeysAreQuoted(size_t depth, std::string_view top_member) {
   return depth == 2 && top_member == "registry";
 }
 
-class PathTracker final : public nlohmann::json_sax<Json> {
+// Whether a string token the lexer stopped in (`token` starts at its opening quote) holds
+// text that is not UTF-8: ill-formed bytes, or a \u escape naming half a surrogate pair.
+bool IsBadStringText(std::string_view token) {
+  if (token.empty() || token.front() != '"') return false;
+  if (!common::IsValidUTF8(token)) return true;
+  auto escape_at = [&](size_t at) -> std::optional<unsigned> {
+    if (at + 6 > token.size() || token[at] != '\\' || token[at + 1] != 'u') return std::nullopt;
+    unsigned value = 0;
+    for (size_t digit = at + 2; digit < at + 6; ++digit) {
+      int nibble = common::HexDigitValue(token[digit]);
+      if (nibble < 0) return std::nullopt;
+      value = value * 16 + static_cast<unsigned>(nibble);
+    }
+    return value;
+  };
+  for (size_t at = 1; at < token.size(); ++at) {
+    if (token[at] != '\\') continue;
+    std::optional<unsigned> unit = escape_at(at);
+    if (!unit) {
+      ++at;  // another escape: skip the escaped character
+      continue;
+    }
+    if (*unit >= 0xDC00 && *unit <= 0xDFFF) return true;  // a low half alone
+    if (*unit >= 0xD800 && *unit <= 0xDBFF) {
+      if (at + 6 >= token.size()) return true;  // nothing follows the high half
+      std::optional<unsigned> low = escape_at(at + 6);
+      if (!low) return token.compare(at + 6, 2, "\\u") != 0;  // \u with too few digits is not
+      if (*low < 0xDC00 || *low > 0xDFFF) return true;
+      at += 6;
+    }
+    at += 5;
+  }
+  return false;
+}
+
+class DocumentReader final : public nlohmann::json_sax<Json> {
  public:
-  bool null() override { return ValueDone(); }
-  bool boolean(bool) override { return ValueDone(); }
-  bool number_integer(number_integer_t) override { return ValueDone(); }
-  bool number_unsigned(number_unsigned_t) override { return ValueDone(); }
-  bool number_float(number_float_t, const string_t&) override { return ValueDone(); }
-  bool string(string_t&) override { return ValueDone(); }
-  bool binary(binary_t&) override { return ValueDone(); }
+  bool null() override { return Add(Json(nullptr)); }
+  bool boolean(bool value) override { return Add(Json(value)); }
+  bool number_integer(number_integer_t value) override { return Add(Json(value)); }
+  bool number_unsigned(number_unsigned_t value) override { return Add(Json(value)); }
+  bool number_float(number_float_t value, const string_t&) override { return Add(Json(value)); }
+  bool string(string_t& value) override { return Add(Json(std::move(value))); }
+  bool binary(binary_t& value) override { return Add(Json::binary(std::move(value))); }
   bool start_object(std::size_t) override { return Open(true); }
   bool start_array(std::size_t) override { return Open(false); }
   bool end_object() override { return Close(); }
@@ -106,17 +143,10 @@ class PathTracker final : public nlohmann::json_sax<Json> {
     return true;
   }
 
-  bool parse_error(std::size_t position, const std::string&,
+  bool parse_error(std::size_t position, const std::string& last_token,
                    const Json::exception& fault) override {
-    std::string what = fault.what();
-    std::string detail = what;
-    size_t at = what.find("column ");
-    size_t colon = at == std::string::npos ? at : what.find(": ", at);
-    if (colon != std::string::npos) detail = what.substr(colon + 2);
     std::string place = Place(position);
-    bool bad_text = detail.find("UTF-8") != std::string::npos ||
-                    detail.find("surrogate") != std::string::npos;
-    if (bad_text && !levels_.empty()) {
+    if (IsBadStringText(last_token) && !levels_.empty()) {
       Level& level = levels_.back();
       if (level.is_object && !level.key_pending) {
         error_ = Prefix(ContainerPath()) + "invalid UTF-8 in a member name (" + place + ")";
@@ -124,13 +154,14 @@ class PathTracker final : public nlohmann::json_sax<Json> {
         error_ = Prefix(ValuePath()) + "invalid UTF-8 (" + place + ")";
       }
     } else {
-      error_ = place + ": " + detail;
+      error_ = place + ": " + Detail(fault);
     }
     return false;
   }
 
   const std::string& error() const { return error_; }
-  explicit PathTracker(std::string_view text) : text_(text) {}
+  Json& document() { return document_; }
+  explicit DocumentReader(std::string_view text) : text_(text) {}
 
  private:
   // "line L, column C" of the last byte the parser read (1-based).
@@ -160,16 +191,48 @@ class PathTracker final : public nlohmann::json_sax<Json> {
     return path.text().empty() ? std::string() : path.text() + ": ";
   }
 
+  // The parser's own words after its "line L, column C: " (the place is written from the
+  // byte position instead).
+  static std::string Detail(const Json::exception& fault) {
+    std::string_view what = fault.what();
+    size_t at = what.find("column ");
+    size_t colon = at == std::string_view::npos ? at : what.find(": ", at);
+    return std::string(colon == std::string_view::npos ? what : what.substr(colon + 2));
+  }
+
+  // Puts `value` where the parser is: the document, the open array or the pending member.
+  Json* Put(Json value) {
+    if (open_.empty()) {
+      document_ = std::move(value);
+      return &document_;
+    }
+    Json& container = *open_.back();
+    if (container.is_array()) {
+      container.push_back(std::move(value));
+      return &container.back();
+    }
+    Json& member = container[levels_.back().key];
+    member = std::move(value);
+    return &member;
+  }
+  bool Add(Json value) {
+    Put(std::move(value));
+    return ValueDone();
+  }
+
   bool Open(bool is_object) {
     if (levels_.size() >= kMaxNesting) {
       error_ = Prefix(ValuePath()) + "nested too deeply";
       return false;
     }
+    // A container stays where it is while it is open: its parent gets nothing new meanwhile.
+    open_.push_back(Put(is_object ? Json::object() : Json::array()));
     levels_.push_back(Level{is_object, {}, false, 0, {}});
     return true;
   }
   bool Close() {
     levels_.pop_back();
+    open_.pop_back();
     return ValueDone();
   }
   bool ValueDone() {
@@ -204,17 +267,12 @@ class PathTracker final : public nlohmann::json_sax<Json> {
 
   std::string_view text_;
   std::vector<Level> levels_;
+  std::vector<Json*> open_;  // the containers being filled, innermost last
+  Json document_;
   std::string error_;
 };
 
 // --- Second pass: the meaning of each member.
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 Bytes ParseHex(const Path& path, const std::string& text) {
   Bytes bytes;
@@ -222,7 +280,7 @@ Bytes ParseHex(const Path& path, const std::string& text) {
   for (size_t position = 0; position < text.size(); ++position) {
     char c = text[position];
     if (c == ' ' || c == '\t') continue;
-    int digit = HexValue(c);
+    int digit = common::HexDigitValue(c);
     if (digit < 0) path.Fail("not a hexadecimal digit at position " + std::to_string(position));
     if (high < 0) {
       high = digit;
@@ -395,17 +453,9 @@ void LoadDeviceFacts(const Path& path, const Json& value, Profile& profile) {
 HostUUID LoadHostUUID(const Path& path, const Json& value) {
   if (IsErrorObject(value)) return LoadErrorNumber(path, value);
   if (!value.is_string()) path.Fail("expected a UUID string or an error object");
-  UUIDBytes bytes{};
-  size_t digits = 0;
-  for (char c : value.get_ref<const std::string&>()) {
-    if (c == '-') continue;
-    int digit = HexValue(c);
-    if (digit < 0 || digits >= 32) path.Fail("expected 32 hexadecimal digits");
-    bytes[digits / 2] = static_cast<uint8_t>(bytes[digits / 2] * 16 + digit);
-    ++digits;
-  }
-  if (digits != 32) path.Fail("expected 32 hexadecimal digits");
-  return bytes;
+  std::optional<UUIDBytes> bytes = common::ParseUUID(value.get_ref<const std::string&>());
+  if (!bytes) path.Fail("expected 32 hexadecimal digits");
+  return *bytes;
 }
 
 Profile LoadTop(const Json& root) {
@@ -464,17 +514,12 @@ std::optional<std::string> ParentPath(std::string_view path) {
 
 std::optional<Profile> ParseProfile(std::string_view text, std::string* error) {
   try {
-    PathTracker tracker(text);
-    if (!Json::sax_parse(text.begin(), text.end(), &tracker)) {
-      *error = tracker.error();
+    DocumentReader reader(text);
+    if (!Json::sax_parse(text.begin(), text.end(), &reader)) {
+      *error = reader.error();
       return std::nullopt;
     }
-    Json root = Json::parse(text.begin(), text.end(), nullptr, false);
-    if (root.is_discarded()) {
-      *error = "the profile is not valid JSON";
-      return std::nullopt;
-    }
-    return LoadTop(root);
+    return LoadTop(reader.document());
   } catch (const LoadError& fault) {
     *error = fault.message;
   } catch (const std::exception& fault) {

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "common/text.h"
 #include "machine/profile/profile.h"
 
 namespace qo::machine {
@@ -11,23 +12,16 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-std::string Hex(const uint8_t* bytes, size_t length) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  std::string text;
-  text.reserve(length * 2);
-  for (size_t i = 0; i < length; ++i) {
-    text += kDigits[bytes[i] >> 4];
-    text += kDigits[bytes[i] & 0x0F];
-  }
-  return text;
-}
-
 Json IntegerJson(const Integer& integer) {
   if (integer.negative) return Json(integer.AsSigned());
   return Json(integer.bits);
 }
 
-Json BytesJson(const Bytes& bytes) { return Json{{"hex", Hex(bytes.data(), bytes.size())}}; }
+Json BytesJson(const Bytes& bytes) {
+  std::string hex;
+  common::AppendHex(hex, bytes.data(), bytes.size(), common::HexCase::kUpper);
+  return Json{{"hex", std::move(hex)}};
+}
 
 Json ErrorJson(const ErrorNumber& error) { return Json{{"error", error.number}}; }
 
@@ -43,12 +37,6 @@ Json PropertyJson(const PropertyValue& value) {
   if (const auto* integer = std::get_if<Integer>(&value)) return IntegerJson(*integer);
   if (const auto* flag = std::get_if<bool>(&value)) return Json(*flag);
   return BytesJson(std::get<Bytes>(value));
-}
-
-std::string UUIDText(const UUIDBytes& bytes) {
-  std::string hex = Hex(bytes.data(), bytes.size());
-  return hex.substr(0, 8) + "-" + hex.substr(8, 4) + "-" + hex.substr(12, 4) + "-" +
-         hex.substr(16, 4) + "-" + hex.substr(20);
 }
 
 }  // namespace
@@ -77,7 +65,7 @@ std::string WriteProfile(const Profile& profile) {
   if (profile.host_uuid) {
     const HostUUID& uuid = *profile.host_uuid;
     root["host_uuid"] = std::holds_alternative<UUIDBytes>(uuid)
-                            ? Json(UUIDText(std::get<UUIDBytes>(uuid)))
+                            ? Json(common::UUIDText(std::get<UUIDBytes>(uuid)))
                             : ErrorJson(std::get<ErrorNumber>(uuid));
   }
   return root.dump(2, ' ', false, Json::error_handler_t::replace);

@@ -1,0 +1,139 @@
+#include "common/file.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <memory>
+
+namespace qo::common {
+namespace {
+
+constexpr size_t kKiB = 1024;
+constexpr size_t kMiB = 1024 * kKiB;
+
+struct KindCap {
+  QoFileKind kind;
+  size_t default_cap;
+};
+
+// Sized for the largest real file of each kind with room to spare. An SMBIOS table of a
+// virtual machine with many memory slots runs to a few hundred KiB. proc/cpuinfo is read
+// from the front, for the first processor's block only.
+constexpr KindCap kDefaultCaps[] = {
+    {kQoFileStringTable, 4 * kMiB},   {kQoFileResource, 4 * kMiB},
+    {kQoFileMachineProfile, 16 * kMiB}, {kQoFileSysfsValue, 4 * kKiB},
+    {kQoFileSystemTable, 64 * kKiB},  {kQoFileSmbiosTable, 1 * kMiB},
+    {kQoFileCPUInfo, 16 * kKiB},
+};
+constexpr size_t kKindCount = sizeof kDefaultCaps / sizeof kDefaultCaps[0];
+
+// Caps lowered for tests; 0 means the default.
+std::atomic<size_t> gLoweredCaps[kKindCount] = {};
+
+std::optional<size_t> IndexOf(QoFileKind kind) {
+  for (size_t index = 0; index < kKindCount; ++index) {
+    if (kDefaultCaps[index].kind == kind) return index;
+  }
+  return std::nullopt;
+}
+
+// Up to `limit` bytes from the file's current position.
+std::optional<std::string> ReadUpTo(const FileHandle& file, size_t limit, int* error) {
+  std::string text;
+  char chunk[16384];
+  while (text.size() < limit) {
+    ssize_t got = ::read(file.fd(), chunk, std::min(sizeof chunk, limit - text.size()));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      if (error != nullptr) *error = errno;
+      return std::nullopt;
+    }
+    if (got == 0) break;
+    text.append(chunk, static_cast<size_t>(got));
+  }
+  return text;
+}
+
+}  // namespace
+
+FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
+  if (this != &other) {
+    Close();
+    fd_ = other.Release();
+  }
+  return *this;
+}
+
+void FileHandle::Close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+FileHandle OpenRegularFile(const std::string& path, int* error) {
+  FileHandle file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  if (!file.IsOpen()) {
+    if (error != nullptr) *error = errno;
+    return file;
+  }
+  struct stat info {};
+  if (::fstat(file.fd(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (error != nullptr) *error = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+    return FileHandle();
+  }
+  return file;
+}
+
+size_t FileCap(QoFileKind kind) {
+  std::optional<size_t> index = IndexOf(kind);
+  if (!index) return 0;
+  size_t lowered = gLoweredCaps[*index].load(std::memory_order_relaxed);
+  return lowered != 0 ? lowered : kDefaultCaps[*index].default_cap;
+}
+
+std::optional<std::string> ReadToEnd(const FileHandle& file, size_t cap, int* error) {
+  if (!file.IsOpen()) return std::nullopt;
+  // One byte more than the cap tells a file that is too long from one that just fits.
+  std::optional<std::string> text = ReadUpTo(file, cap + 1, error);
+  if (text && text->size() > cap) {
+    if (error != nullptr) *error = EFBIG;
+    return std::nullopt;
+  }
+  return text;
+}
+
+std::optional<std::string> ReadFile(const std::string& path, QoFileKind kind, int* error) {
+  FileHandle file = OpenRegularFile(path, error);
+  if (!file.IsOpen()) return std::nullopt;
+  return ReadToEnd(file, FileCap(kind), error);
+}
+
+std::optional<std::string> ReadFilePrefix(const std::string& path, QoFileKind kind) {
+  FileHandle file = OpenRegularFile(path);
+  if (!file.IsOpen()) return std::nullopt;
+  return ReadUpTo(file, FileCap(kind), nullptr);
+}
+
+std::vector<std::string> ListDirectory(const std::string& path) {
+  std::vector<std::string> names;
+  std::unique_ptr<DIR, int (*)(DIR*)> directory(::opendir(path.c_str()), ::closedir);
+  if (!directory) return names;
+  while (const dirent* item = ::readdir(directory.get())) {
+    std::string name = item->d_name;
+    if (name != "." && name != "..") names.push_back(std::move(name));
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+}  // namespace qo::common
+
+void QoSetupLimitFileReads(QoFileKind kind, size_t cap) {
+  if (std::optional<size_t> index = qo::common::IndexOf(kind)) {
+    qo::common::gLoweredCaps[*index].store(cap, std::memory_order_relaxed);
+  }
+}

@@ -1,0 +1,62 @@
+// The one way the platform reads a file: a descriptor in an RAII handle, opened without
+// blocking and without leaking into children, regular files only, and never more bytes than
+// the cap of the file's kind. A file longer than its cap is unreadable, not cut short.
+#ifndef QO_COMMON_FILE_H
+#define QO_COMMON_FILE_H
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "qo/setup.h"
+
+namespace qo::common {
+
+// An open file descriptor, closed when the handle goes.
+class FileHandle {
+ public:
+  FileHandle() = default;
+  explicit FileHandle(int fd) : fd_(fd) {}
+  FileHandle(FileHandle&& other) noexcept : fd_(other.Release()) {}
+  FileHandle& operator=(FileHandle&& other) noexcept;
+  FileHandle(const FileHandle&) = delete;
+  FileHandle& operator=(const FileHandle&) = delete;
+  ~FileHandle() { Close(); }
+
+  bool IsOpen() const { return fd_ >= 0; }
+  int fd() const { return fd_; }
+  void Close();
+
+ private:
+  int Release() {
+    int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
+  int fd_ = -1;
+};
+
+// The regular file at `path`, opened for reading; not open when it is missing, unreadable or
+// not a regular file (a FIFO or device could block or never end). `error` (if given) gets the
+// error number of a failure, EINVAL for a file that is not regular.
+FileHandle OpenRegularFile(const std::string& path, int* error = nullptr);
+
+// The cap in bytes for a kind of file: the default, or what QoSetupLimitFileReads set.
+size_t FileCap(QoFileKind kind);
+
+// Everything left in `file`, when that is at most `cap` bytes; nullopt on a read error or
+// when the file is longer (then `error`, if given, is EFBIG).
+std::optional<std::string> ReadToEnd(const FileHandle& file, size_t cap, int* error = nullptr);
+// The whole regular file at `path`, at most the cap of `kind`.
+std::optional<std::string> ReadFile(const std::string& path, QoFileKind kind, int* error = nullptr);
+// The first bytes of the regular file at `path`, at most the cap of `kind`: for sources that
+// are long or slow to produce whole (proc/cpuinfo) and are read from the front.
+std::optional<std::string> ReadFilePrefix(const std::string& path, QoFileKind kind);
+
+// The names in the directory at `path` (without "." and ".."), sorted; empty when unreadable.
+std::vector<std::string> ListDirectory(const std::string& path);
+
+}  // namespace qo::common
+
+#endif
