@@ -12,7 +12,8 @@
 namespace {
 
 void UseIdentityMachine() {
-  const std::string path = std::string(QVN_BENCH_SOURCE_DIR) + "/profiles/tiv-forge-config-lookup.json";
+  const std::string path =
+      std::string(QVN_BENCH_SOURCE_DIR) + "/profiles/tiv-forge-config-lookup.json";
   char error[256];
   if (!QoSetupUseMachineProfileFile(path.c_str(), error, sizeof error)) {
     std::fprintf(stderr, "bench profile: %s\n", error);

@@ -71,8 +71,9 @@ void GetCurrentCPUDescriptionWithFormat(benchmark::State& state) {
 }
 void GetLocalizedCPUDescription(benchmark::State& state) {
   QoStringRef description = QoStringMakeConstant("Quad-Core Intel Xeon Korvix");
-  PooledResult(state,
-               [description] { return QVN_GetLocalizedCPUDescriptionForCPUDescription(description); });
+  PooledResult(state, [description] {
+    return QVN_GetLocalizedCPUDescriptionForCPUDescription(description);
+  });
 }
 void GetLocalizedMarketingName(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(QVN_GetLocalizedMarketingName());

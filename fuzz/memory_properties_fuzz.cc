@@ -27,10 +27,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t begin = quarter * static_cast<size_t>(i);
     const size_t length = i == 3 ? size - begin : quarter;
     if (i) properties += ", ";
-    properties += std::string("\"") + names[i] + "\": {\"hex\": \"" + Hex(data + begin, length) + "\"}";
+    properties +=
+        std::string("\"") + names[i] + "\": {\"hex\": \"" + Hex(data + begin, length) + "\"}";
   }
   const std::string profile = R"({"kernel": {"6.24": 8589934592, "hw.cpufamily": 1},
-    "registry": {"IODeviceTree:/memory": {)" + properties + "}}}";
+    "registry": {"IODeviceTree:/memory": {)" +
+                              properties + "}}}";
   char error[256];
   if (!QoSetupUseMachineProfileText(profile.data(), profile.size(), error, sizeof error)) {
     __builtin_trap();  // the profile is well formed by construction

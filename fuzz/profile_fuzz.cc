@@ -11,7 +11,8 @@ void Drop(QoStringRef owned) { QoRelease(owned); }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   char error[256];
-  if (!QoSetupUseMachineProfileText(reinterpret_cast<const char*>(data), size, error, sizeof error)) {
+  if (!QoSetupUseMachineProfileText(reinterpret_cast<const char*>(data), size, error,
+                                    sizeof error)) {
     return 0;
   }
   QoSetupSetWriterHook([](QoWriter, const char*, void*) {}, nullptr);

@@ -14,7 +14,7 @@ esac
 
 clang_format=${CLANG_FORMAT:-clang-format}
 cd "$(git -C "$(dirname "$0")" rev-parse --show-toplevel)"
-mapfile -t files < <(git ls-files -- '*.c' '*.cc' '*.h')
+mapfile -t files < <(git ls-files -- '*.c' '*.cc' '*.h' '*.hpp')
 
 if ! $check; then
   ((${#files[@]} == 0)) || "$clang_format" -i -- "${files[@]}"

@@ -1,6 +1,6 @@
 /* Compiled as C: the public header and the platform headers must be valid C. */
-#include "quorvane.h"
 #include "qo/qo.h"
+#include "quorvane.h"
 
 int main(void) {
   QoStringRef text = QVN_CopyBusSpeedDescription(133333333u);

@@ -59,8 +59,8 @@ const Bundle* MakeBundleForDirectory(const char* directory) {
 
 }  // namespace qo::bundle
 
-using qo::bundle::AsBundle;
 using qo::Guarded;
+using qo::bundle::AsBundle;
 
 QoBundleRef QoBundleCreateWithLocation(QoURLRef directory) {
   const auto* url = qo::bundle::AsURL(directory);
@@ -88,9 +88,8 @@ QoStringRef QoBundleCopyLocalizedString(QoBundleRef bundle, QoStringRef key,
 QoStringRef QoBundleCopyChosenLanguage(QoBundleRef bundle) {
   const auto* found = AsBundle(bundle);
   if (found == nullptr) return nullptr;
-  return Guarded<QoStringRef>(nullptr, [&] {
-    return qo::object::CreateStringFromUTF8(found->data.ChosenLanguage());
-  });
+  return Guarded<QoStringRef>(
+      nullptr, [&] { return qo::object::CreateStringFromUTF8(found->data.ChosenLanguage()); });
 }
 
 QoURLRef QoBundleCopyResourceLocation(QoBundleRef bundle, QoStringRef name, QoStringRef type) {

@@ -5,10 +5,10 @@
 #include <memory>
 
 #include "bundle/file_system.h"
-#include "common/file.h"
-#include "object/string_object.h"
 #include "bundle/plist_reader.h"
 #include "bundle/preferred_languages.h"
+#include "common/file.h"
+#include "object/string_object.h"
 #include "qo/collections.h"
 #include "qo/string.h"
 

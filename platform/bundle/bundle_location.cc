@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "qo/guarded.hpp"
 #include "qo/bundle.h"
+#include "qo/guarded.hpp"
 #include "qo/setup.h"
 
 namespace {

@@ -79,18 +79,20 @@ Owned MakeScalar(const pugi::xml_node& element) {
   std::string_view name = element.name();
   if (name == "string") return MakeString(element);
   if (name == "integer") {
-    return Owned(QoNumberCreateInt64(
-        Checked(ParseInteger(TextContent(element)), element, "bad <integer>")));
+    return Owned(
+        QoNumberCreateInt64(Checked(ParseInteger(TextContent(element)), element, "bad <integer>")));
   }
   if (name == "real") {
-    return Owned(QoNumberCreateDouble(Checked(ParseReal(TextContent(element)), element, "bad <real>")));
+    return Owned(
+        QoNumberCreateDouble(Checked(ParseReal(TextContent(element)), element, "bad <real>")));
   }
   if (name == "true" || name == "false") {
     if (!IsBlank(TextContent(element))) throw Malformed(element, "text inside a boolean");
     return Owned(name == "true" ? QoBooleanGetTrue() : QoBooleanGetFalse());
   }
   if (name == "data") {
-    std::string bytes = Checked(DecodeBase64(TextContent(element)), element, "bad base64 in <data>");
+    std::string bytes =
+        Checked(DecodeBase64(TextContent(element)), element, "bad base64 in <data>");
     return Owned(QoDataCreate(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
   }
   throw Malformed(element, "unknown element <" + std::string(name) + ">");
@@ -139,7 +141,8 @@ class TreeReader {
     }
     top.next = child.next_sibling();
     if (top.is_dict && !top.pending_key) {
-      if (std::string_view(child.name()) != "key") throw Malformed(child, "dict value without <key>");
+      if (std::string_view(child.name()) != "key")
+        throw Malformed(child, "dict value without <key>");
       top.pending_key = MakeString(child);
       return;
     }

@@ -84,4 +84,3 @@ std::optional<std::string> DecodeBase64(std::string_view text) {
 }
 
 }  // namespace qo::bundle
-

@@ -77,8 +77,8 @@ void QoSetupSetPreferredLanguages(const char* commaSeparated) {
     using qo::bundle::Candidates;
     std::unique_ptr<const Candidates> list;
     if (commaSeparated != nullptr) {
-      list = std::make_unique<const Candidates>(
-          qo::bundle::CandidatesFromList(commaSeparated, ','));
+      list =
+          std::make_unique<const Candidates>(qo::bundle::CandidatesFromList(commaSeparated, ','));
     }
     qo::bundle::gSetCandidates.Publish(std::move(list));
   });

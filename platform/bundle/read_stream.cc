@@ -19,8 +19,8 @@ std::optional<std::string> ReadStream::ReadRemaining() {
 
 }  // namespace qo::bundle
 
-using qo::bundle::AsReadStream;
 using qo::Guarded;
+using qo::bundle::AsReadStream;
 
 QoReadStreamRef QoReadStreamCreateWithFile(QoURLRef location) {
   const auto* url = qo::bundle::AsURL(location);

@@ -11,7 +11,8 @@
 namespace qo::bundle {
 
 struct ReadStream final : QoObject {
-  explicit ReadStream(std::string file_path) : QoObject(kQoTypeReadStream), path(std::move(file_path)) {}
+  explicit ReadStream(std::string file_path)
+      : QoObject(kQoTypeReadStream), path(std::move(file_path)) {}
   std::string Describe() const override { return "<QoReadStream " + path + ">"; }
 
   bool Open();

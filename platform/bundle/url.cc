@@ -16,8 +16,8 @@ size_t URL::Hash() const { return std::hash<std::string>{}(path); }
 
 }  // namespace qo::bundle
 
-using qo::bundle::AsURL;
 using qo::Guarded;
+using qo::bundle::AsURL;
 
 QoURLRef QoURLCreateWithFileSystemPath(const char* path, bool isDirectory) {
   if (path == nullptr || *path == '\0') return nullptr;

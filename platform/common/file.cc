@@ -25,9 +25,9 @@ struct KindCap {
 // virtual machine with many memory slots runs to a few hundred KiB. proc/cpuinfo is read
 // from the front, for the first processor's block only.
 constexpr KindCap kDefaultCaps[] = {
-    {kQoFileStringTable, 4 * kMiB},   {kQoFileResource, 4 * kMiB},
+    {kQoFileStringTable, 4 * kMiB},     {kQoFileResource, 4 * kMiB},
     {kQoFileMachineProfile, 16 * kMiB}, {kQoFileSysfsValue, 4 * kKiB},
-    {kQoFileSystemTable, 64 * kKiB},  {kQoFileSmbiosTable, 1 * kMiB},
+    {kQoFileSystemTable, 64 * kKiB},    {kQoFileSmbiosTable, 1 * kMiB},
     {kQoFileCPUInfo, 16 * kKiB},
 };
 constexpr size_t kKindCount = sizeof kDefaultCaps / sizeof kDefaultCaps[0];

@@ -27,9 +27,7 @@ struct Integer {
   bool negative = false;
 
   static Integer Unsigned(uint64_t value) { return {value, false}; }
-  static Integer Signed(int64_t value) {
-    return {static_cast<uint64_t>(value), value < 0};
-  }
+  static Integer Signed(int64_t value) { return {static_cast<uint64_t>(value), value < 0}; }
   int64_t AsSigned() const { return static_cast<int64_t>(bits); }
   bool operator==(const Integer&) const = default;
 };

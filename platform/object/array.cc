@@ -9,7 +9,8 @@
 namespace {
 
 struct QoArrayObject final : QoObject {
-  explicit QoArrayObject(bool mutable_values) : QoObject(kQoTypeArray), is_mutable(mutable_values) {}
+  explicit QoArrayObject(bool mutable_values)
+      : QoObject(kQoTypeArray), is_mutable(mutable_values) {}
   ~QoArrayObject() override {
     for (QoTypeRef value : values) QoRelease(value);
   }
@@ -31,7 +32,9 @@ struct QoArrayObject final : QoObject {
   const bool is_mutable;
 };
 
-const QoArrayObject* AsArray(QoTypeRef ref) { return qo::object::As<QoArrayObject>(ref, kQoTypeArray); }
+const QoArrayObject* AsArray(QoTypeRef ref) {
+  return qo::object::As<QoArrayObject>(ref, kQoTypeArray);
+}
 
 }  // namespace
 
@@ -50,9 +53,8 @@ QoArrayRef QoArrayCreate(const QoTypeRef* values, size_t count) {
 }
 
 QoMutableArrayRef QoArrayCreateMutable(void) {
-  return qo::Guarded<QoMutableArrayRef>(nullptr, [&]() -> QoMutableArrayRef {
-    return qo::object::Make<QoArrayObject>(true);
-  });
+  return qo::Guarded<QoMutableArrayRef>(
+      nullptr, [&]() -> QoMutableArrayRef { return qo::object::Make<QoArrayObject>(true); });
 }
 
 void QoArrayAppendValue(QoMutableArrayRef array, QoTypeRef value) {

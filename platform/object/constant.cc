@@ -32,7 +32,8 @@ QoStringRef QoStringMakeConstant(const char* utf8Literal) {
     if (found != table.strings.end()) return found->second;
     auto utf16 = qo::object::DecodeUTF8(text);
     if (!utf16) return nullptr;
-    auto* constant = qo::object::MakeImmortal(qo::object::Make<QoStringObject>(std::move(*utf16), text, false));
+    auto* constant =
+        qo::object::MakeImmortal(qo::object::Make<QoStringObject>(std::move(*utf16), text, false));
     table.strings.emplace(std::move(text), constant);
     return constant;
   });

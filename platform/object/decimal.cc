@@ -12,9 +12,7 @@ namespace {
 
 std::atomic<int> failing_step{kQoDecimalStepNone};
 
-bool StepFails(QoDecimalStep step) {
-  return failing_step.load(std::memory_order_relaxed) == step;
-}
+bool StepFails(QoDecimalStep step) { return failing_step.load(std::memory_order_relaxed) == step; }
 
 // Releases what it holds when the operation returns, on every path.
 class Owned {

@@ -65,9 +65,8 @@ const QoDictionaryObject* AsDictionary(QoTypeRef ref) {
 }  // namespace
 
 QoMutableDictionaryRef QoDictionaryCreateMutable(void) {
-  return qo::Guarded<QoMutableDictionaryRef>(nullptr, [&]() -> QoMutableDictionaryRef {
-    return qo::object::Make<QoDictionaryObject>();
-  });
+  return qo::Guarded<QoMutableDictionaryRef>(
+      nullptr, [&]() -> QoMutableDictionaryRef { return qo::object::Make<QoDictionaryObject>(); });
 }
 
 void QoDictionarySetValue(QoMutableDictionaryRef dictionary, QoTypeRef key, QoTypeRef value) {

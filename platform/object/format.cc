@@ -19,8 +19,9 @@ bool QoStringAppendFormatArgs(QoMutableStringRef string, QoStringRef format,
     auto* target = qo::object::AsMutableString(string);
     const auto* pattern = qo::object::AsString(format);
     if (target == nullptr || pattern == nullptr) return false;
-    auto text = qo::object::ExpandFormat(pattern->utf16, args, count);  // before touching the target,
-    if (!text) return false;                                     // which may be the format itself
+    auto text =
+        qo::object::ExpandFormat(pattern->utf16, args, count);  // before touching the target,
+    if (!text) return false;                                    // which may be the format itself
     target->AppendText(*text);
     return true;
   });

@@ -52,7 +52,8 @@ class Parser {
 
   // Everything after '%' up to and including the conversion character.
   bool Conversion(Directive* directive) {
-    if (!Positional(directive) || !Flags(directive) || !Width(directive) || !Precision(directive)) return false;
+    if (!Positional(directive) || !Flags(directive) || !Width(directive) || !Precision(directive))
+      return false;
     LengthModifier(directive);
     if (AtEnd()) return false;
     directive->conversion = Take();
@@ -118,12 +119,14 @@ class Parser {
         if (Peek() == u'l') Take();
         directive->length = Length::kLong;
         return;
-      case u'q': case u'j': case u'z': case u't':
+      case u'q':
+      case u'j':
+      case u'z':
+      case u't':
         Take();
         directive->length = Length::kLong;
         return;
-      default:
-        return;
+      default: return;
     }
   }
 
@@ -131,7 +134,9 @@ class Parser {
   size_t at_ = 0;
 };
 
-void AppendASCII(std::u16string& out, std::string_view text) { out.append(text.begin(), text.end()); }
+void AppendASCII(std::u16string& out, std::string_view text) {
+  out.append(text.begin(), text.end());
+}
 
 void Pad(std::u16string& out, size_t count, char16_t fill) { out.append(count, fill); }
 
@@ -203,17 +208,22 @@ std::string Digits(uint64_t magnitude, char16_t conversion) {
 
 void AppendInteger(std::u16string& out, const Directive& directive, const QoFormatArg& arg) {
   bool is_signed = IsSignedConversion(directive.conversion);
-  IntegerValue value = is_signed ? SignedValue(arg, directive.length) : UnsignedValue(arg, directive.length);
+  IntegerValue value =
+      is_signed ? SignedValue(arg, directive.length) : UnsignedValue(arg, directive.length);
   std::string digits = Digits(value.magnitude, directive.conversion);
   if (directive.precision) {
     if (*directive.precision == 0 && value.magnitude == 0) digits.clear();
-    if (digits.size() < *directive.precision) digits.insert(0, *directive.precision - digits.size(), '0');
+    if (digits.size() < *directive.precision)
+      digits.insert(0, *directive.precision - digits.size(), '0');
   }
   std::string prefix;
   if (is_signed) {
-    if (value.negative) prefix = "-";
-    else if (directive.plus_sign) prefix = "+";
-    else if (directive.space_sign) prefix = " ";
+    if (value.negative)
+      prefix = "-";
+    else if (directive.plus_sign)
+      prefix = "+";
+    else if (directive.space_sign)
+      prefix = " ";
   } else if (directive.alternate) {
     if (directive.conversion == u'o' && (digits.empty() || digits[0] != '0')) digits.insert(0, "0");
     if (directive.conversion == u'x' && value.magnitude != 0) prefix = "0x";
@@ -279,12 +289,16 @@ bool IsInteger(const QoFormatArg& arg) {
 // One conversion with its argument; false when the kind does not match or it is unknown.
 bool Convert(std::u16string& out, const Directive& directive, const QoFormatArg& arg) {
   switch (directive.conversion) {
-    case u'd': case u'i': case u'u': case u'x': case u'X': case u'o':
+    case u'd':
+    case u'i':
+    case u'u':
+    case u'x':
+    case u'X':
+    case u'o':
       if (!IsInteger(arg)) return false;
       AppendInteger(out, directive, arg);
       return true;
-    case u'c':
-      return IsInteger(arg) && AppendCharacter(out, directive, arg);
+    case u'c': return IsInteger(arg) && AppendCharacter(out, directive, arg);
     case u's':
       if (arg.kind != kQoFormatArgCString) return false;
       AppendCString(out, directive, arg.value.cstring);
@@ -293,8 +307,7 @@ bool Convert(std::u16string& out, const Directive& directive, const QoFormatArg&
       if (arg.kind != kQoFormatArgObject) return false;
       AppendObject(out, directive, arg.value.object);
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 

@@ -58,9 +58,9 @@ const std::string* CurrentLocaleId() {
 
 void QoSetupSetCurrentLocale(const char* localeId) {
   qo::GuardedVoid([&] {
-    qo::object::gSetUpId.Publish(localeId != nullptr
-                              ? std::make_unique<const std::string>(qo::object::NormalizeLocaleId(localeId))
-                              : nullptr);
+    qo::object::gSetUpId.Publish(localeId != nullptr ? std::make_unique<const std::string>(
+                                                           qo::object::NormalizeLocaleId(localeId))
+                                                     : nullptr);
   });
 }
 

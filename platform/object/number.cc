@@ -70,14 +70,12 @@ QoNumberRef QoNumberCreateInt32(int32_t value) {
   });
 }
 QoNumberRef QoNumberCreateInt64(int64_t value) {
-  return qo::Guarded<QoNumberRef>(nullptr, [&]() -> QoNumberRef {
-    return qo::object::Make<QoNumberObject>(value);
-  });
+  return qo::Guarded<QoNumberRef>(
+      nullptr, [&]() -> QoNumberRef { return qo::object::Make<QoNumberObject>(value); });
 }
 QoNumberRef QoNumberCreateDouble(double value) {
-  return qo::Guarded<QoNumberRef>(nullptr, [&]() -> QoNumberRef {
-    return qo::object::Make<QoNumberObject>(value);
-  });
+  return qo::Guarded<QoNumberRef>(
+      nullptr, [&]() -> QoNumberRef { return qo::object::Make<QoNumberObject>(value); });
 }
 
 bool QoNumberIsFloat(QoNumberRef number) {

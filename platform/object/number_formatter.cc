@@ -73,14 +73,14 @@ QoStringRef QoNumberFormatterCreateStringWithDouble(QoNumberFormatterRef formatt
     if (source == nullptr) return nullptr;
     int32_t min_digits = source->min_digits.load(std::memory_order_relaxed);
     int32_t max_digits = std::max(min_digits, source->max_digits.load(std::memory_order_relaxed));
-    const auto* icu_formatter = qo::object::ThreadDecimalFormatter(*source->locale_id, min_digits, max_digits);
+    const auto* icu_formatter =
+        qo::object::ThreadDecimalFormatter(*source->locale_id, min_digits, max_digits);
     if (icu_formatter == nullptr) return nullptr;
     UErrorCode status = U_ZERO_ERROR;
     icu::UnicodeString text = icu_formatter->formatDouble(value, status).toString(status);
     if (U_FAILURE(status)) return nullptr;
-    return qo::object::CreateStringFromUTF16(
-        std::u16string(reinterpret_cast<const char16_t*>(text.getBuffer()),
-                       static_cast<size_t>(text.length())));
+    return qo::object::CreateStringFromUTF16(std::u16string(
+        reinterpret_cast<const char16_t*>(text.getBuffer()), static_cast<size_t>(text.length())));
   });
 }
 

@@ -21,9 +21,7 @@ QoObject::~QoObject() {
   if (!immortal) live_objects.fetch_sub(1, std::memory_order_relaxed);
 }
 
-std::string QoObject::Describe() const {
-  return qo::object::DescribeAddress("QoObject", this);
-}
+std::string QoObject::Describe() const { return qo::object::DescribeAddress("QoObject", this); }
 
 size_t QoObject::Hash() const { return std::hash<const void*>{}(this); }
 

@@ -52,9 +52,7 @@ thread_local PoolStack thread_pools;
 }  // namespace
 
 QoPoolToken QoPoolPush(void) {
-  return qo::Guarded<QoPoolToken>(0, [&]() -> QoPoolToken {
-    return thread_pools.Push();
-  });
+  return qo::Guarded<QoPoolToken>(0, [&]() -> QoPoolToken { return thread_pools.Push(); });
 }
 
 void QoPoolPop(QoPoolToken token) { thread_pools.Pop(token); }

@@ -57,9 +57,8 @@ QoStringRef CreateFromBytes(std::string_view bytes, QoStringEncoding encoding) {
     case kQoStringEncodingASCII:
       if (!qo::common::IsASCII(bytes)) return nullptr;
       return qo::object::Make<QoStringObject>(std::u16string(bytes.begin(), bytes.end()),
-                                      std::string(bytes), false);
-    case kQoStringEncodingUTF8:
-      return qo::object::CreateStringFromUTF8(bytes);
+                                              std::string(bytes), false);
+    case kQoStringEncodingUTF8: return qo::object::CreateStringFromUTF8(bytes);
   }
   return nullptr;
 }
@@ -85,7 +84,8 @@ QoStringRef QoStringCreateWithBytes(const uint8_t* bytes, size_t length,
   return qo::Guarded<QoStringRef>(nullptr, [&]() -> QoStringRef {
     if (bytes == nullptr && length != 0) return nullptr;
     if (length == 0) return CreateFromBytes(std::string_view(), encoding);
-    return CreateFromBytes(std::string_view(reinterpret_cast<const char*>(bytes), length), encoding);
+    return CreateFromBytes(std::string_view(reinterpret_cast<const char*>(bytes), length),
+                           encoding);
   });
 }
 
@@ -102,8 +102,8 @@ QoStringRef QoStringCreateWithSubstring(QoStringRef string, QoRange range) {
   return qo::Guarded<QoStringRef>(nullptr, [&]() -> QoStringRef {
     const auto* source = qo::object::AsString(string);
     if (source == nullptr || !RangeInside(range, source->utf16.size())) return nullptr;
-    return qo::object::CreateStringFromUTF16(source->utf16.substr(static_cast<size_t>(range.location),
-                                                          static_cast<size_t>(range.length)));
+    return qo::object::CreateStringFromUTF16(source->utf16.substr(
+        static_cast<size_t>(range.location), static_cast<size_t>(range.length)));
   });
 }
 
@@ -138,5 +138,6 @@ bool QoStringHasPrefix(QoStringRef string, QoStringRef prefix) {
 bool QoStringHasSuffix(QoStringRef string, QoStringRef suffix) {
   const auto* text = qo::object::AsString(string);
   const auto* end = qo::object::AsString(suffix);
-  return text != nullptr && end != nullptr && std::u16string_view(text->utf16).ends_with(end->utf16);
+  return text != nullptr && end != nullptr &&
+         std::u16string_view(text->utf16).ends_with(end->utf16);
 }

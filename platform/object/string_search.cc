@@ -23,9 +23,9 @@ struct FoldedText {
 std::u16string FoldCodePoint(std::u16string_view unit_text) {
   UChar buffer[8];
   UErrorCode status = U_ZERO_ERROR;
-  int32_t length = u_strFoldCase(buffer, 8, reinterpret_cast<const UChar*>(unit_text.data()),
-                                 static_cast<int32_t>(unit_text.size()), U_FOLD_CASE_DEFAULT,
-                                 &status);
+  int32_t length =
+      u_strFoldCase(buffer, 8, reinterpret_cast<const UChar*>(unit_text.data()),
+                    static_cast<int32_t>(unit_text.size()), U_FOLD_CASE_DEFAULT, &status);
   if (U_FAILURE(status)) return std::u16string(unit_text);
   return std::u16string(reinterpret_cast<const char16_t*>(buffer), static_cast<size_t>(length));
 }
@@ -86,7 +86,8 @@ QoRange QoStringFind(QoStringRef string, QoStringRef needle, QoCompareOptions op
     const auto* haystack = qo::object::AsString(string);
     const auto* sought = qo::object::AsString(needle);
     if (haystack == nullptr || sought == nullptr) return kNotFound;
-    if ((options & kQoCompareCaseInsensitive) != 0) return FindFolded(haystack->utf16, sought->utf16);
+    if ((options & kQoCompareCaseInsensitive) != 0)
+      return FindFolded(haystack->utf16, sought->utf16);
     return FindExact(haystack->utf16, sought->utf16);
   });
 }

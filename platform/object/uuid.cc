@@ -52,6 +52,7 @@ void QoUUIDGetBytes(QoUUIDRef uuid, uint8_t bytes[16]) {
 QoStringRef QoUUIDCreateString(QoUUIDRef uuid) {
   return qo::Guarded<QoStringRef>(nullptr, [&]() -> QoStringRef {
     const auto* source = AsUUID(uuid);
-    return source != nullptr ? qo::object::CreateStringFromUTF8(qo::common::UUIDText(source->bytes)) : nullptr;
+    return source != nullptr ? qo::object::CreateStringFromUTF8(qo::common::UUIDText(source->bytes))
+                             : nullptr;
   });
 }

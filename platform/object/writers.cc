@@ -53,7 +53,8 @@ void WriteLine(FILE* stream, const char* text) {
 
 void QoSetupSetWriterHook(QoWriterHook hook, void* context) {
   qo::GuardedVoid([&] {
-    writer_hook.Publish(hook != nullptr ? std::make_unique<const Hook>(Hook{hook, context}) : nullptr);
+    writer_hook.Publish(hook != nullptr ? std::make_unique<const Hook>(Hook{hook, context})
+                                        : nullptr);
   });
 }
 

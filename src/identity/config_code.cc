@@ -13,9 +13,9 @@ namespace {
 
 // The config-code tables in the order they are merged.
 const char* const kConfigCodeTables[] = {
-    "HxConfigCodes",      "HxConfigCodes-R210", "HxConfigCodes-R221", "HxConfigCodes-R223",
-    "HxConfigCodes-R231", "HxConfigCodes-R232", "HxConfigCodes-R340g", "HxConfigCodes-R222",
-    "HxConfigCodes-R224", "HxConfigCodes-R340s", "HxConfigCodes-R311", "HxConfigCodes-R313",
+    "HxConfigCodes",      "HxConfigCodes-R210",  "HxConfigCodes-R221",  "HxConfigCodes-R223",
+    "HxConfigCodes-R231", "HxConfigCodes-R232",  "HxConfigCodes-R340g", "HxConfigCodes-R222",
+    "HxConfigCodes-R224", "HxConfigCodes-R340s", "HxConfigCodes-R311",  "HxConfigCodes-R313",
     "HxConfigCodes-R150",
 };
 

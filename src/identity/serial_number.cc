@@ -52,14 +52,10 @@ extern "C" QVN_EXPORT QoStringRef QVN_CopyMachineConfigurationCode(void) {
     StringRef serial = CopySerialNumber();
     if (!serial) return static_cast<QoStringRef>(nullptr);
     switch (QoStringGetLength(serial.get())) {
-      case 12:
-        return CopyTail(serial.get(), 4).release();
-      case 11:
-        return CopyTail(serial.get(), 3).release();
-      case 10:
-        return CopyConfigCodeByMarketingName().release();
-      default:
-        return static_cast<QoStringRef>(nullptr);
+      case 12: return CopyTail(serial.get(), 4).release();
+      case 11: return CopyTail(serial.get(), 3).release();
+      case 10: return CopyConfigCodeByMarketingName().release();
+      default: return static_cast<QoStringRef>(nullptr);
     }
   });
 }

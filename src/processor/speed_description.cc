@@ -56,8 +56,7 @@ void LogFailedDecimalStep(QoDecimalStep step) {
     case kQoDecimalStepText:
       QoLogErrorLine("QVN - CopySpeedDescription: QoStringCreateWithFormat returned NULL");
       break;
-    case kQoDecimalStepNone:
-      break;
+    case kQoDecimalStepNone: break;
   }
 }
 

@@ -26,7 +26,8 @@ TEST(QvnProcessorCalls, PrintTheProcessorTexts) {
   } cases[] = {
       {"call --json QVN_CopyCPUDescription 2 2660000000 'Quad-Core Intel Xeon'",
        "{\"result\": \"2 x 2.66 GHz Quad-Core Intel Xeon\"}\n"},
-      {"call --json QVN_CopyCPUDescription 2 2400000000", "{\"result\": \"2 x 2.4 GHz Unknown\"}\n"},
+      {"call --json QVN_CopyCPUDescription 2 2400000000",
+       "{\"result\": \"2 x 2.4 GHz Unknown\"}\n"},
       {"call QVN_CopyCPUDescription 6 2400000000 'Intel Core i5'", "6 x 2.4 GHz Intel Core i5\n"},
       {"call --json QVN_CopyCPUKind true", "{\"result\": \"Quad-Core Intel Core i7\"}\n"},
       {"call QVN_NumberOfCPUs", "2\n"},
@@ -48,9 +49,8 @@ TEST(QvnProcessorCalls, PrintTheProcessorTexts) {
 }
 
 TEST(QvnProcessorCalls, LengthMessageStandsBeforeTheResult) {
-  const std::string machine = WriteProcessorProfile(
-      "cpu3.json",
-      R"({"kernel": {"machdep.cpu.core_count": 4},
+  const std::string machine = WriteProcessorProfile("cpu3.json",
+                                                    R"({"kernel": {"machdep.cpu.core_count": 4},
           "registry": {"IODeviceTree:/cpus/cpu0": {"cpu-type": {"hex": "0107FF"}}}})");
   const ProcessorRun run = RunQvn("--machine " + machine + " call --json QVN_CopyCPUKind false");
   EXPECT_EQ(run.status, 0);

@@ -40,7 +40,8 @@ TEST(QvnCall, PrintsResultsAsTheContractFixes) {
       {"--locale de_DE call QVN_CopyBusSpeedDescription 2660000000", "2,66 GHz\n"},
       {"--locale en_US call QVN_CopyBusSpeedDescription 0x9E8C6100", "2.66 GHz\n"},
       {"--no-bundle --no-fallback call QVN_CopyBusSpeedDescription 2660000000", "Quorvane\n"},
-      {"--no-bundle --no-fallback call --json QVN_CopyBusSpeedDescription 1", "{\"result\": \"Quorvane\"}\n"},
+      {"--no-bundle --no-fallback call --json QVN_CopyBusSpeedDescription 1",
+       "{\"result\": \"Quorvane\"}\n"},
       {"call --json QVN_BusSpeedInHz", "{\"result\": 133333333}\n"},
       {"call QVN_CopyCurrentBusSpeedDescription", "133 MHz\n"},
   };
@@ -84,11 +85,13 @@ TEST(QvnCall, NoStringPrintsNothingAndJsonFollowsTheLibrarysOwnText) {
 TEST(QvnCall, RepeatedConcurrentCallsReportTheirFigures) {
   const std::string machine = WriteProfile("bus2.json", R"({"kernel": {"6.14": 100000000}})");
   const QvnRun run = Qvn("--machine " + machine +
-                      " call --json --repeat 50 --threads 4 QVN_CopyCurrentBusSpeedDescription");
+                         " call --json --repeat 50 --threads 4 QVN_CopyCurrentBusSpeedDescription");
   ASSERT_EQ(run.status, 0);
-  EXPECT_EQ(run.out.rfind("{\"result\": \"100 MHz\", \"calls\": 200, \"threads\": 4, \"mismatches\": 0, "
-                          "\"seconds\": ", 0),
-            0u)
+  EXPECT_EQ(
+      run.out.rfind("{\"result\": \"100 MHz\", \"calls\": 200, \"threads\": 4, \"mismatches\": 0, "
+                    "\"seconds\": ",
+                    0),
+      0u)
       << run.out;
 }
 
@@ -97,7 +100,7 @@ TEST(QvnCall, UsageErrorsExitWithTwo) {
       "call QVN_CopyBusSpeedDescription 4294967296",  // outside the parameter's type
       "call QVN_CopyBusSpeedDescription -1",
       "call QVN_CopyBusSpeedDescription 0x",
-      "call QVN_CopyCPUDescription -2147483649 1",   // below the signed type
+      "call QVN_CopyCPUDescription -2147483649 1",  // below the signed type
       "call QVN_CopyCPUDescription 2147483648 1",
       "call QVN_CopyComputerModelName 18446744073709551616",
       "call QVN_CopyComputerModelName yes",
@@ -106,8 +109,8 @@ TEST(QvnCall, UsageErrorsExitWithTwo) {
       "info --xml",
       "dump-profile extra",
       "call QVN_CopyBusSpeedDescription twelve",
-      "call QVN_CopyBusSpeedDescription",              // missing argument
-      "call QVN_CopyBusSpeedDescription 1 2",          // one too many
+      "call QVN_CopyBusSpeedDescription",      // missing argument
+      "call QVN_CopyBusSpeedDescription 1 2",  // one too many
       "call QVN_NoSuchFunction",
       "frobnicate",
       "--machine",
@@ -129,8 +132,14 @@ TEST(QvnMachine, MalformedProfileIsRefusedNamingTheMember) {
 }
 
 TEST(QvnMachine, UnreadableProfilesNeverCrash) {
-  const char* profiles[] = {"", "[]", "{", "{\"kernel\": 3}", "{\"kernel\": {\"6.2\": [1]}}",
-                            "{\"surprise\": {}}", "\xff\xfe{}", "{\"host_uuid\": \"xyz\"}"};
+  const char* profiles[] = {"",
+                            "[]",
+                            "{",
+                            "{\"kernel\": 3}",
+                            "{\"kernel\": {\"6.2\": [1]}}",
+                            "{\"surprise\": {}}",
+                            "\xff\xfe{}",
+                            "{\"host_uuid\": \"xyz\"}"};
   int index = 0;
   for (const char* json : profiles) {
     const std::string machine = WriteProfile("bad" + std::to_string(index++) + ".json", json);
@@ -143,9 +152,9 @@ TEST(QvnInfo, JsonHasEveryFactWithStableKeys) {
   const std::string machine = WriteProfile("info.json", R"({"kernel": {"6.14": 100000000}})");
   const QvnRun run = Qvn("--machine " + machine + " info --json");
   ASSERT_EQ(run.status, 0);
-  for (const char* key : {"model_name", "model_identifier", "processor", "memory",
-                          "memory_upgradable", "bus_speed", "serial_number", "configuration_code",
-                          "board_identifier", "hardware_uuid"}) {
+  for (const char* key :
+       {"model_name", "model_identifier", "processor", "memory", "memory_upgradable", "bus_speed",
+        "serial_number", "configuration_code", "board_identifier", "hardware_uuid"}) {
     EXPECT_NE(run.out.find(std::string("\"") + key + "\": "), std::string::npos) << key;
   }
   EXPECT_NE(run.out.find("\"bus_speed\": \"100 MHz\""), std::string::npos) << run.out;

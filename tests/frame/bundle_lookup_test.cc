@@ -6,8 +6,8 @@
 
 #include "frame/bundle.h"
 #include "frame/text.h"
-#include "support/fresh_process.h"
 #include "support/fixtures.h"
+#include "support/fresh_process.h"
 
 namespace {
 
@@ -130,7 +130,8 @@ TEST(ResourcePropertyList, OnlyADictionaryCountsAsATable) {
   };
   qvn_test::TempBundle bundle;
   for (const ResourceCase& resource : cases) {
-    if (resource.content) bundle.AddResource(std::string(resource.name) + ".plist", resource.content);
+    if (resource.content)
+      bundle.AddResource(std::string(resource.name) + ".plist", resource.content);
   }
   bundle.Register();
   QoBundleRef found = qvn::frame::FindBundleByIdentifier();

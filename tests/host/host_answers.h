@@ -104,7 +104,8 @@ inline std::string AllAnswers() {
   int info = QoHostBasicInfo(words);
   line("host cpus", info == 0 ? std::to_string(words[6]) : "fails");
   line("cpu-type", Property("IODeviceTree:/cpus", "cpu-type", "IODeviceTree"));
-  for (const char* key : {"dimm-speeds", "dimm-types", "slot-names", "reg", "ram-layout-architecture"}) {
+  for (const char* key :
+       {"dimm-speeds", "dimm-types", "slot-names", "reg", "ram-layout-architecture"}) {
     line(key, Property("IODeviceTree:/memory", key));
   }
   line("options", Property("IODeviceTree:/options", "DebugPlatformFeatureOverrideKey"));

@@ -11,8 +11,8 @@
 
 namespace {
 
-using host_test::FakeRoot;
 using host_test::Fact;
+using host_test::FakeRoot;
 using host_test::Kernel;
 using host_test::Property;
 
@@ -114,8 +114,11 @@ void BuildIntelDesktop(const FakeRoot& root) {
              "processor\t: 0\nvendor_id\t: GenuineIntel\nmodel name\t: Intel(R) Core(TM) "
              "i7-8700K CPU @ 3.70GHz\n\nprocessor\t: 1\nmodel name\t: something else\n");
   root.Write("proc/meminfo", "MemTotal:       16318412 kB\n");
-  WriteDmi(root, {{"product_name", "OptiPlex 7060"}, {"product_version", "1.0.3"},
-                  {"product_serial", "8XKQ4T2"}, {"board_name", "0C96W1"}, {"chassis_type", "3"},
+  WriteDmi(root, {{"product_name", "OptiPlex 7060"},
+                  {"product_version", "1.0.3"},
+                  {"product_serial", "8XKQ4T2"},
+                  {"board_name", "0C96W1"},
+                  {"chassis_type", "3"},
                   {"product_uuid", "4c4c4544-0058-4b10-8051-b8c04f543432"}});
   root.Write("etc/machine-id", "0123456789abcdef0123456789abcdef\n");
   SmbiosTable table;
@@ -124,9 +127,10 @@ void BuildIntelDesktop(const FakeRoot& root) {
   SmbiosTable::Word(processor, 0x14, 4700);  // max speed
   // Video memory is not system memory.
   AddMemory(table, 0x04, {{512, 0x1A, 1600, "VRAM", "GPU"}});
-  AddMemory(table, 0x03, {{8192, 0x1A, 2666, "DIMM1", "BANK 0"},
-                          {0, 0, 0, "DIMM2", "BANK 1"},
-                          {8192, 0x1A, 2666, "DIMM3", "BANK 2"}});
+  AddMemory(table, 0x03,
+            {{8192, 0x1A, 2666, "DIMM1", "BANK 0"},
+             {0, 0, 0, "DIMM2", "BANK 1"},
+             {8192, 0x1A, 2666, "DIMM3", "BANK 2"}});
   root.WriteBytes("sys/firmware/dmi/tables/DMI", table.Bytes());
 }
 
@@ -149,7 +153,9 @@ TEST(HostComputers, IntelDesktopWithSmbios) {
   EXPECT_EQ(Property("IODeviceTree:/memory", "slot-names"),
             Data(std::string(4, '\0') + Texts({"DIMM1/BANK 0", "DIMM2/BANK 1", "DIMM3/BANK 2"})));
   EXPECT_EQ(Property("IODeviceTree:/memory", "reg"),
-            "data:0000000200000000" "0000000000000000" "0000000200000000");
+            "data:0000000200000000"
+            "0000000000000000"
+            "0000000200000000");
   EXPECT_EQ(Property("IOService:/", "IOPlatformSerialNumber"), "string:8XKQ4T2");
   EXPECT_EQ(Property("IOService:/", "board-id"), Data(Texts({"0C96W1"})));
   EXPECT_EQ(Property("IODeviceTree:/efi/platform", "chassis-type", "IODeviceTree"),
@@ -165,8 +171,10 @@ void BuildLaptopWithoutSmbiosAccess(const FakeRoot& root) {
   root.Write("proc/cpuinfo", "model name\t: Intel(R) Core(TM) i5-8250U CPU @ 1.60GHz\n");
   root.Write("proc/meminfo", "MemTotal:       15995180 kB\n");
   // product_serial, product_uuid and the SMBIOS table are readable by root only: absent here.
-  WriteDmi(root, {{"product_name", "20KHCTO1WW"}, {"product_version", "ThinkPad X1 Carbon 6th"},
-                  {"board_name", "20KHCTO1WW"}, {"chassis_type", "10"}});
+  WriteDmi(root, {{"product_name", "20KHCTO1WW"},
+                  {"product_version", "ThinkPad X1 Carbon 6th"},
+                  {"board_name", "20KHCTO1WW"},
+                  {"chassis_type", "10"}});
   root.Write("etc/machine-id", "6f1d2b3c4a5e4f60718293a4b5c6d7e8\n");
   root.Write("run/udev/data/+dmi:id",
              "I:1234\nE:ID_VENDOR=LENOVO\nE:MEMORY_ARRAY_LOCATION=System Board Or Motherboard\n"
@@ -303,30 +311,31 @@ TEST_P(ProcessorBrandTest, MapsToTheProcessorLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Brands, ProcessorBrandTest,
-    ::testing::Values(
-        BrandCase{"Intel(R) Core(TM) Solo CPU U1400 @ 1.20GHz", "data:0102"},
-        BrandCase{"Genuine Intel(R) CPU T2300 @ 1.66GHz", "none"},
-        BrandCase{"Intel(R) Core(TM) Duo CPU T2500 @ 2.00GHz", "data:0102"},
-        BrandCase{"Intel(R) Core(TM)2 Duo CPU E8400 @ 3.00GHz", "data:0103"},
-        BrandCase{"Intel(R) Core(TM)2 Quad CPU Q6600 @ 2.40GHz", "data:0103"},
-        BrandCase{"Intel(R) Xeon(R) CPU X5670 @ 2.93GHz", "data:0105"},
-        BrandCase{"Intel(R) Xeon(R) Gold 6130 CPU @ 2.10GHz", "data:0105"},
-        BrandCase{"Intel(R) Xeon(R) CPU E5-2680 v4 @ 2.40GHz", "data:010A"},
-        BrandCase{"Intel(R) Xeon(R) W-2140B CPU @ 3.20GHz", "data:010F"},
-        BrandCase{"Intel(R) Core(TM) i3-8100 CPU @ 3.60GHz", "data:0109"},
-        BrandCase{"Intel(R) Core(TM) i5-8250U CPU @ 1.60GHz", "data:0106"},
-        BrandCase{"Intel(R) Core(TM) i7 CPU         920  @ 2.67GHz", "data:0107"},
-        BrandCase{"12th Gen Intel(R) Core(TM) i7-12700K", "data:0107"},
-        BrandCase{"Intel(R) Core(TM) i9-9900K CPU @ 3.60GHz", "data:0110"},
-        BrandCase{"Intel(R) Core(TM) M-5Y71 CPU @ 1.20GHz", "data:010B"},
-        BrandCase{"Intel(R) Core(TM) m3-6Y30 CPU @ 0.90GHz", "data:010C"},
-        BrandCase{"Intel(R) Core(TM) m5-6Y54 CPU @ 1.10GHz", "data:010D"},
-        BrandCase{"Intel(R) Core(TM) m7-6Y75 CPU @ 1.20GHz", "data:010E"},
-        BrandCase{"Intel(R) Core(TM) Ultra 7 155H", "none"},
-        BrandCase{"Intel(R) Pentium(R) CPU G4560 @ 3.50GHz", "none"},
-        BrandCase{"AMD Ryzen 7 5800X 8-Core Processor", "none"},
-        BrandCase{"ARMv7 Processor rev 3 (v7l)", "none"}),
-    [](const ::testing::TestParamInfo<BrandCase>& info) { return qvn_test::CaseName(info.param.brand); });
+    ::testing::Values(BrandCase{"Intel(R) Core(TM) Solo CPU U1400 @ 1.20GHz", "data:0102"},
+                      BrandCase{"Genuine Intel(R) CPU T2300 @ 1.66GHz", "none"},
+                      BrandCase{"Intel(R) Core(TM) Duo CPU T2500 @ 2.00GHz", "data:0102"},
+                      BrandCase{"Intel(R) Core(TM)2 Duo CPU E8400 @ 3.00GHz", "data:0103"},
+                      BrandCase{"Intel(R) Core(TM)2 Quad CPU Q6600 @ 2.40GHz", "data:0103"},
+                      BrandCase{"Intel(R) Xeon(R) CPU X5670 @ 2.93GHz", "data:0105"},
+                      BrandCase{"Intel(R) Xeon(R) Gold 6130 CPU @ 2.10GHz", "data:0105"},
+                      BrandCase{"Intel(R) Xeon(R) CPU E5-2680 v4 @ 2.40GHz", "data:010A"},
+                      BrandCase{"Intel(R) Xeon(R) W-2140B CPU @ 3.20GHz", "data:010F"},
+                      BrandCase{"Intel(R) Core(TM) i3-8100 CPU @ 3.60GHz", "data:0109"},
+                      BrandCase{"Intel(R) Core(TM) i5-8250U CPU @ 1.60GHz", "data:0106"},
+                      BrandCase{"Intel(R) Core(TM) i7 CPU         920  @ 2.67GHz", "data:0107"},
+                      BrandCase{"12th Gen Intel(R) Core(TM) i7-12700K", "data:0107"},
+                      BrandCase{"Intel(R) Core(TM) i9-9900K CPU @ 3.60GHz", "data:0110"},
+                      BrandCase{"Intel(R) Core(TM) M-5Y71 CPU @ 1.20GHz", "data:010B"},
+                      BrandCase{"Intel(R) Core(TM) m3-6Y30 CPU @ 0.90GHz", "data:010C"},
+                      BrandCase{"Intel(R) Core(TM) m5-6Y54 CPU @ 1.10GHz", "data:010D"},
+                      BrandCase{"Intel(R) Core(TM) m7-6Y75 CPU @ 1.20GHz", "data:010E"},
+                      BrandCase{"Intel(R) Core(TM) Ultra 7 155H", "none"},
+                      BrandCase{"Intel(R) Pentium(R) CPU G4560 @ 3.50GHz", "none"},
+                      BrandCase{"AMD Ryzen 7 5800X 8-Core Processor", "none"},
+                      BrandCase{"ARMv7 Processor rev 3 (v7l)", "none"}),
+    [](const ::testing::TestParamInfo<BrandCase>& info) {
+      return qvn_test::CaseName(info.param.brand);
+    });
 
 struct ChassisCase {
   const char* code;
@@ -350,10 +359,12 @@ TEST_P(ChassisTest, NamedAsSmbiosNamesIt) {
 INSTANTIATE_TEST_SUITE_P(Codes, ChassisTest,
                          ::testing::Values(ChassisCase{"23", "Rack Mount"},
                                            ChassisCase{"151", "Rack Mount"},  // lock bit set
-                                           ChassisCase{"3", "Desktop"}, ChassisCase{"10", "Notebook"},
+                                           ChassisCase{"3", "Desktop"},
+                                           ChassisCase{"10", "Notebook"},
                                            ChassisCase{"17", "Main Server Chassis"},
-                                           ChassisCase{"36", "Stick PC"}, ChassisCase{"37", nullptr},
-                                           ChassisCase{"0", nullptr}, ChassisCase{"rack", nullptr}),
+                                           ChassisCase{"36", "Stick PC"},
+                                           ChassisCase{"37", nullptr}, ChassisCase{"0", nullptr},
+                                           ChassisCase{"rack", nullptr}),
                          [](const ::testing::TestParamInfo<ChassisCase>& info) {
                            const char* name = info.param.name == nullptr ? "none" : info.param.name;
                            return qvn_test::CaseName(std::string(info.param.code) + "_" + name);

@@ -72,13 +72,13 @@ const std::string kCPUInfo = "processor\t: 0\ncpu MHz\t\t: 2400.000\n\nprocessor
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, HostFileCapTest,
-    ::testing::Values(
-        CapCase{"sysfs_value", kQoFileSysfsValue, "sys/class/dmi/id/product_name",
-                "TivForge10,1\n", 13},
-        CapCase{"system_table", kQoFileSystemTable, "proc/meminfo", kMeminfo, kMeminfo.size()},
-        // cpuinfo is read from the front: the first block must lie inside the cap.
-        CapCase{"cpuinfo_prefix", kQoFileCPUInfo, "proc/cpuinfo", kCPUInfo,
-                kCPUInfo.find("\n\n") + 1}),
+    ::testing::Values(CapCase{"sysfs_value", kQoFileSysfsValue, "sys/class/dmi/id/product_name",
+                              "TivForge10,1\n", 13},
+                      CapCase{"system_table", kQoFileSystemTable, "proc/meminfo", kMeminfo,
+                              kMeminfo.size()},
+                      // cpuinfo is read from the front: the first block must lie inside the cap.
+                      CapCase{"cpuinfo_prefix", kQoFileCPUInfo, "proc/cpuinfo", kCPUInfo,
+                              kCPUInfo.find("\n\n") + 1}),
     [](const ::testing::TestParamInfo<CapCase>& info) { return std::string(info.param.name); });
 
 TEST(HostFiles, AFifoWhereAFileBelongsIsAbsentAndDoesNotBlock) {

@@ -1,8 +1,8 @@
 // The host machine over a fake root: processors, memory and clock from sys/ and proc/.
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <array>
+#include <cerrno>
 #include <string>
 #include <vector>
 

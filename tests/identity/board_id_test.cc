@@ -20,8 +20,8 @@ constexpr const char* kRackBoard = "Tiv-9B03E6F1C28A4D75";
 
 struct BoardCase {
   const char* what;
-  json boardId;      // null: no "board-id"
-  json chassis;      // null: no "chassis-type"
+  json boardId;  // null: no "board-id"
+  json chassis;  // null: no "chassis-type"
   const char* chassisEntry;
   const char* expected;
 };
@@ -44,10 +44,10 @@ TEST(BoardIdentifier, RackMountSubstitutionAndFallbacks) {
       {"case differs", Strings({kSharedBoard}), Strings({"rack mount"}), platform, kSharedBoard},
       {"board case differs", Strings({"tiv-5c1e0b77d4a09f32"}), Strings({"Rack Mount"}), platform,
        "tiv-5c1e0b77d4a09f32"},
-      {"bytes after the zero byte", Strings({kSharedBoard}),
-       Hex("5261636b204d6f756e74 00 ff41"), platform, kRackBoard},
-      {"chassis without zero byte", Strings({kSharedBoard}), json{{"text", "Rack Mount"}},
+      {"bytes after the zero byte", Strings({kSharedBoard}), Hex("5261636b204d6f756e74 00 ff41"),
        platform, kRackBoard},
+      {"chassis without zero byte", Strings({kSharedBoard}), json{{"text", "Rack Mount"}}, platform,
+       kRackBoard},
       {"chassis longer", Strings({kSharedBoard}), Strings({"Rack Mount Chassis"}), platform,
        kSharedBoard},
       {"chassis as string object", Strings({kSharedBoard}), "Rack Mount", platform, kSharedBoard},
@@ -100,15 +100,15 @@ TEST(HostUUID, TextIsUpperCaseInGroups) {
 
 TEST(HostUUID, FailureWritesTheErrorWithoutLineEnd) {
   const std::pair<json, int> machines[] = {
-      {json{{"host_uuid", {{"error", EIO}}}}, EIO},
-      {json::object(), ENOENT},  // no UUID at all
+      {json{{"host_uuid", {{"error", EIO}}}}, EIO}, {json::object(), ENOENT},  // no UUID at all
   };
   for (const auto& [machine, error] : machines) {
     Use(machine);
     qvn_test::CapturedLines lines;
     EXPECT_EQ(QVN_CopyHostUUID(), nullptr);
-    const std::string expected = "Unable to determine UUID for host. Error: " +
-                                 std::to_string(error) + " " + std::strerror(error);
+    const std::string expected =
+        "Unable to determine UUID for host. Error: " + std::to_string(error) + " " +
+        std::strerror(error);
     EXPECT_EQ(lines.of(kQoWriterStdoutText), std::vector<std::string>{expected});
     EXPECT_EQ(lines.lines().size(), 1u);
   }

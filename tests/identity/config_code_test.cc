@@ -48,12 +48,10 @@ TEST(ConfigurationCode, LaterTablesWinInTheMergeOrder) {
     bundle.AddResource("HxConfigCodes-R340s.plist", PlistOfStrings({{"R340s then R340g", "SSS2"}}));
     bundle.Register();
     const std::pair<const char*, const char*> cases[] = {
-        {"First and last", "OOO1"},   // "HxConfigCodes" is first, "-R150" last
-        {"First only", "AAA2"},
-        {"R340g then R222", "RRR1"},  // "-R340g" loads before "-R222"
-        {"R340s then R340g", "SSS2"},  // "-R340s" loads after "-R340g"
-        {"Nowhere", "<null>"},
-        {"first and last", "<null>"},  // exact key match
+        {"First and last", "OOO1"},  // "HxConfigCodes" is first, "-R150" last
+        {"First only", "AAA2"},       {"R340g then R222", "RRR1"},  // "-R340g" loads before "-R222"
+        {"R340s then R340g", "SSS2"},                               // "-R340s" loads after "-R340g"
+        {"Nowhere", "<null>"},        {"first and last", "<null>"},  // exact key match
     };
     for (const auto& [name, code] : cases) EXPECT_EQ(CodeFor(name), code) << name;
   });
@@ -64,9 +62,9 @@ TEST(ConfigurationCode, LaterTablesWinInTheMergeOrder) {
 TEST(ConfigurationCode, EachTableOverridesTheOneLoadedBeforeIt) {
   qvn_test::RunInFreshProcess([&] {
     const char* const order[] = {
-        "HxConfigCodes",      "HxConfigCodes-R210", "HxConfigCodes-R221", "HxConfigCodes-R223",
-        "HxConfigCodes-R231", "HxConfigCodes-R232", "HxConfigCodes-R340g", "HxConfigCodes-R222",
-        "HxConfigCodes-R224", "HxConfigCodes-R340s", "HxConfigCodes-R311", "HxConfigCodes-R313",
+        "HxConfigCodes",      "HxConfigCodes-R210",  "HxConfigCodes-R221",  "HxConfigCodes-R223",
+        "HxConfigCodes-R231", "HxConfigCodes-R232",  "HxConfigCodes-R340g", "HxConfigCodes-R222",
+        "HxConfigCodes-R224", "HxConfigCodes-R340s", "HxConfigCodes-R311",  "HxConfigCodes-R313",
         "HxConfigCodes-R150",
     };
     constexpr size_t kTables = std::size(order);
@@ -90,7 +88,7 @@ TEST(ConfigurationCode, ShippedTablesGiveTheLatestCode) {
   qvn_test::RunInFreshProcess([&] {
     qvn_test::UseShippedBundle();
     EXPECT_EQ(CodeFor("Tiv Forge (Late 2013)"), "PBC7");
-    EXPECT_EQ(CodeFor("Tiv Slate (11-inch, Early 2014)"), "71CQ");     // base table, then -R150
+    EXPECT_EQ(CodeFor("Tiv Slate (11-inch, Early 2014)"), "71CQ");    // base table, then -R150
     EXPECT_EQ(CodeFor("Tiv Book Pro (15-inch, Late 2011)"), "6KHT");  // -R340g, then -R222
     EXPECT_EQ(CodeFor("Tiv Forge (Rack, 2019)"), "<null>");
     EXPECT_EQ(CodeFor(nullptr), "<null>");
@@ -123,7 +121,8 @@ TEST(ConfigurationCode, BrokenTablesAreSkippedSilently) {
     bundle.AddResource("HxConfigCodes.plist", "<plist><dict><key>x</key>");
     bundle.AddResource("HxConfigCodes-R210.plist",
                        "<?xml version=\"1.0\"?><plist version=\"1.0\"><array/></plist>");
-    bundle.AddResource("HxConfigCodes-R313.plist", PlistOfStrings({{"Tiv Forge (Late 2013)", "R313"}}));
+    bundle.AddResource("HxConfigCodes-R313.plist",
+                       PlistOfStrings({{"Tiv Forge (Late 2013)", "R313"}}));
     bundle.Register();
     qvn_test::CapturedLines lines;
     EXPECT_EQ(CodeFor("Tiv Forge (Late 2013)"), "R313");
@@ -176,7 +175,8 @@ TEST(ConfigurationCode, TablesAreReadOnlyWhenATenCharacterSerialMeetsAMarketingN
                {"device_facts", {{"marketing-name", "Tiv Forge (Late 2013)"}}}});
       QoRelease(QVN_CopyMachineConfigurationCode());
     }
-    bundle.AddResource("HxConfigCodes-R224.plist", PlistOfStrings({{"Tiv Forge (Late 2013)", "NOW1"}}));
+    bundle.AddResource("HxConfigCodes-R224.plist",
+                       PlistOfStrings({{"Tiv Forge (Late 2013)", "NOW1"}}));
     EXPECT_EQ(CodeFor("Tiv Forge (Late 2013)"), "NOW1");
   });
 }

@@ -20,10 +20,10 @@ json WithModelString(json machine, const std::string& hwModel) {
 class OwnModelTables : public ::testing::Test {
  protected:
   void SetUp() override {
-    bundle.AddResource("HxMachineTypes.plist",
-                       qvn_test::PlistOfStrings({{"Listed1,1", "ListedKey"},
-                                                 {"Nameless2,1", "NoSuchKey"},
-                                                 {"Numbers9,9", "Digits"}}));
+    bundle.AddResource(
+        "HxMachineTypes.plist",
+        qvn_test::PlistOfStrings(
+            {{"Listed1,1", "ListedKey"}, {"Nameless2,1", "NoSuchKey"}, {"Numbers9,9", "Digits"}}));
     bundle.AddStrings("en", "Quorvane",
                       {{"ListedKey", "Listed Machine"},
                        {"ABC", "Alphabet Machine"},
@@ -43,19 +43,19 @@ struct ModelCase {
 
 TEST_F(OwnModelTables, NamesEachIdentifierByTableOrStripRule) {
   const ModelCase cases[] = {
-      {"Listed1,1", nullptr, "Listed Machine"},       // listed, key in the string table
-      {"Nameless2,1", nullptr, "Tiv"},                // listed, key missing
+      {"Listed1,1", nullptr, "Listed Machine"},  // listed, key in the string table
+      {"Nameless2,1", nullptr, "Tiv"},           // listed, key missing
       {"Nameless2,1", "K418bZX", "Halvern Pilot System"},
-      {"Nameless2,1", "k418bzx", "Tiv"},              // the pilot board by exact case only
+      {"Nameless2,1", "k418bzx", "Tiv"},  // the pilot board by exact case only
       {"Nameless2,1", "K418bZX ", "Tiv"},
-      {"AB1C2,3", nullptr, "Alphabet Machine"},       // digits inside the letters go too
+      {"AB1C2,3", nullptr, "Alphabet Machine"},  // digits inside the letters go too
       {"Unlisted12,4", nullptr, "Unlisted Machine"},
-      {"Other7,1", nullptr, "Tiv"},                   // stripped key missing
+      {"Other7,1", nullptr, "Tiv"},  // stripped key missing
       {"Other7,1", "K418bZX", "Halvern Pilot System"},
-      {"12,3", nullptr, "12,3"},                      // nothing left: the identifier itself
+      {"12,3", nullptr, "12,3"},  // nothing left: the identifier itself
       {"12,3", "K418bZX", "12,3"},
       {",", nullptr, ","},
-      {"Numbers9,9", nullptr, "Tiv"},                 // listed wins over stripping ("Numbers")
+      {"Numbers9,9", nullptr, "Tiv"},  // listed wins over stripping ("Numbers")
   };
   for (const ModelCase& c : cases) {
     json machine = MachineWithModel(c.identifier);
@@ -84,10 +84,10 @@ TEST(ModelName, NonStringTableValueFallsBackToTheStripRule) {
 // gets the localized "UnknownComputerModel" text.
 TEST(ModelName, MissingOrMalformedMachineTypesTableGivesTheUnknownText) {
   const char* tables[] = {
-      nullptr,                                                          // missing
-      "not a property list",                                            // unreadable
+      nullptr,                // missing
+      "not a property list",  // unreadable
       "<?xml version=\"1.0\"?><plist version=\"1.0\"><array><string>TivForge10,1</string>"
-      "</array></plist>",                                               // not a dictionary
+      "</array></plist>",  // not a dictionary
   };
   for (const char* table : tables) {
     qvn_test::TempBundle bundle;
@@ -116,8 +116,8 @@ TEST(ModelName, WithoutTheBundleIsUnknownInEveryLanguage) {
 TEST(ModelName, UnreadableIdentifierIsUnknownInBothForms) {
   qvn_test::UseShippedBundle();
   const json machines[] = {
-      json::object(),                                              // no 6.2 at all
-      json{{"kernel", {{"6.2", {{"error", 5}}}}}},                 // the read fails
+      json::object(),                                                 // no 6.2 at all
+      json{{"kernel", {{"6.2", {{"error", 5}}}}}},                    // the read fails
       json{{"kernel", {{"6.2", identity_test::Hex("54c3a97600")}}}},  // not ASCII
   };
   for (const json& machine : machines) {
@@ -172,7 +172,7 @@ TEST(ModelName, ShippedTablesNameTheFamilyInEachLanguage) {
       {"TivStation2,1", "fr-CA", "Station de travail Tiv"},
       {"TivStation2,1", "ja", "Tiv ワークステーション"},
       {"TivServe3,1", "fr", "Serveur Tiv"},
-      {"TivProto1,1", "en", "Tiv"},          // listed; its name comes from the pilot rule alone
+      {"TivProto1,1", "en", "Tiv"},  // listed; its name comes from the pilot rule alone
   };
   for (const ShippedCase& c : cases) {
     QoSetupSetPreferredLanguages(c.language);

@@ -13,17 +13,18 @@ using identity_test::Use;
 
 struct FeatureCase {
   const char* what;
-  json featureWord;  // null: no "platform-feature"
-  json override;     // null: no "DebugPlatformFeatureOverrideKey"
+  json featureWord;   // null: no "platform-feature"
+  json override;      // null: no "DebugPlatformFeatureOverrideKey"
   const char* model;  // nullptr: no model identifier
   uint32_t mask;
   bool expected;
 };
 
 json MachineWith(const FeatureCase& c) {
-  json machine{{"registry",
-                {{"IOService:/", json::object()}, {"IODeviceTree:/options", json::object()}}}};
-  if (!c.featureWord.is_null()) machine["registry"]["IOService:/"]["platform-feature"] = c.featureWord;
+  json machine{
+      {"registry", {{"IOService:/", json::object()}, {"IODeviceTree:/options", json::object()}}}};
+  if (!c.featureWord.is_null())
+    machine["registry"]["IOService:/"]["platform-feature"] = c.featureWord;
   if (!c.override.is_null()) {
     machine["registry"]["IODeviceTree:/options"]["DebugPlatformFeatureOverrideKey"] = c.override;
   }

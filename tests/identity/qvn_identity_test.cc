@@ -28,7 +28,8 @@ TEST(QvnIdentityCalls, PrintWhatTheSampleMachinesAre) {
        "{\"result\": \"Tiv-9B03E6F1C28A4D75\"}\n"},
       {"tiv-forge-tower.json", "QVN_GetComputerUniqueIdentfier",
        "{\"result\": \"Tiv-4B5C2A9E81F07D36\"}\n"},
-      {"tiv-forge-config-lookup.json", "QVN_CopyMachineConfigurationCode", "{\"result\": \"PBC7\"}\n"},
+      {"tiv-forge-config-lookup.json", "QVN_CopyMachineConfigurationCode",
+       "{\"result\": \"PBC7\"}\n"},
       {"tiv-pilot.json", "QVN_CopyComputerModelName false",
        "{\"result\": \"Halvern Pilot System\"}\n"},
       {"tiv-pilot.json", "QVN_CopyComputerModelName true", "{\"result\": \"TivProto1,1\"}\n"},
@@ -42,8 +43,8 @@ TEST(QvnIdentityCalls, PrintWhatTheSampleMachinesAre) {
   };
   for (const CliCase& c : cases) {
     int status = -1;
-    const std::string out = QvnOutput("--machine " + Profile(c.profile) +
-                                      " --language en call --json " + c.call, &status);
+    const std::string out = QvnOutput(
+        "--machine " + Profile(c.profile) + " --language en call --json " + c.call, &status);
     EXPECT_EQ(status, 0) << c.profile << " " << c.call;
     EXPECT_EQ(out, c.output) << c.profile << " " << c.call;
   }
@@ -56,9 +57,9 @@ TEST(QvnIdentityCalls, ConcurrentConfigurationCodeCallsAgree) {
                     " call --json --repeat 20 --threads 8 QVN_CopyMachineConfigurationCode",
                 &status);
   EXPECT_EQ(status, 0);
-  EXPECT_EQ(out.rfind("{\"result\": \"PBC7\", \"calls\": 160, \"threads\": 8, \"mismatches\": 0, ",
-                      0),
-            0u)
+  EXPECT_EQ(
+      out.rfind("{\"result\": \"PBC7\", \"calls\": 160, \"threads\": 8, \"mismatches\": 0, ", 0),
+      0u)
       << out;
 }
 

@@ -80,16 +80,16 @@ struct CodeCase {
 TEST(ConfigurationCode, CutFromSerialsOfTwelveAndElevenCharacters) {
   qvn_test::UseNoBundle();  // no table is needed for these lengths
   const CodeCase cases[] = {
-      {"QX4HT7MK2PLV", "2PLV"},   // 12: the last four
-      {"C07ZR4KTJ9Q", "J9Q"},     // 11: the last three
-      {"C07ZR4KTJ", "<null>"},    // 9
+      {"QX4HT7MK2PLV", "2PLV"},     // 12: the last four
+      {"C07ZR4KTJ9Q", "J9Q"},       // 11: the last three
+      {"C07ZR4KTJ", "<null>"},      // 9
       {"QX4HT7MK2PLVX", "<null>"},  // 13
       {"", "<null>"},
-      {"ÄÖÜ4HT7MK2ß€", "K2ß€"},    // counted in characters, not bytes
+      {"ÄÖÜ4HT7MK2ß€", "K2ß€"},  // counted in characters, not bytes
       // Counted in UTF-16 units: a character outside the BMP counts twice.
-      {"😀ABCDEFGHIJ", "GHIJ"},     // 11 code points, 12 units
-      {"😀😀ABCDEFG", "EFG"},       // 9 code points, 11 units
-      {"ABCDEFGHI😀", "I😀"},       // 10 code points, 11 units: cut, not looked up
+      {"😀ABCDEFGHIJ", "GHIJ"},  // 11 code points, 12 units
+      {"😀😀ABCDEFG", "EFG"},     // 9 code points, 11 units
+      {"ABCDEFGHI😀", "I😀"},     // 10 code points, 11 units: cut, not looked up
   };
   for (const CodeCase& c : cases) {
     json machine = MachineWithSerial(c.serial);

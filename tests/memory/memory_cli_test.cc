@@ -11,8 +11,8 @@ using ToolRun = qvn_test::QvnRun;
 
 // Runs qvn with a machine profile and the given arguments (all plain words, no quoting needed).
 ToolRun RunQvn(const std::string& profile_json, const std::string& arguments) {
-  return qvn_test::RunQvn("--machine " + qvn_test::WriteQuotedTempFile("memory.json", profile_json) +
-                          " " + arguments);
+  return qvn_test::RunQvn(
+      "--machine " + qvn_test::WriteQuotedTempFile("memory.json", profile_json) + " " + arguments);
 }
 
 constexpr const char* kMachine = R"({"kernel": {"6.24": 8589934592, "hw.cpufamily": 1},

@@ -26,7 +26,8 @@ inline std::string MemoryMachine(const char* memory_entry, const std::string& fa
                                  const std::string& memory_size = std::to_string(kEightGiB)) {
   std::string kernel;
   if (!memory_size.empty()) kernel += "\"6.24\": " + memory_size;
-  if (!family.empty()) kernel += std::string(kernel.empty() ? "" : ", ") + "\"hw.cpufamily\": " + family;
+  if (!family.empty())
+    kernel += std::string(kernel.empty() ? "" : ", ") + "\"hw.cpufamily\": " + family;
   std::string json = "{\"kernel\": {" + kernel + "}";
   if (memory_entry != nullptr) {
     json += ", \"registry\": {\"IODeviceTree:/memory\": {" + std::string(memory_entry) + "}}";

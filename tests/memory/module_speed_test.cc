@@ -62,7 +62,9 @@ TEST_F(MemoryModuleSpeed, SpeedLinesForEveryKindOfDimmSpeedsBytes) {
 // other: a control byte there stops the scan, and a high byte there is counted.
 TEST_F(MemoryModuleSpeed, TheFirstByteAfterAZeroRunIsExaminedAndCounted) {
   const SpeedCase cases[] = {
-      {R"({"hex": "00 01 31363030 00"})", "8 GB 0x000131363030" "00"},
+      {R"({"hex": "00 01 31363030 00"})",
+       "8 GB 0x000131363030"
+       "00"},
       {R"({"hex": "31363030 00 00 01 00"})", "8 GB 0x3136303000000100"},
       {R"({"hex": "00 00 E9 616263 00"})", "8 GB 0x0000e961626300"},
       // Text either way; the leading zero makes an empty first entry, which the longer one beats.
@@ -77,8 +79,8 @@ TEST_F(MemoryModuleSpeed, TheFirstByteAfterAZeroRunIsExaminedAndCounted) {
 
 // Bytes from 0x80 to 0xFE become the characters U+0080 to U+00FE (Latin-1), not UTF-8.
 TEST_F(MemoryModuleSpeed, HighBytesBecomeTheCharactersOfTheirCodePoints) {
-  qvn_test::UseProfile(MemoryMachine(
-      R"("dimm-speeds": {"hex": "FE 80 6162636465666768696A6B6C 00"})"));
+  qvn_test::UseProfile(
+      MemoryMachine(R"("dimm-speeds": {"hex": "FE 80 6162636465666768696A6B6C 00"})"));
   EXPECT_EQ(Take(QVN_CopyCurrentRAMDescription()), "8 GB \u00fe\u0080abcdefghijkl");
   // A valid UTF-8 sequence is not decoded: its two bytes are two characters.
   qvn_test::UseProfile(MemoryMachine(R"("dimm-speeds": {"hex": "C3A9 6162636465666768 00"})"));
@@ -87,8 +89,7 @@ TEST_F(MemoryModuleSpeed, HighBytesBecomeTheCharactersOfTheirCodePoints) {
 
 TEST_F(MemoryModuleSpeed, NoSpeedOnTheThreeFamiliesOrWhenTheFamilyIsUnknown) {
   for (const char* family : {"3471054153", "2009171118", "3983988906", "{\"error\": 2}", ""}) {
-    qvn_test::UseProfile(
-        MemoryMachine(R"("dimm-speeds": {"strings": ["1600 MHz"]})", family));
+    qvn_test::UseProfile(MemoryMachine(R"("dimm-speeds": {"strings": ["1600 MHz"]})", family));
     EXPECT_EQ(Take(QVN_CopyCurrentRAMDescription()), "8 GB") << family;
   }
   qvn_test::UseProfile(MemoryMachine(R"("dimm-speeds": {"strings": ["1600 MHz"]})", "3471054152"));

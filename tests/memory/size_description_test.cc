@@ -196,9 +196,9 @@ TEST_F(MemorySizeText, ANumberFormattingFailureGivesNoStringAndLeaksNothing) {
   QoRelease(QVN_CopyRAMDescription(uint64_t{8} << 30));  // whatever the platform keeps is made now
   QoRelease(QVN_CopyDiskSizeDescription(500000000000));
   const int64_t live_before = QoLiveObjectCount();
-  for (const QoDecimalStep step : {kQoDecimalStepLocale, kQoDecimalStepFormatter,
-                                   kQoDecimalStepMaxDigits, kQoDecimalStepMinDigits,
-                                   kQoDecimalStepText}) {
+  for (const QoDecimalStep step :
+       {kQoDecimalStepLocale, kQoDecimalStepFormatter, kQoDecimalStepMaxDigits,
+        kQoDecimalStepMinDigits, kQoDecimalStepText}) {
     QoSetupFailDecimalStep(step);
     EXPECT_EQ(QVN_CopyRAMDescription(uint64_t{8} << 30), nullptr) << step;
     EXPECT_EQ(QVN_CopyDiskSizeDescription(500000000000), nullptr) << step;

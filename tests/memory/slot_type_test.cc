@@ -32,35 +32,45 @@ struct TypeCase {
 
 const TypeCase kTypeCases[] = {
     // Bank of the first nonzero record of "reg".
-    {kPlainSlots, R"("dimm-types": {"strings": ["DDR3", "DDR3"]}, "reg": {"hex": "00000080 00000000 00000000 00000000"})",
+    {kPlainSlots,
+     R"("dimm-types": {"strings": ["DDR3", "DDR3"]}, "reg": {"hex": "00000080 00000000 00000000 00000000"})",
      "8 GB 1600 MHz DDR3"},
-    {kPlainSlots, R"("dimm-types": {"strings": ["", "DDR3 ECC"]}, "reg": {"hex": "00000000 00000000 00000001 00000000"})",
+    {kPlainSlots,
+     R"("dimm-types": {"strings": ["", "DDR3 ECC"]}, "reg": {"hex": "00000000 00000000 00000001 00000000"})",
      "8 GB 1600 MHz DDR3 ECC"},
-    {kPlainSlots, R"("dimm-types": {"strings": ["DDR4"]}, "reg": {"hex": "0000000000000000 0100000000000000"})",
+    {kPlainSlots,
+     R"("dimm-types": {"strings": ["DDR4"]}, "reg": {"hex": "0000000000000000 0100000000000000"})",
      "8 GB 1600 MHz "},
-    {kPlainSlots, R"("dimm-types": {"strings": ["DDR4"]}, "reg": {"hex": "0000000000000000 0000000000000000 0000000000000001"})",
+    {kPlainSlots,
+     R"("dimm-types": {"strings": ["DDR4"]}, "reg": {"hex": "0000000000000000 0000000000000000 0000000000000001"})",
      "8 GB 1600 MHz"},
     {kPlainSlots, R"("reg": {"hex": "0000000100000000"})", "8 GB 1600 MHz"},
     // An all-zero layout architecture leaves "reg" in charge.
-    {kPlainSlots, R"("ram-layout-architecture": {"hex": "00000000"}, "dimm-types": {"strings": ["", "DDR3 ECC"]}, "reg": {"hex": "0000000000000000 0000000000000001"})",
+    {kPlainSlots,
+     R"("ram-layout-architecture": {"hex": "00000000"}, "dimm-types": {"strings": ["", "DDR3 ECC"]}, "reg": {"hex": "0000000000000000 0000000000000001"})",
      "8 GB 1600 MHz DDR3 ECC"},
     // A nonzero layout architecture: "reg" is not consulted.
-    {kPlainSlots, R"("ram-layout-architecture": {"hex": "01000000"}, "dimm-types": {"strings": ["", "LPDDR3"]}, "reg": {"hex": "0000000100000000"})",
+    {kPlainSlots,
+     R"("ram-layout-architecture": {"hex": "01000000"}, "dimm-types": {"strings": ["", "LPDDR3"]}, "reg": {"hex": "0000000100000000"})",
      "8 GB 1600 MHz LPDDR3"},
-    {kPlainSlots, R"("ram-layout-architecture": {"hex": "00000000 01"}, "dimm-types": {"strings": ["DDR4", "DDR3"]}, "reg": {"hex": "0000000000000000 0000000000000001"})",
+    {kPlainSlots,
+     R"("ram-layout-architecture": {"hex": "00000000 01"}, "dimm-types": {"strings": ["DDR4", "DDR3"]}, "reg": {"hex": "0000000000000000 0000000000000001"})",
      "8 GB 1600 MHz DDR3"},
     // Slot names.
-    {kBuiltInSlots, R"("dimm-types": {"strings": ["DDR2 SDRAM", "DDR2 SDRAM"]})", "8 GB 1600 MHz DDR2 SDRAM"},
+    {kBuiltInSlots, R"("dimm-types": {"strings": ["DDR2 SDRAM", "DDR2 SDRAM"]})",
+     "8 GB 1600 MHz DDR2 SDRAM"},
     {kBuiltInSlots, R"("dimm-types": {"strings": ["LPDDR2", "DDR3"]})", "8 GB 1600 MHz DDR3"},
     {kPlainSlots, R"("dimm-types": {"strings": ["LPDDR2", "DDR3"]})", "8 GB 1600 MHz LPDDR2"},
     {kPlainSlots, R"("dimm-types": {"strings": ["DDR4", "DDR4"]})", "8 GB 1600 MHz DDR4"},
-    {kPlainSlots, R"("reg": {"hex": "00000000 00000000 00000000 00000000"}, "dimm-types": {"strings": ["DDR4", "DDR4"]})",
+    {kPlainSlots,
+     R"("reg": {"hex": "00000000 00000000 00000000 00000000"}, "dimm-types": {"strings": ["DDR4", "DDR4"]})",
      "8 GB 1600 MHz DDR4"},
     {kPlainSlots, R"("dimm-types": {"strings": ["", "DDR4"]})", "8 GB 1600 MHz DDR4"},
     {kPlainSlots, "", "8 GB 1600 MHz"},
     {kPlainSlots, R"("dimm-types": {"hex": "0000"})", "8 GB 1600 MHz "},
     {kBuiltInSlots, R"("dimm-types": {"strings": ["LPDDR3", "", ""]})", "8 GB 1600 MHz "},
-    {kPlainSlots, R"("dimm-types": {"parts": [{"strings": ["DDR3"]}, {"text": "DDR3"}]})", "8 GB 1600 MHz DDR3"},
+    {kPlainSlots, R"("dimm-types": {"parts": [{"strings": ["DDR3"]}, {"text": "DDR3"}]})",
+     "8 GB 1600 MHz DDR3"},
     {kPlainSlots, R"("dimm-types": {"hex": ""})", "8 GB 1600 MHz"},
     {"", R"("dimm-types": {"strings": ["DDR3", "DDR3"]})", "8 GB 1600 MHz DDR3"},
     // The BUILT-IN test is on the end of the first slot name only, and case-sensitive.
@@ -83,8 +93,8 @@ TEST_F(MemorySlotType, TypeLinesForTheRegistrysMemoryProperties) {
 // A built-in first slot with a single counted type shows that type: it is the only one the
 // machine states.
 TEST_F(MemorySlotType, ABuiltInFirstSlotWithOneTypeShowsThatType) {
-  const std::string entry = std::string(kSpeeds) + ", " + kBuiltInSlots +
-                            R"(, "dimm-types": {"strings": ["LPDDR3"]})";
+  const std::string entry =
+      std::string(kSpeeds) + ", " + kBuiltInSlots + R"(, "dimm-types": {"strings": ["LPDDR3"]})";
   qvn_test::UseProfile(MemoryMachine(entry.c_str()));
   EXPECT_EQ(Take(QVN_CopyCurrentRAMDescriptionWithType()), "8 GB 1600 MHz LPDDR3");
 }
@@ -108,11 +118,14 @@ TEST_F(MemorySlotType, MalformedPropertiesCountAsAbsent) {
        "8 GB 1600 MHz LPDDR2"},
       {R"("slot-names": "Bank 0/BUILT-IN")", R"("dimm-types": {"strings": ["LPDDR2", "DDR3"]})",
        "8 GB 1600 MHz LPDDR2"},
-      {kPlainSlots, R"("ram-layout-architecture": {"hex": "010000"}, "dimm-types": {"strings": ["", "DDR3 ECC"]}, "reg": {"hex": "0000000000000000 0000000000000001"})",
+      {kPlainSlots,
+       R"("ram-layout-architecture": {"hex": "010000"}, "dimm-types": {"strings": ["", "DDR3 ECC"]}, "reg": {"hex": "0000000000000000 0000000000000001"})",
        "8 GB 1600 MHz DDR3 ECC"},
-      {kPlainSlots, R"("dimm-types": {"strings": ["LPDDR2", "DDR3"]}, "reg": {"hex": "0000000000000000 01"})",
+      {kPlainSlots,
+       R"("dimm-types": {"strings": ["LPDDR2", "DDR3"]}, "reg": {"hex": "0000000000000000 01"})",
        "8 GB 1600 MHz LPDDR2"},
-      {kPlainSlots, R"("dimm-types": {"strings": ["LPDDR2", "DDR3"]}, "reg": {"hex": "0000000000000000 0000000000000001"}, "ram-layout-architecture": "1")",
+      {kPlainSlots,
+       R"("dimm-types": {"strings": ["LPDDR2", "DDR3"]}, "reg": {"hex": "0000000000000000 0000000000000001"}, "ram-layout-architecture": "1")",
        "8 GB 1600 MHz DDR3"},
   };
   for (const TypeCase& c : cases) {
@@ -124,8 +137,9 @@ TEST_F(MemorySlotType, MalformedPropertiesCountAsAbsent) {
 }
 
 TEST_F(MemorySlotType, OnTheFamiliesWithoutSpeedTheTypeFollowsTheSize) {
-  const std::string entry = std::string(kSpeeds) + ", " + kPlainSlots +
-                            R"(, "dimm-types": {"strings": ["DDR3", "DDR3"]}, "reg": {"hex": "0000008000000000"})";
+  const std::string entry =
+      std::string(kSpeeds) + ", " + kPlainSlots +
+      R"(, "dimm-types": {"strings": ["DDR3", "DDR3"]}, "reg": {"hex": "0000008000000000"})";
   qvn_test::UseProfile(MemoryMachine(entry.c_str(), "3471054153"));
   EXPECT_EQ(Take(QVN_CopyCurrentRAMDescriptionWithType()), "8 GB DDR3");
 }
@@ -138,14 +152,16 @@ TEST_F(MemorySlotType, WithoutTheMemoryEntryTheLineIsTheSizeText) {
 
 TEST_F(MemorySlotType, WithoutTheBundleTheTypeLineStartsWithTheTableName) {
   qvn_test::UseNoBundle();
-  const std::string entry = std::string(kSpeeds) + R"(, "dimm-types": {"strings": ["DDR3", "DDR3"]})";
+  const std::string entry =
+      std::string(kSpeeds) + R"(, "dimm-types": {"strings": ["DDR3", "DDR3"]})";
   qvn_test::UseProfile(MemoryMachine(entry.c_str()));
   EXPECT_EQ(Take(QVN_CopyCurrentRAMDescriptionWithType()), "Quorvane 1600 MHz DDR3");
 }
 
 TEST_F(MemorySlotType, TheTypeLineIsANewStringAndNothingLeaks) {
-  const std::string entry = std::string(kSpeeds) + ", " + kBuiltInSlots +
-                            R"(, "dimm-types": {"strings": ["LPDDR2", "DDR3"]}, "reg": {"hex": "00"})";
+  const std::string entry =
+      std::string(kSpeeds) + ", " + kBuiltInSlots +
+      R"(, "dimm-types": {"strings": ["LPDDR2", "DDR3"]}, "reg": {"hex": "00"})";
   qvn_test::UseProfile(MemoryMachine(entry.c_str()));
   QoRelease(QVN_CopyCurrentRAMDescriptionWithType());  // whatever the platform keeps is made now
   const int64_t live_before = QoLiveObjectCount();

@@ -15,15 +15,17 @@ using bundle_test::MakeBundle;
 
 // The tags of the shipped string tables.
 const std::vector<std::string> kShippedTags = {
-    "en", "ar", "bg", "ca", "cs", "da", "de", "el", "es", "et", "fi", "fr", "he", "hi",
-    "hr", "hu", "id", "it", "ja", "ko", "lt", "lv", "nb", "nl", "pl", "pt", "pt-BR", "ro",
-    "ru", "sk", "sl", "sr", "sr-Latn", "sv", "th", "tr", "uk", "vi", "zh-Hans", "zh-Hant"};
+    "en", "ar", "bg",      "ca", "cs", "da", "de",    "el", "es",      "et",
+    "fi", "fr", "he",      "hi", "hr", "hu", "id",    "it", "ja",      "ko",
+    "lt", "lv", "nb",      "nl", "pl", "pt", "pt-BR", "ro", "ru",      "sk",
+    "sl", "sr", "sr-Latn", "sv", "th", "tr", "uk",    "vi", "zh-Hans", "zh-Hant"};
 
 // A bundle holding one table "T" in each of `languages`.
 class TagsBundle {
  public:
   explicit TagsBundle(const std::vector<std::string>& languages) {
-    for (const std::string& language : languages) dir_.AddStrings(language, "T", {{"Tag", language}});
+    for (const std::string& language : languages)
+      dir_.AddStrings(language, "T", {{"Tag", language}});
     ref_ = MakeBundle(dir_.path());
   }
   ~TagsBundle() { QoRelease(ref_); }
@@ -92,10 +94,9 @@ TEST_P(ShippedTagChoice, SettingFindsTheTable) {
 
 INSTANTIATE_TEST_SUITE_P(Settings, ShippedTagChoice, testing::ValuesIn(kShippedTagCases),
                          [](const testing::TestParamInfo<SettingCase>& info) {
-                           return qvn_test::UniqueCaseName(kShippedTagCases, info.index,
-                                                           [](const SettingCase& c) {
-                                                             return std::string(c.setting);
-                                                           });
+                           return qvn_test::UniqueCaseName(
+                               kShippedTagCases, info.index,
+                               [](const SettingCase& c) { return std::string(c.setting); });
                          });
 
 // The forms a setting implies come after the forms it states and before the bare language.

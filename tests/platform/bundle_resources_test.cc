@@ -140,7 +140,8 @@ TEST(BundleResources, StreamsMustBeOpenAndOnAFile) {
   QoRelease(stream);
   QoRelease(url);
 
-  for (const std::filesystem::path& path : {dir.path() / "missing.plist", dir.path() / "resources"}) {
+  for (const std::filesystem::path& path :
+       {dir.path() / "missing.plist", dir.path() / "resources"}) {
     QoURLRef other = QoURLCreateWithFileSystemPath(path.c_str(), false);
     QoReadStreamRef unreadable = QoReadStreamCreateWithFile(other);
     EXPECT_FALSE(QoReadStreamOpen(unreadable)) << path;

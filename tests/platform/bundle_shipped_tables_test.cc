@@ -19,14 +19,20 @@ struct KeyDefault {
 };
 
 const KeyDefault kMainKeys[] = {
-    {"MHzFormat", "%d MHz"},          {"GHzFormat", "%@ GHz"},
+    {"MHzFormat", "%d MHz"},
+    {"GHzFormat", "%@ GHz"},
     {"IntelSpeedAndTypeFormat", "%1$@ %2$@"},
-    {"Intel1xCPUFormat", "%@"},       {"Intel2xCPUFormat", "2 x %@"},
-    {"Intel3xCPUFormat", "3 x %@"},   {"Intel4xCPUFormat", "4 x %@"},
+    {"Intel1xCPUFormat", "%@"},
+    {"Intel2xCPUFormat", "2 x %@"},
+    {"Intel3xCPUFormat", "3 x %@"},
+    {"Intel4xCPUFormat", "4 x %@"},
     {"IntelNxCPUFormat", "%1$d x %2$@"},
-    {"UnknownCPUKind", "Unknown"},    {"DecimalMB", "%d MB"},
-    {"DecimalGB", "%@ GB"},           {"DecimalTB", "%@ TB"},
-    {"DecimalPB", "%@ PB"},           {"DecimalEB", "%@ EB"},
+    {"UnknownCPUKind", "Unknown"},
+    {"DecimalMB", "%d MB"},
+    {"DecimalGB", "%@ GB"},
+    {"DecimalTB", "%@ TB"},
+    {"DecimalPB", "%@ PB"},
+    {"DecimalEB", "%@ EB"},
     {"UnknownComputerModel", "Unknown"},
     {"NoSerialNumberFound", "NotFound"},
 };
@@ -48,8 +54,9 @@ std::vector<std::string> Conversions(const std::string& format) {
 }
 
 QoTypeRef ReadTable(const std::string& language) {
-  std::ifstream file(std::string(QVN_TEST_SOURCE_DIR) + "/resources/strings/" + language +
-                     "/Quorvane.plist", std::ios::binary);
+  std::ifstream file(
+      std::string(QVN_TEST_SOURCE_DIR) + "/resources/strings/" + language + "/Quorvane.plist",
+      std::ios::binary);
   std::stringstream content;
   content << file.rdbuf();
   const std::string text = content.str();
@@ -82,12 +89,15 @@ TEST(ShippedStringTables, TranslationsAreFoundThroughABundle) {
     const char* language;
     const char* unknown;
     const char* gigabytes;
-  } cases[] = {{"de-DE", "Unbekannt", "%@ GB"}, {"fr-CA", "Inconnu", "%@ Go"},
-               {"ja", "不明", "%@ GB"}, {"eo", "Unknown", "%@ GB"}};
+  } cases[] = {{"de-DE", "Unbekannt", "%@ GB"},
+               {"fr-CA", "Inconnu", "%@ Go"},
+               {"ja", "不明", "%@ GB"},
+               {"eo", "Unknown", "%@ GB"}};
   for (const auto& test : cases) {
     SCOPED_TRACE(test.language);
     QoSetupSetPreferredLanguages(test.language);
-    EXPECT_EQ(bundle_test::Localized(bundle, "UnknownComputerModel", "-", "Quorvane"), test.unknown);
+    EXPECT_EQ(bundle_test::Localized(bundle, "UnknownComputerModel", "-", "Quorvane"),
+              test.unknown);
     EXPECT_EQ(bundle_test::Localized(bundle, "DecimalGB", "-", "Quorvane"), test.gigabytes);
   }
   QoRelease(bundle);

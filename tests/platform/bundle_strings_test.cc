@@ -41,7 +41,8 @@ TEST(BundleStrings, TablesThatGiveNoKeys) {
   for (const Case& test : cases) WriteFile(en / (std::string(test.table) + ".plist"), test.content);
   std::filesystem::create_directories(en / "Directory.plist");
   QoBundleRef bundle = MakeBundle(dir.path());
-  for (const char* table : {"Garbage", "Binary", "Array", "Truncated", "Empty", "Directory", "Missing"}) {
+  for (const char* table :
+       {"Garbage", "Binary", "Array", "Truncated", "Empty", "Directory", "Missing"}) {
     SCOPED_TRACE(table);
     EXPECT_EQ(Localized(bundle, "Key", "default", table), "default");
   }
@@ -83,7 +84,8 @@ TEST(BundleStrings, TableNamesCannotLeaveTheLanguageDirectory) {
   qvn_test::TempBundle dir;
   dir.AddStrings("en", "Main", {{"Key", "inside"}});
   // Tables a crafted name would reach if it were joined to the path unchecked.
-  WriteFile(dir.path() / "strings" / "Outside.plist", qvn_test::PlistOfStrings({{"Key", "outside"}}));
+  WriteFile(dir.path() / "strings" / "Outside.plist",
+            qvn_test::PlistOfStrings({{"Key", "outside"}}));
   WriteFile(dir.path() / "strings" / "en" / "sub" / "Nested.plist",
             qvn_test::PlistOfStrings({{"Key", "nested"}}));
   QoSetupSetPreferredLanguages("en");

@@ -39,18 +39,18 @@ TEST_P(LocalizedDecimal, UsesTheLocalesSeparatorsAndDigits) {
   EXPECT_EQ(Text(text), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Locales, LocalizedDecimal, ::testing::Values(
-    DecimalCase{"en_US", 2.66, 1, 2, "2.66"},
-    DecimalCase{"de_DE", 2.66, 1, 2, "2,66"},
-    DecimalCase{"de_DE.UTF-8", 2.66, 1, 2, "2,66"},
-    DecimalCase{"POSIX", 2.66, 1, 2, "2.66"},
-    DecimalCase{"C.UTF-8", 2.5, 1, 2, "2.5"},
-    DecimalCase{"en_US", 1000.0, 0, 0, "1,000"},
-    DecimalCase{"de_DE", 1000.0, 0, 0, "1.000"},
-    DecimalCase{"en_US", 2.0, 1, 2, "2.0"},
-    DecimalCase{"en_US", 2.666, 1, 2, "2.67"},
-    DecimalCase{"en_US", 3.2, 0, 0, "3"},
-    DecimalCase{"fr_FR", 1.5, 2, 2, "1,50"}));
+INSTANTIATE_TEST_SUITE_P(Locales, LocalizedDecimal,
+                         ::testing::Values(DecimalCase{"en_US", 2.66, 1, 2, "2.66"},
+                                           DecimalCase{"de_DE", 2.66, 1, 2, "2,66"},
+                                           DecimalCase{"de_DE.UTF-8", 2.66, 1, 2, "2,66"},
+                                           DecimalCase{"POSIX", 2.66, 1, 2, "2.66"},
+                                           DecimalCase{"C.UTF-8", 2.5, 1, 2, "2.5"},
+                                           DecimalCase{"en_US", 1000.0, 0, 0, "1,000"},
+                                           DecimalCase{"de_DE", 1000.0, 0, 0, "1.000"},
+                                           DecimalCase{"en_US", 2.0, 1, 2, "2.0"},
+                                           DecimalCase{"en_US", 2.666, 1, 2, "2.67"},
+                                           DecimalCase{"en_US", 3.2, 0, 0, "3"},
+                                           DecimalCase{"fr_FR", 1.5, 2, 2, "1,50"}));
 
 TEST(LocalizedDecimalFloat, FormatsTheSinglePrecisionValue) {
   QoSetupSetCurrentLocale("en_US");
@@ -77,10 +77,12 @@ TEST(LocalizedDecimal, LocaleChangeShowsAtTheNextCall) {
 // its own call, also after more combinations than the cache keeps have pushed earlier ones out.
 TEST(LocalizedDecimal, ReusedFormattersKeepTheirOwnLocaleAndDigits) {
   const DecimalCase cases[] = {
-      {"en_US", 2.5, 0, 0, "2"},      {"en_US", 2.5, 1, 1, "2.5"},   {"en_US", 2.5, 2, 2, "2.50"},
-      {"en_US", 2.5, 0, 2, "2.5"},    {"en_US", 2.5, 3, 3, "2.500"}, {"de_DE", 2.5, 0, 0, "2"},
-      {"de_DE", 2.5, 1, 1, "2,5"},    {"de_DE", 2.5, 2, 2, "2,50"},  {"fr_FR", 2.5, 2, 2, "2,50"},
-      {"POSIX", 1000.0, 1, 1, "1000.0"}, {"en_US", 1000.0, 1, 1, "1,000.0"},
+      {"en_US", 2.5, 0, 0, "2"},          {"en_US", 2.5, 1, 1, "2.5"},
+      {"en_US", 2.5, 2, 2, "2.50"},       {"en_US", 2.5, 0, 2, "2.5"},
+      {"en_US", 2.5, 3, 3, "2.500"},      {"de_DE", 2.5, 0, 0, "2"},
+      {"de_DE", 2.5, 1, 1, "2,5"},        {"de_DE", 2.5, 2, 2, "2,50"},
+      {"fr_FR", 2.5, 2, 2, "2,50"},       {"POSIX", 1000.0, 1, 1, "1000.0"},
+      {"en_US", 1000.0, 1, 1, "1,000.0"},
   };
   for (int round = 0; round < 3; ++round) {
     for (const DecimalCase& c : cases) {
@@ -138,8 +140,8 @@ struct LocaleNameCase {
 
 TEST(CurrentLocale, SetUpNamesAreNormalized) {
   const LocaleNameCase cases[] = {
-      {"de_DE.UTF-8", "de_DE"}, {"de_DE@euro", "de_DE"},      {"C", "en_US_POSIX"},
-      {"POSIX", "en_US_POSIX"}, {"C.UTF-8", "en_US_POSIX"},   {"", "en_US_POSIX"},
+      {"de_DE.UTF-8", "de_DE"}, {"de_DE@euro", "de_DE"},       {"C", "en_US_POSIX"},
+      {"POSIX", "en_US_POSIX"}, {"C.UTF-8", "en_US_POSIX"},    {"", "en_US_POSIX"},
       {"en_US", "en_US"},       {"fr_CA.ISO-8859-1", "fr_CA"}, {"de-CH", "de_CH"},
   };
   for (const auto& c : cases) {

@@ -65,57 +65,48 @@ QoStringRef Ghz() { return QoStringMakeConstant("2.66 GHz"); }
 QoStringRef Xeon() { return QoStringMakeConstant("Quad-Core Intel Xeon"); }
 const std::optional<std::string> kNone = std::nullopt;
 
-INSTANTIATE_TEST_SUITE_P(Conversions, FormatExpansion, ::testing::Values(
-    FormatCase{"plain text", {}, "plain text"},
-    FormatCase{"100%% sure", {}, "100% sure"},
-    FormatCase{"%d", {Int(-42)}, "-42"},
-    FormatCase{"%i|%5d|%-5d|%05d", {Int(7), Int(-7), Int(7), Int(-7)}, "7|   -7|7    |-0007"},
-    FormatCase{"%+d % d", {Int(3), Int(3)}, "+3  3"},
-    FormatCase{"%d", {Int(INT64_MIN)}, "-9223372036854775808"},
-    FormatCase{"%d", {Unsigned(4000000000u)}, "4000000000"},
-    FormatCase{"%u", {Int(-1)}, "4294967295"},
-    FormatCase{"%02x", {Unsigned(0x5)}, "05"},
-    FormatCase{"%02x", {Int(0xAB)}, "ab"},
-    FormatCase{"%02x", {Int(-1)}, "ffffffff"},
-    FormatCase{"%lx", {Int(-1)}, "ffffffffffffffff"},
-    FormatCase{"%X %#x %#o %o", {Int(255), Int(255), Int(8), Int(8)}, "FF 0xff 010 10"},
-    FormatCase{"%.3d|%.0d|", {Int(5), Int(0)}, "005||"},
-    FormatCase{"%hhx", {Int(0x1FF)}, "ff"},
-    FormatCase{"%c%c%c", {Int('O'), Int('K'), Unsigned('!')}, "OK!"},
-    FormatCase{"%c", {Int(0xE9)}, "\xC3\xA9"},            // Latin-1 e-acute
-    FormatCase{"%c", {Int(0xB5)}, "\xC2\xB5"},            // Latin-1 micro sign
-    FormatCase{"%c", {Int(0x1F600)}, "\xF0\x9F\x98\x80"},
-    FormatCase{"%c", {Int(0xD800)}, kNone},               // a surrogate is no character
-    FormatCase{"%c", {Int(-1)}, kNone},
-    FormatCase{"%c", {Int(0x110000)}, kNone},
-    FormatCase{"%s!", {CString("hello")}, "hello!"},
-    FormatCase{"[%6s][%-6s][%.2s]", {CString("ab"), CString("ab"), CString("abc")},
-               "[    ab][ab    ][ab]"},
-    FormatCase{"%s", {CString(nullptr)}, "(null)"},
-    FormatCase{"%@ %@", {Object(Ghz()), Object(Xeon())}, "2.66 GHz Quad-Core Intel Xeon"},
-    FormatCase{"%@", {Object(nullptr)}, "(null)"},
-    FormatCase{"%.4@", {Object(Xeon())}, "Quad"},
-    FormatCase{"%@", {Object(QoBooleanGetTrue())}, "true"},
-    // Positional forms, in another order and repeated.
-    FormatCase{"%2$@ %1$@", {Object(Ghz()), Object(Xeon())}, "Quad-Core Intel Xeon 2.66 GHz"},
-    FormatCase{"%1$d x %2$@ (%1$d)", {Int(2), Object(Xeon())}, "2 x Quad-Core Intel Xeon (2)"},
-    FormatCase{"%2$02x-%1$02x", {Int(1), Int(2)}, "02-01"},
-    // Missing arguments, kind mismatches and malformed conversions give no string.
-    FormatCase{"%d %d", {Int(1)}, kNone},
-    FormatCase{"%3$@", {Object(Ghz()), Object(Xeon())}, kNone},
-    FormatCase{"%0$d", {Int(1)}, kNone},
-    FormatCase{"%@", {Int(1)}, kNone},
-    FormatCase{"%d", {Object(Ghz())}, kNone},
-    FormatCase{"%s", {Object(Ghz())}, kNone},
-    FormatCase{"%@", {CString("text")}, kNone},
-    FormatCase{"%c", {CString("x")}, kNone},
-    FormatCase{"%f", {Int(1)}, kNone},
-    FormatCase{"%n", {Int(1)}, kNone},
-    FormatCase{"%*d", {Int(3), Int(1)}, kNone},
-    FormatCase{"trailing %", {}, kNone},
-    FormatCase{"trailing %-0", {Int(1)}, kNone},
-    FormatCase{"%99999d", {Int(1)}, kNone},
-    FormatCase{"%d", {}, kNone}));
+INSTANTIATE_TEST_SUITE_P(
+    Conversions, FormatExpansion,
+    ::testing::Values(
+        FormatCase{"plain text", {}, "plain text"}, FormatCase{"100%% sure", {}, "100% sure"},
+        FormatCase{"%d", {Int(-42)}, "-42"},
+        FormatCase{"%i|%5d|%-5d|%05d", {Int(7), Int(-7), Int(7), Int(-7)}, "7|   -7|7    |-0007"},
+        FormatCase{"%+d % d", {Int(3), Int(3)}, "+3  3"},
+        FormatCase{"%d", {Int(INT64_MIN)}, "-9223372036854775808"},
+        FormatCase{"%d", {Unsigned(4000000000u)}, "4000000000"},
+        FormatCase{"%u", {Int(-1)}, "4294967295"}, FormatCase{"%02x", {Unsigned(0x5)}, "05"},
+        FormatCase{"%02x", {Int(0xAB)}, "ab"}, FormatCase{"%02x", {Int(-1)}, "ffffffff"},
+        FormatCase{"%lx", {Int(-1)}, "ffffffffffffffff"},
+        FormatCase{"%X %#x %#o %o", {Int(255), Int(255), Int(8), Int(8)}, "FF 0xff 010 10"},
+        FormatCase{"%.3d|%.0d|", {Int(5), Int(0)}, "005||"}, FormatCase{"%hhx", {Int(0x1FF)}, "ff"},
+        FormatCase{"%c%c%c", {Int('O'), Int('K'), Unsigned('!')}, "OK!"},
+        FormatCase{"%c", {Int(0xE9)}, "\xC3\xA9"},  // Latin-1 e-acute
+        FormatCase{"%c", {Int(0xB5)}, "\xC2\xB5"},  // Latin-1 micro sign
+        FormatCase{"%c", {Int(0x1F600)}, "\xF0\x9F\x98\x80"},
+        FormatCase{"%c", {Int(0xD800)}, kNone},  // a surrogate is no character
+        FormatCase{"%c", {Int(-1)}, kNone}, FormatCase{"%c", {Int(0x110000)}, kNone},
+        FormatCase{"%s!", {CString("hello")}, "hello!"},
+        FormatCase{"[%6s][%-6s][%.2s]",
+                   {CString("ab"), CString("ab"), CString("abc")},
+                   "[    ab][ab    ][ab]"},
+        FormatCase{"%s", {CString(nullptr)}, "(null)"},
+        FormatCase{"%@ %@", {Object(Ghz()), Object(Xeon())}, "2.66 GHz Quad-Core Intel Xeon"},
+        FormatCase{"%@", {Object(nullptr)}, "(null)"}, FormatCase{"%.4@", {Object(Xeon())}, "Quad"},
+        FormatCase{"%@", {Object(QoBooleanGetTrue())}, "true"},
+        // Positional forms, in another order and repeated.
+        FormatCase{"%2$@ %1$@", {Object(Ghz()), Object(Xeon())}, "Quad-Core Intel Xeon 2.66 GHz"},
+        FormatCase{"%1$d x %2$@ (%1$d)", {Int(2), Object(Xeon())}, "2 x Quad-Core Intel Xeon (2)"},
+        FormatCase{"%2$02x-%1$02x", {Int(1), Int(2)}, "02-01"},
+        // Missing arguments, kind mismatches and malformed conversions give no string.
+        FormatCase{"%d %d", {Int(1)}, kNone},
+        FormatCase{"%3$@", {Object(Ghz()), Object(Xeon())}, kNone},
+        FormatCase{"%0$d", {Int(1)}, kNone}, FormatCase{"%@", {Int(1)}, kNone},
+        FormatCase{"%d", {Object(Ghz())}, kNone}, FormatCase{"%s", {Object(Ghz())}, kNone},
+        FormatCase{"%@", {CString("text")}, kNone}, FormatCase{"%c", {CString("x")}, kNone},
+        FormatCase{"%f", {Int(1)}, kNone}, FormatCase{"%n", {Int(1)}, kNone},
+        FormatCase{"%*d", {Int(3), Int(1)}, kNone}, FormatCase{"trailing %", {}, kNone},
+        FormatCase{"trailing %-0", {Int(1)}, kNone}, FormatCase{"%99999d", {Int(1)}, kNone},
+        FormatCase{"%d", {}, kNone}));
 
 TEST(FormatExpansion, MissingArgumentIsNeverRead) {
   // Only one argument exists, in a heap block of exactly one: under ASan a read of a second
@@ -141,8 +132,8 @@ TEST(FormatExpansion, AppendAddsTheExpansionOrNothing) {
   std::vector<QoFormatArg> args{Int(16), Object(QoStringMakeConstant("GB"))};
   EXPECT_TRUE(QoStringAppendFormatArgs(text.mut(), QoStringMakeConstant("%d %@"), args.data(), 2));
   EXPECT_EQ(Text(text), "RAM: 16 GB");
-  EXPECT_FALSE(QoStringAppendFormatArgs(text.mut(), QoStringMakeConstant(" %d %@ %d"),
-                                        args.data(), 2));
+  EXPECT_FALSE(
+      QoStringAppendFormatArgs(text.mut(), QoStringMakeConstant(" %d %@ %d"), args.data(), 2));
   EXPECT_EQ(Text(text), "RAM: 16 GB");
   // An immutable target is refused.
   EXPECT_FALSE(QoStringAppendFormatArgs(const_cast<QoMutableStringRef>(QoStringMakeConstant("k")),

@@ -39,16 +39,15 @@ TEST_P(HostUUIDTest, FormsOfTheUUID) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Forms, HostUUIDTest,
-    ::testing::Values(UUIDCase{R"("3F2504E0-4F89-11D3-9A0C-0305E82C3301")", 0},
-                      UUIDCase{R"("3f2504e04f8911d39a0c0305e82c3301")", 0},
-                      UUIDCase{R"("3F25-04E0-4F8911D3-9a0c-0305e82c3301-")", 0},
-                      UUIDCase{R"({"error": 35})", 35},
-                      UUIDCase{"", ENOENT}),
-    [](const ::testing::TestParamInfo<UUIDCase>& info) {
-      return qvn_test::CaseName(info.param.member, "absent");
-    });
+INSTANTIATE_TEST_SUITE_P(Forms, HostUUIDTest,
+                         ::testing::Values(UUIDCase{R"("3F2504E0-4F89-11D3-9A0C-0305E82C3301")", 0},
+                                           UUIDCase{R"("3f2504e04f8911d39a0c0305e82c3301")", 0},
+                                           UUIDCase{R"("3F25-04E0-4F8911D3-9a0c-0305e82c3301-")",
+                                                    0},
+                                           UUIDCase{R"({"error": 35})", 35}, UUIDCase{"", ENOENT}),
+                         [](const ::testing::TestParamInfo<UUIDCase>& info) {
+                           return qvn_test::CaseName(info.param.member, "absent");
+                         });
 
 TEST(HostUUID, NullBufferFails) {
   ASSERT_EQ(LoadProfile(R"({"host_uuid": "3F2504E0-4F89-11D3-9A0C-0305E82C3301"})"), "");
@@ -98,15 +97,17 @@ TEST(HostBasicInfo, NullWordsFail) {
 }
 
 TEST(DeviceFacts, AnswersListedKeysOnly) {
-  ASSERT_EQ(LoadProfile(
-                R"J({"device_facts": {"HWModelStr": "K418bZX", "marketing-name": "Tiv Forge (Late 2013)"}})J"),
-            "");
+  ASSERT_EQ(
+      LoadProfile(
+          R"J({"device_facts": {"HWModelStr": "K418bZX", "marketing-name": "Tiv Forge (Late 2013)"}})J"),
+      "");
   struct FactCase {
     const char* key;
     const char* answer;
   };
-  for (FactCase c : {FactCase{"HWModelStr", "K418bZX"}, FactCase{"marketing-name", "Tiv Forge (Late 2013)"},
-                     FactCase{"hwmodelstr", nullptr}, FactCase{"other", nullptr}}) {
+  for (FactCase c :
+       {FactCase{"HWModelStr", "K418bZX"}, FactCase{"marketing-name", "Tiv Forge (Late 2013)"},
+        FactCase{"hwmodelstr", nullptr}, FactCase{"other", nullptr}}) {
     QoStringRef key = QoStringCreateWithCString(c.key, kQoStringEncodingUTF8);
     QoStringRef answer = QoDeviceFactCopyAnswer(key);
     if (c.answer == nullptr) {

@@ -92,14 +92,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Integers take the caller's width.
         ReadCase{"6.14", 4, 0, Native<uint32_t>(100000000)},
-        ReadCase{"6.14", 8, 0, Native<uint64_t>(100000000)},
-        ReadCase{"6.14", 2, ENOMEM, {}},
-        ReadCase{"6.24", 8, 0, Native<uint64_t>(17179869184ull)},
-        ReadCase{"6.24", 4, ENOMEM, {}},
+        ReadCase{"6.14", 8, 0, Native<uint64_t>(100000000)}, ReadCase{"6.14", 2, ENOMEM, {}},
+        ReadCase{"6.24", 8, 0, Native<uint64_t>(17179869184ull)}, ReadCase{"6.24", 4, ENOMEM, {}},
         ReadCase{"hw.small", 1, 0, Native<uint8_t>(255)},
         ReadCase{"hw.small", 2, 0, Native<uint16_t>(255)},
-        ReadCase{"hw.word", 2, 0, Native<uint16_t>(65535)},
-        ReadCase{"hw.word", 1, ENOMEM, {}},
+        ReadCase{"hw.word", 2, 0, Native<uint16_t>(65535)}, ReadCase{"hw.word", 1, ENOMEM, {}},
         ReadCase{"hw.u32max", 4, 0, Native<uint32_t>(4294967295u)},
         ReadCase{"hw.u64max", 8, 0, Native<uint64_t>(UINT64_MAX)},
         ReadCase{"hw.u64max", 4, ENOMEM, {}},
@@ -107,34 +104,28 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"hw.minus", 1, 0, Native<int8_t>(-1)},
         ReadCase{"hw.minus", 4, 0, Native<int32_t>(-1)},
         ReadCase{"hw.minus", 8, 0, Native<int64_t>(-1)},
-        ReadCase{"hw.int8min", 1, 0, Native<int8_t>(-128)},
-        ReadCase{"hw.int16min", 1, ENOMEM, {}},
+        ReadCase{"hw.int8min", 1, 0, Native<int8_t>(-128)}, ReadCase{"hw.int16min", 1, ENOMEM, {}},
         ReadCase{"hw.int16min", 2, 0, Native<int16_t>(-32768)},
         ReadCase{"hw.int32min", 2, ENOMEM, {}},
         ReadCase{"hw.int32min", 4, 0, Native<int32_t>(INT32_MIN)},
         ReadCase{"hw.i64min", 8, 0, Native<int64_t>(INT64_MIN)},
         // A width no integer has; a generous buffer gets the 64-bit value.
-        ReadCase{"hw.small", 3, EINVAL, {}},
-        ReadCase{"hw.small", 16, 0, Native<uint64_t>(255)},
+        ReadCase{"hw.small", 3, EINVAL, {}}, ReadCase{"hw.small", 16, 0, Native<uint64_t>(255)},
         // Strings: ASCII and one zero byte; a short buffer fails.
         ReadCase{"6.2", 1024, 0, Text("TivForge10,1")},
-        ReadCase{"6.2", 13, 0, Text("TivForge10,1")},
-        ReadCase{"6.2", 12, ENOMEM, {}},
+        ReadCase{"6.2", 13, 0, Text("TivForge10,1")}, ReadCase{"6.2", 12, ENOMEM, {}},
         // Byte data: copied to the front; a short buffer fails.
         ReadCase{"hw.blob", 4, 0, {0x01, 0x02, 0x0A, 0x0B}},
-        ReadCase{"hw.blob", 8, 0, {0x01, 0x02, 0x0A, 0x0B}},
-        ReadCase{"hw.blob", 3, ENOMEM, {}},
-        ReadCase{"hw.empty", 4, 0, {}},
-        ReadCase{"hw.text", 8, 0, {'a', 'b'}},
+        ReadCase{"hw.blob", 8, 0, {0x01, 0x02, 0x0A, 0x0B}}, ReadCase{"hw.blob", 3, ENOMEM, {}},
+        ReadCase{"hw.empty", 4, 0, {}}, ReadCase{"hw.text", 8, 0, {'a', 'b'}},
         ReadCase{"hw.strings", 8, 0, {'a', 0, 'b', 'c', 0}},
         ReadCase{"hw.parts", 8, 0, {0xFF, 'x', 0}},
         // Failures.
-        ReadCase{"hw.broken", 4, 5, {}},
-        ReadCase{"hw.unlisted", 4, ENOENT, {}},
+        ReadCase{"hw.broken", 4, 5, {}}, ReadCase{"hw.unlisted", 4, ENOENT, {}},
         ReadCase{"6.99", 4, ENOENT, {}}),
     [](const ::testing::TestParamInfo<ReadCase>& info) {
-      return qvn_test::CaseName(std::string(info.param.key) + "_in_" + std::to_string(info.param.width) +
-                                "_bytes");
+      return qvn_test::CaseName(std::string(info.param.key) + "_in_" +
+                                std::to_string(info.param.width) + "_bytes");
     });
 
 TEST(KernelRead, NumericPathsAreReadWithSysctlOnly) {

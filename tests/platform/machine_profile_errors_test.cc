@@ -1,12 +1,12 @@
 // A profile that is wrong anywhere is refused whole, with a message naming the member's path.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "platform/machine_test_support.h"
 #include "support/case_name.h"
@@ -38,39 +38,48 @@ const BadProfile kBadProfiles[] = {
     BadProfile{R"({"device_facts": "x"})", "device_facts: expected an object"},
     BadProfile{R"({"kernel": {}, "kernel": {}})", "kernel: duplicate member"},
     // Kernel values.
-    BadProfile{R"({"kernel": {"6.14": 1.5}})", R"(kernel."6.14": expected an integer within 64 bits)"},
+    BadProfile{R"({"kernel": {"6.14": 1.5}})",
+               R"(kernel."6.14": expected an integer within 64 bits)"},
     BadProfile{R"({"kernel": {"6.14": 18446744073709551616}})",
                R"(kernel."6.14": expected an integer within 64 bits)"},
-    BadProfile{R"({"kernel": {"6.14": true}})",
-               R"(kernel."6.14": expected an integer, a string, a byte-data object or an error object)"},
+    BadProfile{
+        R"({"kernel": {"6.14": true}})",
+        R"(kernel."6.14": expected an integer, a string, a byte-data object or an error object)"},
     BadProfile{R"({"kernel": {"6.2": "Caf\u00e9"}})", R"(kernel."6.2": not ASCII text)"},
     BadProfile{R"({"kernel": {"6.2": "a\u0000b"}})", R"(kernel."6.2": contains a zero byte)"},
-    BadProfile{R"({"kernel": {"6.14": {"hex": "123"}}})", R"(kernel."6.14".hex: odd number of digits)"},
+    BadProfile{R"({"kernel": {"6.14": {"hex": "123"}}})",
+               R"(kernel."6.14".hex: odd number of digits)"},
     BadProfile{R"({"kernel": {"6.14": {"error": 0}}})",
                R"(kernel."6.14".error: expected a positive error number)"},
     BadProfile{R"({"kernel": {"6.14": {"error": "EIO"}}})",
                R"(kernel."6.14".error: expected a positive error number)"},
-    BadProfile{R"({"kernel": {"6.14": {"error": 5, "hex": "00"}}})", R"(kernel."6.14".hex: unknown member)"},
+    BadProfile{R"({"kernel": {"6.14": {"error": 5, "hex": "00"}}})",
+               R"(kernel."6.14".hex: unknown member)"},
     BadProfile{R"({"kernel": {"hw.a": 1, "hw.a": 2}})", R"(kernel."hw.a": duplicate member)"},
     BadProfile{R"({"kernel": {"": 1}})", R"(kernel."": empty variable name)"},
     // A numeric path sysctl could never ask for.
     BadProfile{R"({"kernel": {"6.024": 1}})",
                R"(kernel."6.024": a numeric variable is written TOP.SECOND, as 6.24)"},
-    BadProfile{R"({"kernel": {"6": 1}})", R"(kernel."6": a numeric variable is written TOP.SECOND, as 6.24)"},
+    BadProfile{R"({"kernel": {"6": 1}})",
+               R"(kernel."6": a numeric variable is written TOP.SECOND, as 6.24)"},
     BadProfile{R"({"kernel": {"6.2.1": 1}})",
                R"(kernel."6.2.1": a numeric variable is written TOP.SECOND, as 6.24)"},
-    BadProfile{R"({"kernel": {"6.": 1}})", R"(kernel."6.": a numeric variable is written TOP.SECOND, as 6.24)"},
+    BadProfile{R"({"kernel": {"6.": 1}})",
+               R"(kernel."6.": a numeric variable is written TOP.SECOND, as 6.24)"},
     BadProfile{R"({"kernel": {"6.99999999999": 1}})",
                R"(kernel."6.99999999999": a numeric variable is written TOP.SECOND, as 6.24)"},
     // Byte data.
     BadProfile{R"({"registry": {"IODeviceTree:/memory": {"reg": {"hex": "00000080 0"}}}})",
                R"(registry."IODeviceTree:/memory"."reg".hex: odd number of digits)"},
-    BadProfile{R"({"registry": {"IODeviceTree:/memory": {"reg": {"hex": "0x12"}}}})",
-               R"(registry."IODeviceTree:/memory"."reg".hex: not a hexadecimal digit at position 1)"},
-    BadProfile{R"({"registry": {"IOService:/": {"board-id": {}}}})",
-               R"(registry."IOService:/"."board-id": byte data needs exactly one of hex, text, strings, parts)"},
-    BadProfile{R"({"registry": {"IOService:/": {"board-id": {"hex": "00", "text": "a"}}}})",
-               R"(registry."IOService:/"."board-id": byte data needs exactly one of hex, text, strings, parts)"},
+    BadProfile{
+        R"({"registry": {"IODeviceTree:/memory": {"reg": {"hex": "0x12"}}}})",
+        R"(registry."IODeviceTree:/memory"."reg".hex: not a hexadecimal digit at position 1)"},
+    BadProfile{
+        R"({"registry": {"IOService:/": {"board-id": {}}}})",
+        R"(registry."IOService:/"."board-id": byte data needs exactly one of hex, text, strings, parts)"},
+    BadProfile{
+        R"({"registry": {"IOService:/": {"board-id": {"hex": "00", "text": "a"}}}})",
+        R"(registry."IOService:/"."board-id": byte data needs exactly one of hex, text, strings, parts)"},
     BadProfile{R"({"registry": {"IOService:/": {"board-id": {"hexx": "00"}}}})",
                R"(registry."IOService:/"."board-id".hexx: unknown member)"},
     BadProfile{R"({"registry": {"IOService:/": {"board-id": {"strings": "a"}}}})",
@@ -79,27 +88,35 @@ const BadProfile kBadProfiles[] = {
                R"(registry."IOService:/"."board-id".strings[1]: expected a string)"},
     BadProfile{R"({"registry": {"IOService:/": {"board-id": {"text": 1}}}})",
                R"(registry."IOService:/"."board-id".text: expected a string)"},
-    BadProfile{R"({"registry": {"IODeviceTree:/memory": {"slot-names": {"parts": [{"hex": "00"}, {"hex": "0"}]}}}})",
-               R"(registry."IODeviceTree:/memory"."slot-names".parts[1].hex: odd number of digits)"},
-    BadProfile{R"({"registry": {"IODeviceTree:/memory": {"slot-names": {"parts": [{"parts": ["00"]}]}}}})",
-               R"(registry."IODeviceTree:/memory"."slot-names".parts[0].parts[0]: expected a byte-data object)"},
+    BadProfile{
+        R"({"registry": {"IODeviceTree:/memory": {"slot-names": {"parts": [{"hex": "00"}, {"hex": "0"}]}}}})",
+        R"(registry."IODeviceTree:/memory"."slot-names".parts[1].hex: odd number of digits)"},
+    BadProfile{
+        R"({"registry": {"IODeviceTree:/memory": {"slot-names": {"parts": [{"parts": ["00"]}]}}}})",
+        R"(registry."IODeviceTree:/memory"."slot-names".parts[0].parts[0]: expected a byte-data object)"},
     // Registry shape.
-    BadProfile{R"({"registry": {"cpus": {}}})", R"(registry."cpus": not a plane-qualified path (Plane:/name/...))"},
+    BadProfile{R"({"registry": {"cpus": {}}})",
+               R"(registry."cpus": not a plane-qualified path (Plane:/name/...))"},
     BadProfile{R"({"registry": {"IODeviceTree:/cpus/": {}}})",
                R"(registry."IODeviceTree:/cpus/": not a plane-qualified path (Plane:/name/...))"},
     BadProfile{R"({"registry": {"IODeviceTree://cpus": {}}})",
                R"(registry."IODeviceTree://cpus": not a plane-qualified path (Plane:/name/...))"},
-    BadProfile{R"({"registry": {"IOService:/": []}})", R"(registry."IOService:/": expected an object)"},
-    BadProfile{R"({"registry": {"IOService:/": {"x": null}}})",
-               R"(registry."IOService:/"."x": expected a string, an integer, true, false or a byte-data object)"},
+    BadProfile{R"({"registry": {"IOService:/": []}})",
+               R"(registry."IOService:/": expected an object)"},
+    BadProfile{
+        R"({"registry": {"IOService:/": {"x": null}}})",
+        R"(registry."IOService:/"."x": expected a string, an integer, true, false or a byte-data object)"},
     BadProfile{R"({"registry": {"IOService:/": {"x": 9223372036854775808}}})",
                R"(registry."IOService:/"."x": outside the 64-bit range)"},
     BadProfile{R"({"registry": {"IOService:/": {"x": 1, "x": 2}}})",
                R"(registry."IOService:/"."x": duplicate member)"},
     // Device facts, host CPUs, host UUID.
-    BadProfile{R"({"device_facts": {"HWModelStr": 7}})", R"(device_facts."HWModelStr": expected a string)"},
-    BadProfile{R"({"host_physical_cpus": "2"})", "host_physical_cpus: expected an integer or an error object"},
-    BadProfile{R"({"host_physical_cpus": 4294967296})", "host_physical_cpus: outside the 32-bit range"},
+    BadProfile{R"({"device_facts": {"HWModelStr": 7}})",
+               R"(device_facts."HWModelStr": expected a string)"},
+    BadProfile{R"({"host_physical_cpus": "2"})",
+               "host_physical_cpus: expected an integer or an error object"},
+    BadProfile{R"({"host_physical_cpus": 4294967296})",
+               "host_physical_cpus: outside the 32-bit range"},
     BadProfile{R"({"host_physical_cpus": {"error": -1}})",
                "host_physical_cpus.error: expected a positive error number"},
     BadProfile{R"({"host_uuid": "3F2504E0-4F89-11D3-9A0C-0305E82C330"})",
@@ -113,14 +130,16 @@ const BadProfile kBadProfiles[] = {
     BadProfile{"{\n  \"kernel\": {\n    \"6.14\": tru\n  }\n}",
                "line 3, column 16: syntax error while parsing value - invalid literal; last read: "
                "'\"6.14\": tru<U+000A>'"},
-    BadProfile{"", "line 1, column 1: syntax error while parsing value - unexpected end of input; "
-                   "expected '[', '{', or a literal"},
+    BadProfile{"",
+               "line 1, column 1: syntax error while parsing value - unexpected end of input; "
+               "expected '[', '{', or a literal"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Messages, BadProfileTest, ::testing::ValuesIn(kBadProfiles),
                          [](const ::testing::TestParamInfo<BadProfile>& info) {
-                           return qvn_test::UniqueCaseName(kBadProfiles, info.index,
-                                                           [](const BadProfile& c) { return c.json; });
+                           return qvn_test::UniqueCaseName(
+                               kBadProfiles, info.index,
+                               [](const BadProfile& c) { return c.json; });
                          });
 
 // Invalid UTF-8 cannot be written as a JSON literal above; the bytes are spliced in.
@@ -142,8 +161,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadText{"{\"device_facts\": {\"HWModelStr\": \"K4\xff\"}}",
                 "device_facts.\"HWModelStr\": invalid UTF-8 (line 1, column 36)"},
-        BadText{"{\"registry\": {\"IOService:/\": {\"board-id\": {\"strings\": [\"ok\", \"\xc3\"]}}}}",
-                "registry.\"IOService:/\".\"board-id\".strings[1]: invalid UTF-8 (line 1, column 64)"},
+        BadText{
+            "{\"registry\": {\"IOService:/\": {\"board-id\": {\"strings\": [\"ok\", \"\xc3\"]}}}}",
+            "registry.\"IOService:/\".\"board-id\".strings[1]: invalid UTF-8 (line 1, column 64)"},
         BadText{"{\"registry\": {\"IOService:/\": {\"a\xe2\x82\": 1}}}",
                 "registry.\"IOService:/\": invalid UTF-8 in a member name (line 1, column 35)"},
         BadText{R"({"device_facts": {"HWModelStr": "\ud800"}})",
@@ -152,7 +172,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "device_facts.\"HWModelStr\": invalid UTF-8 (line 1, column 41)"},
         BadText{R"({"device_facts": {"HWModelStr": "\ud800\u0041"}})",
                 "device_facts.\"HWModelStr\": invalid UTF-8 (line 1, column 45)"}),
-    [](const ::testing::TestParamInfo<BadText>& info) { return qvn_test::CaseName(info.param.json); });
+    [](const ::testing::TestParamInfo<BadText>& info) {
+      return qvn_test::CaseName(info.param.json);
+    });
 
 // Escapes that pair up, and escapes that are wrong for another reason, are not UTF-8 errors.
 TEST(BadProfile, OnlyBadTextIsReportedAsInvalidUTF8) {
@@ -195,8 +217,8 @@ TEST(BadProfile, DeepNestingIsRefused) {
 class ProfileFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    directory_ = std::filesystem::temp_directory_path() /
-                 ("qvn-machine-" + std::to_string(::getpid()));
+    directory_ =
+        std::filesystem::temp_directory_path() / ("qvn-machine-" + std::to_string(::getpid()));
     std::filesystem::create_directories(directory_);
   }
   void TearDown() override { std::filesystem::remove_all(directory_); }
@@ -208,7 +230,8 @@ class ProfileFileTest : public ::testing::Test {
 };
 
 TEST_F(ProfileFileTest, MessageStartsWithTheFileName) {
-  std::string path = Write("m.json", R"({"registry": {"IODeviceTree:/memory": {"reg": {"hex": "0"}}}})");
+  std::string path =
+      Write("m.json", R"({"registry": {"IODeviceTree:/memory": {"reg": {"hex": "0"}}}})");
   char error[512];
   ASSERT_FALSE(QoSetupUseMachineProfileFile(path.c_str(), error, sizeof error));
   EXPECT_EQ(std::string(error),

@@ -88,7 +88,8 @@ TEST_F(RegistryTest, ValuesHaveTheirKinds) {
     const char* key;
     int64_t value;
   };
-  for (NumberCase c : {NumberCase{"small", 7}, NumberCase{"wide", 17179869184}, NumberCase{"negative", -3}}) {
+  for (NumberCase c :
+       {NumberCase{"small", 7}, NumberCase{"wide", 17179869184}, NumberCase{"negative", -3}}) {
     Owned number(Copy("IOService:/", c.key));
     ASSERT_TRUE(number.get() != nullptr && QoIsNumber(number.get())) << c.key;
     int64_t value = 0;
@@ -106,8 +107,9 @@ TEST_F(RegistryTest, ValuesHaveTheirKinds) {
 }
 
 TEST_F(RegistryTest, AncestorsOfListedEntriesExist) {
-  for (const char* path : {"IODeviceTree:/", "IODeviceTree:/cpus", "IODeviceTree:/cpus/cpu1",
-                           "IODeviceTree:/cpus/cpu1/core", "IODeviceTree:/options", "IOService:/"}) {
+  for (const char* path :
+       {"IODeviceTree:/", "IODeviceTree:/cpus", "IODeviceTree:/cpus/cpu1",
+        "IODeviceTree:/cpus/cpu1/core", "IODeviceTree:/options", "IOService:/"}) {
     Entry entry(path);
     EXPECT_NE(entry.get(), nullptr) << path;
   }

@@ -61,12 +61,16 @@ TEST(ProfileRoundTrip, DumpLoadsAsTheSameMachine) {
   // The dump writes byte data as hex and the UUID in its canonical form.
   EXPECT_NE(first.find(R"("cpu-type": {
         "hex": "0106"
-      })"), std::string::npos) << first;
-  EXPECT_NE(first.find(R"("host_uuid": "3F2504E0-4F89-11D3-9A0C-0305E82C3301")"), std::string::npos);
+      })"),
+            std::string::npos)
+      << first;
+  EXPECT_NE(first.find(R"("host_uuid": "3F2504E0-4F89-11D3-9A0C-0305E82C3301")"),
+            std::string::npos);
   // The listed order survives: the search still finds cpu1's value first.
   QoRegistryEntryRef cpus = QoRegistryEntryFromPath("IODeviceTree:/cpus");
   ASSERT_NE(cpus, nullptr);
-  QoTypeRef cpu_type = QoRegistryEntrySearchProperty(cpus, "IODeviceTree", QoStringMakeConstant("cpu-type"));
+  QoTypeRef cpu_type =
+      QoRegistryEntrySearchProperty(cpus, "IODeviceTree", QoStringMakeConstant("cpu-type"));
   EXPECT_EQ(machine_test::DataHex(cpu_type), "0106");
   QoRelease(cpu_type);
   QoRegistryEntryRelease(cpus);

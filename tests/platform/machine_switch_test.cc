@@ -15,9 +15,12 @@ namespace {
 std::string NumberedProfile(int number) {
   std::string n = std::to_string(number);
   return R"({"kernel": {"hw.packages": )" + n + R"(, "6.2": "M)" + n + R"("},
-             "registry": {"IOService:/": {"IOPlatformSerialNumber": "S)" + n + R"("},
-                          "IODeviceTree:/cpus/cpu0": {"cpu-type": {"hex": "0)" + n + R"(07"}}},
-             "host_physical_cpus": )" + n + "}";
+             "registry": {"IOService:/": {"IOPlatformSerialNumber": "S)" +
+         n + R"("},
+                          "IODeviceTree:/cpus/cpu0": {"cpu-type": {"hex": "0)" +
+         n + R"(07"}}},
+             "host_physical_cpus": )" +
+         n + "}";
 }
 
 TEST(MachineSwitch, ReadersSeeWholeMachines) {

@@ -97,7 +97,8 @@ TEST(ObjectCollections, DictionaryReplacesOnSetAndKeepsFirstSetOrder) {
   {
     Owned dictionary(QoDictionaryCreateMutable());
     auto* target = const_cast<QoMutableDictionaryRef>(dictionary.get());
-    const char* pairs[][2] = {{"TivForge", "A"}, {"TivSlate", "B"}, {"TivMini", "C"}, {"TivSlate", "D"}};
+    const char* pairs[][2] = {
+        {"TivForge", "A"}, {"TivSlate", "B"}, {"TivMini", "C"}, {"TivSlate", "D"}};
     for (const auto& pair : pairs) {
       Owned key = Str(pair[0]);  // a fresh key object each time: matched by equality
       Owned value = Str(pair[1]);

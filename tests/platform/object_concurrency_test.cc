@@ -87,7 +87,8 @@ TEST(ObjectConcurrency, OnceUnderContention) {
   std::vector<std::thread> threads;
   for (int t = 0; t < kThreads; ++t) {
     threads.emplace_back([&] {
-      QoOnce(&flag, [](void*) { filled_value = 42; }, nullptr);
+      QoOnce(
+          &flag, [](void*) { filled_value = 42; }, nullptr);
       if (filled_value != 42) wrong.fetch_add(1);
     });
   }

@@ -25,8 +25,12 @@ TEST(ObjectString, CreationFromBytesValidatesTheEncoding) {
       {"ascii", "Mac-1234", kQoStringEncodingASCII, true, 8},
       {"ascii rejects high byte", "caf\xC3\xA9", kQoStringEncodingASCII, false, 0},
       {"utf8 two-byte", "caf\xC3\xA9", kQoStringEncodingUTF8, true, 4},
-      {"utf8 non-BMP counts two units", "a\xF0\x9F\x98\x80" "b", kQoStringEncodingUTF8, true, 4},
-      {"utf8 embedded NUL is a character", std::string("ab\0cd", 5), kQoStringEncodingUTF8, true, 5},
+      {"utf8 non-BMP counts two units",
+       "a\xF0\x9F\x98\x80"
+       "b",
+       kQoStringEncodingUTF8, true, 4},
+      {"utf8 embedded NUL is a character", std::string("ab\0cd", 5), kQoStringEncodingUTF8, true,
+       5},
       {"ascii embedded NUL", std::string("a\0", 2), kQoStringEncodingASCII, true, 2},
       {"utf8 overlong slash", "\xC0\xAF", kQoStringEncodingUTF8, false, 0},
       {"utf8 encoded surrogate", "\xED\xA0\x80", kQoStringEncodingUTF8, false, 0},
@@ -84,7 +88,9 @@ TEST(ObjectString, RetainAndReleaseCountAndFree) {
 }
 
 TEST(ObjectString, SubstringCountsUTF16UnitsAndRejectsOutsideRanges) {
-  Owned string = Str("\xF0\x9F\x98\x80" "abc");  // U+1F600 then abc: 5 units
+  Owned string =
+      Str("\xF0\x9F\x98\x80"
+          "abc");  // U+1F600 then abc: 5 units
   ASSERT_EQ(QoStringGetLength(string.get()), 5);
   Owned tail(QoStringCreateWithSubstring(string.get(), QoRange{2, 3}));
   EXPECT_EQ(Text(tail), "abc");
@@ -125,8 +131,16 @@ TEST(ObjectString, FindExactAndCaseFolded) {
       {"Intel(R) Core(TM) i7", "Core", kQoCompareDefault, {9, 4}},
       {"Quad-Core XEON", "xeon", kQoCompareCaseInsensitive, {10, 4}},
       // Full case folding: sharp s matches "ss", and the range covers the original text.
-      {"Gro\xC3\x9F" "e", "SSE", kQoCompareCaseInsensitive, {3, 2}},
-      {"STRASSE", "stra\xC3\x9F" "e", kQoCompareCaseInsensitive, {0, 7}},
+      {"Gro\xC3\x9F"
+       "e",
+       "SSE",
+       kQoCompareCaseInsensitive,
+       {3, 2}},
+      {"STRASSE",
+       "stra\xC3\x9F"
+       "e",
+       kQoCompareCaseInsensitive,
+       {0, 7}},
       // A match must not begin inside one character's folding.
       {"\xC3\x9F", "s", kQoCompareCaseInsensitive, {-1, 0}},
       {"\xF0\x9F\x98\x80 ABC", "abc", kQoCompareCaseInsensitive, {3, 3}},
@@ -181,14 +195,15 @@ TEST(ObjectString, MutableCopyDeleteAndFindCharacterFromSet) {
   EXPECT_EQ(digit.length, 1);
   QoStringDelete(mutable_model.mut(), QoRange{digit.location, 4});
   EXPECT_EQ(Text(mutable_model), "MacBookPro");
-  EXPECT_EQ(Text(model), "MacBookPro18,3");  // the source is untouched
+  EXPECT_EQ(Text(model), "MacBookPro18,3");            // the source is untouched
   QoStringDelete(mutable_model.mut(), QoRange{8, 5});  // reaches outside: no change
   EXPECT_EQ(Text(mutable_model), "MacBookPro");
-  EXPECT_FALSE(QoStringFindCharacterFromSet(mutable_model.get(), QoStringMakeConstant("0123"),
-                                            &digit));
+  EXPECT_FALSE(
+      QoStringFindCharacterFromSet(mutable_model.get(), QoStringMakeConstant("0123"), &digit));
   // A non-BMP character in the set matches itself as a whole, not its surrogate halves.
   Owned emoji_text = Str("x\xF0\x9F\x98\x80");
-  ASSERT_TRUE(QoStringFindCharacterFromSet(emoji_text.get(), Str("\xF0\x9F\x98\x80").get(), &digit));
+  ASSERT_TRUE(
+      QoStringFindCharacterFromSet(emoji_text.get(), Str("\xF0\x9F\x98\x80").get(), &digit));
   EXPECT_EQ(digit.location, 1);
   EXPECT_EQ(digit.length, 2);
   EXPECT_FALSE(

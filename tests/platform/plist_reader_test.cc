@@ -228,11 +228,12 @@ TEST(PlistReader, DeepNestingBombFailsWithoutExhaustingTheStack) {
 TEST(PlistReader, ErrorArgumentIsOptionalAndClearedOnSuccess) {
   const std::string text = "<plist><true/></plist>";
   QoStringRef error = QoStringMakeConstant("stale");
-  QoTypeRef plist =
-      QoPropertyListCreateWithBytes(reinterpret_cast<const uint8_t*>(text.data()), text.size(), &error);
+  QoTypeRef plist = QoPropertyListCreateWithBytes(reinterpret_cast<const uint8_t*>(text.data()),
+                                                  text.size(), &error);
   EXPECT_EQ(plist, QoBooleanGetTrue());
   EXPECT_EQ(error, nullptr);
-  EXPECT_EQ(QoPropertyListCreateWithBytes(reinterpret_cast<const uint8_t*>("x"), 1, nullptr), nullptr);
+  EXPECT_EQ(QoPropertyListCreateWithBytes(reinterpret_cast<const uint8_t*>("x"), 1, nullptr),
+            nullptr);
   EXPECT_EQ(QoPropertyListCreateWithBytes(nullptr, 0, nullptr), nullptr);
 }
 

@@ -39,11 +39,12 @@ TEST_F(Writers, HookTakesEveryWritersLineWithoutLineEnd) {
   ASSERT_EQ(lines_.size(), 6u);
   EXPECT_EQ(lines_[0], Line(kQoWriterErrorLog,
                             "QVN - CopySpeedDescription: QoLocaleCopyCurrent returned NULL"));
-  EXPECT_EQ(lines_[1], Line(kQoWriterSystemLog, "OVERRIDE IS SET, Override Exists and is set to: 1"));
-  EXPECT_EQ(lines_[2], Line(kQoWriterStdoutText,
-                            "cpu-type data length incorrect size, expect 2, received 3"));
-  EXPECT_EQ(lines_[3], Line(kQoWriterStdoutLine,
-                            "Value for \"serial-number\" property is not a QoData."));
+  EXPECT_EQ(lines_[1],
+            Line(kQoWriterSystemLog, "OVERRIDE IS SET, Override Exists and is set to: 1"));
+  EXPECT_EQ(lines_[2],
+            Line(kQoWriterStdoutText, "cpu-type data length incorrect size, expect 2, received 3"));
+  EXPECT_EQ(lines_[3],
+            Line(kQoWriterStdoutLine, "Value for \"serial-number\" property is not a QoData."));
   EXPECT_EQ(lines_[4].first, kQoWriterStderrDescription);
   EXPECT_EQ(lines_[4].second.rfind("<QoData 0x", 0), 0u);
   EXPECT_NE(lines_[4].second.find("{length = 2, bytes = 0x0100}"), std::string::npos);

@@ -127,8 +127,8 @@ TEST(BusSpeed, ReadsTheKernelVariable) {
 
 TEST(BusSpeed, MissingOrUnreadableVariableGivesZero) {
   qvn_test::UseShippedBundle();
-  for (const char* profile : {R"({})", R"({"kernel": {"6.14": {"error": 5}}})",
-                              R"({"kernel": {"6.14": 5000000000}})"}) {
+  for (const char* profile :
+       {R"({})", R"({"kernel": {"6.14": {"error": 5}}})", R"({"kernel": {"6.14": 5000000000}})"}) {
     qvn_test::UseProfile(profile);
     EXPECT_EQ(QVN_BusSpeedInHz(), 0u) << profile;
     EXPECT_EQ(Take(QVN_CopyCurrentBusSpeedDescription()), "0 MHz") << profile;

@@ -63,7 +63,8 @@ TEST_F(DescriptionTest, WorkedExamplesWithDefaultFormats) {
       {1, 166666666u, "Intel Core Solo", "166 MHz Intel Core Solo"},
   };
   for (const DescriptionCase& c : cases) {
-    EXPECT_EQ(Describe(c), c.expected) << c.count << " " << c.hz << " " << (c.kind ? c.kind : "(none)");
+    EXPECT_EQ(Describe(c), c.expected)
+        << c.count << " " << c.hz << " " << (c.kind ? c.kind : "(none)");
   }
 }
 

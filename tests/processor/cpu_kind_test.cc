@@ -29,37 +29,39 @@ struct ExpectedRow {
   const char* name;
 };
 constexpr ExpectedRow kExpectedRows[] = {
-    {2, 1, 1, "Intel Core Solo"}, {2, 1, 2, "Intel Core Duo"}, {3, 1, 1, "Intel Core 2 Solo"},
-    {3, 1, 2, "Intel Core 2 Duo"}, {4, 1, 1, "Single-Core Intel Xeon"},
-    {4, 1, 2, "Dual-Core Intel Xeon"}, {4, 2, 1, "Single-Core Intel Xeon"},
-    {4, 2, 2, "Dual-Core Intel Xeon"}, {4, 2, 3, "Unknown Intel Xeon"},
-    {4, 2, 4, "Quad-Core Intel Xeon"}, {5, 1, 1, "Single-Core Intel Xeon"},
-    {5, 1, 2, "Dual-Core Intel Xeon"}, {5, 1, 3, "Unknown Intel Xeon"},
-    {5, 1, 4, "Quad-Core Intel Xeon"}, {5, 1, 6, "6-Core Intel Xeon"}, {6, 1, 1, "Intel Core i5"},
+    {2, 1, 1, "Intel Core Solo"},         {2, 1, 2, "Intel Core Duo"},
+    {3, 1, 1, "Intel Core 2 Solo"},       {3, 1, 2, "Intel Core 2 Duo"},
+    {4, 1, 1, "Single-Core Intel Xeon"},  {4, 1, 2, "Dual-Core Intel Xeon"},
+    {4, 2, 1, "Single-Core Intel Xeon"},  {4, 2, 2, "Dual-Core Intel Xeon"},
+    {4, 2, 3, "Unknown Intel Xeon"},      {4, 2, 4, "Quad-Core Intel Xeon"},
+    {5, 1, 1, "Single-Core Intel Xeon"},  {5, 1, 2, "Dual-Core Intel Xeon"},
+    {5, 1, 3, "Unknown Intel Xeon"},      {5, 1, 4, "Quad-Core Intel Xeon"},
+    {5, 1, 6, "6-Core Intel Xeon"},       {6, 1, 1, "Intel Core i5"},
     {6, 1, 2, "Dual-Core Intel Core i5"}, {6, 1, 3, "Intel Core i5"},
     {6, 1, 4, "Quad-Core Intel Core i5"}, {6, 1, 6, "6-Core Intel Core i5"},
-    {6, 1, 8, "8-Core Intel Core i5"}, {7, 1, 1, "Intel Core i7"},
+    {6, 1, 8, "8-Core Intel Core i5"},    {7, 1, 1, "Intel Core i7"},
     {7, 1, 2, "Dual-Core Intel Core i7"}, {7, 1, 3, "Intel Core i7"},
     {7, 1, 4, "Quad-Core Intel Core i7"}, {7, 1, 6, "6-Core Intel Core i7"},
-    {7, 1, 8, "8-Core Intel Core i7"}, {9, 1, 1, "Intel Core i3"},
+    {7, 1, 8, "8-Core Intel Core i7"},    {9, 1, 1, "Intel Core i3"},
     {9, 1, 2, "Dual-Core Intel Core i3"}, {9, 1, 3, "Intel Core i3"},
     {9, 1, 4, "Quad-Core Intel Core i3"}, {10, 1, 4, "Quad-Core Intel Xeon E5"},
-    {10, 1, 6, "6-Core Intel Xeon E5"}, {10, 1, 8, "8-Core Intel Xeon E5"},
+    {10, 1, 6, "6-Core Intel Xeon E5"},   {10, 1, 8, "8-Core Intel Xeon E5"},
     {10, 1, 10, "10-Core Intel Xeon E5"}, {10, 1, 12, "12-Core Intel Xeon E5"},
-    {11, 1, 1, "Intel Core M"}, {11, 1, 2, "Dual-Core Intel Core M"}, {11, 1, 3, "Intel Core M"},
-    {11, 1, 4, "Quad-Core Intel Core M"}, {12, 1, 1, "Intel Core m3"},
-    {12, 1, 2, "Dual-Core Intel Core m3"}, {12, 1, 3, "Intel Core m3"},
-    {12, 1, 4, "Quad-Core Intel Core m3"}, {13, 1, 1, "Intel Core m5"},
-    {13, 1, 2, "Dual-Core Intel Core m5"}, {13, 1, 3, "Intel Core m5"},
-    {13, 1, 4, "Quad-Core Intel Core m5"}, {14, 1, 1, "Intel Core m7"},
-    {14, 1, 2, "Dual-Core Intel Core m7"}, {14, 1, 3, "Intel Core m7"},
-    {14, 1, 4, "Quad-Core Intel Core m7"}, {15, 1, 8, "8-Core Intel Xeon W"},
-    {15, 1, 10, "10-Core Intel Xeon W"}, {15, 1, 14, "14-Core Intel Xeon W"},
-    {15, 1, 18, "18-Core Intel Xeon W"}, {15, 2, 8, "8-Core Intel Xeon W"},
-    {15, 2, 12, "12-Core Intel Xeon W"}, {15, 2, 16, "16-Core Intel Xeon W"},
-    {15, 2, 18, "18-Core Intel Xeon W"}, {15, 2, 24, "24-Core Intel Xeon W"},
-    {15, 2, 28, "28-Core Intel Xeon W"}, {16, 1, 6, "6-Core Intel Core i9"},
-    {16, 1, 8, "8-Core Intel Core i9"}, {16, 1, 10, "10-Core Intel Core i9"},
+    {11, 1, 1, "Intel Core M"},           {11, 1, 2, "Dual-Core Intel Core M"},
+    {11, 1, 3, "Intel Core M"},           {11, 1, 4, "Quad-Core Intel Core M"},
+    {12, 1, 1, "Intel Core m3"},          {12, 1, 2, "Dual-Core Intel Core m3"},
+    {12, 1, 3, "Intel Core m3"},          {12, 1, 4, "Quad-Core Intel Core m3"},
+    {13, 1, 1, "Intel Core m5"},          {13, 1, 2, "Dual-Core Intel Core m5"},
+    {13, 1, 3, "Intel Core m5"},          {13, 1, 4, "Quad-Core Intel Core m5"},
+    {14, 1, 1, "Intel Core m7"},          {14, 1, 2, "Dual-Core Intel Core m7"},
+    {14, 1, 3, "Intel Core m7"},          {14, 1, 4, "Quad-Core Intel Core m7"},
+    {15, 1, 8, "8-Core Intel Xeon W"},    {15, 1, 10, "10-Core Intel Xeon W"},
+    {15, 1, 14, "14-Core Intel Xeon W"},  {15, 1, 18, "18-Core Intel Xeon W"},
+    {15, 2, 8, "8-Core Intel Xeon W"},    {15, 2, 12, "12-Core Intel Xeon W"},
+    {15, 2, 16, "16-Core Intel Xeon W"},  {15, 2, 18, "18-Core Intel Xeon W"},
+    {15, 2, 24, "24-Core Intel Xeon W"},  {15, 2, 28, "28-Core Intel Xeon W"},
+    {16, 1, 6, "6-Core Intel Core i9"},   {16, 1, 8, "8-Core Intel Core i9"},
+    {16, 1, 10, "10-Core Intel Core i9"},
 };
 static_assert(std::size(kExpectedRows) == kMajorMinorTypesRowCount);
 
@@ -94,8 +96,8 @@ TEST(ProcessorKindTable, WalkTakesTheFullMatchElseTheLastRowOfLineAndCores) {
     int major, minor, cores;
     int row;  // -1: none
   } cases[] = {
-      {7, 1, 4, 24},  {15, 3, 8, 56}, {15, 1, 8, 52}, {15, 2, 8, 56}, {6, 2, 4, 18},
-      {4, 3, 1, 6},   {8, 1, 4, -1},  {7, 1, 5, -1},  {0, 0, 0, -1},  {16, 1, 10, 64},
+      {7, 1, 4, 24}, {15, 3, 8, 56}, {15, 1, 8, 52}, {15, 2, 8, 56}, {6, 2, 4, 18},
+      {4, 3, 1, 6},  {8, 1, 4, -1},  {7, 1, 5, -1},  {0, 0, 0, -1},  {16, 1, 10, 64},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.major) + "/" + std::to_string(c.minor) + "/" +
@@ -159,8 +161,8 @@ const KindCase kKindCases[] = {
     {"EndRowNeverMatches", R"({"hex": "0000"})", kCpu0, 0, false, nullptr, nullptr},
     {"CoreCountUnreadableCountsOne", R"({"hex": "0102"})", kCpu0, -1, false, "Intel Core Solo",
      nullptr},
-    {"ThreeBytesUseTheFirstTwo", R"({"hex": "0107FF"})", kCpu0, 4, false,
-     "Quad-Core Intel Core i7", "cpu-type data length incorrect size, expect 2, received 3"},
+    {"ThreeBytesUseTheFirstTwo", R"({"hex": "0107FF"})", kCpu0, 4, false, "Quad-Core Intel Core i7",
+     "cpu-type data length incorrect size, expect 2, received 3"},
     {"OneByte", R"({"hex": "07"})", kCpu0, 4, false, nullptr,
      "cpu-type data length incorrect size, expect 2, received 1"},
     {"EmptyData", R"({"hex": ""})", kCpu0, 4, false, nullptr,
@@ -192,7 +194,8 @@ TEST(CPUKindLookup, FindsEveryRowByItsCodes) {
     UseProfile(machine.Json());
     SCOPED_TRACE("row " + std::to_string(i));
     EXPECT_EQ(Take(QVN_CopyCPUKind(false)), row.marketingName);
-    EXPECT_EQ(Take(QVN_CopyCPUKind(true)), row.technicalName ? row.technicalName : row.marketingName);
+    EXPECT_EQ(Take(QVN_CopyCPUKind(true)),
+              row.technicalName ? row.technicalName : row.marketingName);
   }
 }
 

@@ -144,8 +144,8 @@ TEST(ShippedProcessorsTable, KeysAreKindsOfTheTable) {
     std::stringstream content;
     content << file.rdbuf();
     const std::string bytes = content.str();
-    QoTypeRef plist = QoPropertyListCreateWithBytes(
-        reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), nullptr);
+    QoTypeRef plist = QoPropertyListCreateWithBytes(reinterpret_cast<const uint8_t*>(bytes.data()),
+                                                    bytes.size(), nullptr);
     ASSERT_TRUE(plist != nullptr && QoIsDictionary(plist)) << path;
     struct Check {
       const std::set<std::string>* kinds;

@@ -35,8 +35,8 @@ TEST(ShippedTranslations, EveryTableMatchesItsEnglishTable) {
   for (Problem& problem : translation_check::CheckStringTables(resources + "/strings", rules)) {
     problems.push_back(std::move(problem));
   }
-  EXPECT_TRUE(problems.empty()) << problems.size() << " problems in " << resources
-                                << "/strings:\n" << translation_check::Describe(problems);
+  EXPECT_TRUE(problems.empty()) << problems.size() << " problems in " << resources << "/strings:\n"
+                                << translation_check::Describe(problems);
 }
 
 }  // namespace

@@ -124,12 +124,12 @@ std::optional<Table> ReadTable(const fs::path& path, const std::string& file,
     return std::nullopt;
   }
   QoStringRef error = nullptr;
-  QoTypeRef plist = QoPropertyListCreateWithBytes(
-      reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size(), &error);
+  QoTypeRef plist = QoPropertyListCreateWithBytes(reinterpret_cast<const uint8_t*>(bytes->data()),
+                                                  bytes->size(), &error);
   std::optional<Table> table;
   if (plist == nullptr) {
-    problems.push_back({file, "", "not a property list: " +
-                                      (QoIsString(error) ? TextOf(error) : "unreadable")});
+    problems.push_back(
+        {file, "", "not a property list: " + (QoIsString(error) ? TextOf(error) : "unreadable")});
   } else if (!QoIsDictionary(plist)) {
     problems.push_back({file, "", "the top level is not a dictionary"});
   } else {
@@ -295,21 +295,22 @@ class Checker {
                           const Texts& reference) {
     for (const auto& entry : texts) {
       if (reference.count(entry.first) != 0) continue;
-      Report(file, entry.first, IsMadeTable(table) ? "unknown key: not a text the library makes"
-                                                   : "unknown key: not in the English table");
+      Report(file, entry.first,
+             IsMadeTable(table) ? "unknown key: not a text the library makes"
+                                : "unknown key: not in the English table");
     }
   }
 
   void CheckTranslation(const std::string& file, const std::string& table,
-                        const std::string& language, const Table& read,
-                        const Texts& reference) {
+                        const std::string& language, const Table& read, const Texts& reference) {
     CheckNoUnknownKeys(file, table, read.texts, reference);
     for (const auto& [key, english] : reference) {
       auto found = read.texts.find(key);
       if (found == read.texts.end()) {
         if (!MayBeAbsent(table, key, language) && read.not_texts.count(key) == 0) {
-          Report(file, key, "missing (English: " + Quoted(english) +
-                                "): translate it, or list it as a deliberate absence");
+          Report(file, key,
+                 "missing (English: " + Quoted(english) +
+                     "): translate it, or list it as a deliberate absence");
         }
         continue;
       }
@@ -327,8 +328,9 @@ class Checker {
     std::sort(wanted->begin(), wanted->end());
     std::sort(found->begin(), found->end());
     if (*found == *wanted) return;
-    Report(file, key, Quoted(text) + " takes " + ListOf(*found) + " where English " +
-                          Quoted(english) + " takes " + ListOf(*wanted));
+    Report(file, key,
+           Quoted(text) + " takes " + ListOf(*found) + " where English " + Quoted(english) +
+               " takes " + ListOf(*wanted));
   }
 
   const fs::path dir_;
@@ -389,12 +391,12 @@ std::vector<Absence> ReadAbsences(const std::filesystem::path& file,
   }
   std::vector<Absence> absences;
   for (const nlohmann::json& group : document["absences"]) {
-    const bool well_formed =
-        group.is_object() && group.value("table", nlohmann::json()).is_string() &&
-        group.value("reason", nlohmann::json()).is_string() &&
-        !group["reason"].get<std::string>().empty() &&
-        group.value("languages", nlohmann::json()).is_array() &&
-        group.value("keys", nlohmann::json()).is_array();
+    const bool well_formed = group.is_object() &&
+                             group.value("table", nlohmann::json()).is_string() &&
+                             group.value("reason", nlohmann::json()).is_string() &&
+                             !group["reason"].get<std::string>().empty() &&
+                             group.value("languages", nlohmann::json()).is_array() &&
+                             group.value("keys", nlohmann::json()).is_array();
     if (!well_formed) {
       problems.push_back({name, "",
                           "an absence needs \"table\", \"languages\", \"keys\" and a \"reason\": " +

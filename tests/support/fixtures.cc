@@ -26,8 +26,7 @@ QoStringRef MakeString(const std::string& text) {
 
 void UseProfile(const std::string& json) {
   char error[512] = {0};
-  ASSERT_TRUE(QoSetupUseMachineProfileText(json.data(), json.size(), error, sizeof error))
-      << error;
+  ASSERT_TRUE(QoSetupUseMachineProfileText(json.data(), json.size(), error, sizeof error)) << error;
 }
 
 namespace {
@@ -57,7 +56,9 @@ const std::filesystem::path& EmptyDirectory() {
 }
 }  // namespace
 
-void UseShippedBundle() { ASSERT_TRUE(QoSetupRegisterBundle(kBundleIdentifier, QVN_TEST_BUNDLE_DIR)); }
+void UseShippedBundle() {
+  ASSERT_TRUE(QoSetupRegisterBundle(kBundleIdentifier, QVN_TEST_BUNDLE_DIR));
+}
 
 void UseNoBundle() {
   QoSetupRegisterBundle(kBundleIdentifier, nullptr);
@@ -65,8 +66,7 @@ void UseNoBundle() {
 }
 
 std::string PlistOfStrings(const std::map<std::string, std::string>& texts) {
-  std::string xml =
-      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n";
+  std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n";
   for (const auto& [key, text] : texts) {
     xml += "  <key>" + EscapeXml(key) + "</key>\n  <string>" + EscapeXml(text) + "</string>\n";
   }

@@ -12,14 +12,15 @@
 namespace qvn_test {
 
 QvnRun RunQvn(const std::string& words, bool withStderr) {
-  const std::string command = std::string("'") + QVN_TEST_QVN_PATH + "' " + words +
-                              (withStderr ? " 2>&1" : " 2>/dev/null");
+  const std::string command =
+      std::string("'") + QVN_TEST_QVN_PATH + "' " + words + (withStderr ? " 2>&1" : " 2>/dev/null");
   QvnRun run;
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return run;
   std::array<char, 4096> buffer;
   size_t got;
-  while ((got = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.out.append(buffer.data(), got);
+  while ((got = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+    run.out.append(buffer.data(), got);
   const int raw = pclose(pipe);
   run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   return run;

@@ -75,15 +75,9 @@ class ParsedArguments {
     const std::string what = "argument " + std::to_string(position + 1);
     CallArgs::Value value;
     switch (kind) {
-      case ArgKind::kUInt32:
-        value.u = ParseUnsigned(word, 0xFFFFFFFFULL, what);
-        break;
-      case ArgKind::kInt32:
-        value.i = ParseInteger(word, -2147483648LL, 2147483647ULL, what);
-        break;
-      case ArgKind::kUInt64:
-        value.u = ParseUnsigned(word, ~0ULL, what);
-        break;
+      case ArgKind::kUInt32: value.u = ParseUnsigned(word, 0xFFFFFFFFULL, what); break;
+      case ArgKind::kInt32: value.i = ParseInteger(word, -2147483648LL, 2147483647ULL, what); break;
+      case ArgKind::kUInt64: value.u = ParseUnsigned(word, ~0ULL, what); break;
       case ArgKind::kBool:
         if (word == "true" || word == "false") {
           value.u = word == "true";
@@ -132,7 +126,8 @@ struct ResultTally {
   }
 };
 
-RunFigures RunConcurrently(const CallSpec& callee, const CallArgs& args, const CallOptions& options) {
+RunFigures RunConcurrently(const CallSpec& callee, const CallArgs& args,
+                           const CallOptions& options) {
   std::vector<ResultTally> tallies(options.threads);
   std::barrier start(static_cast<std::ptrdiff_t>(options.threads + 1));
   std::atomic<bool> abandoned{false};

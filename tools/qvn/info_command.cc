@@ -38,14 +38,10 @@ const std::vector<Fact>& Facts() {
 void DivertLibraryLines(QoWriter writer, const char* text, void*) {
   switch (writer) {
     case kQoWriterErrorLog:
-    case kQoWriterSystemLog:
-      syslog(LOG_ERR, "%s", text);
-      break;
+    case kQoWriterSystemLog: syslog(LOG_ERR, "%s", text); break;
     case kQoWriterStdoutText:
     case kQoWriterStdoutLine:
-    case kQoWriterStderrDescription:
-      std::fprintf(stderr, "%s\n", text);
-      break;
+    case kQoWriterStderrDescription: std::fprintf(stderr, "%s\n", text); break;
   }
 }
 

@@ -19,7 +19,8 @@ constexpr const char* kUsage =
     "  --no-bundle       register no library bundle\n"
     "  --fallback DIR    use DIR as the library's fallback bundle path\n"
     "  --no-fallback     a fallback path that holds no bundle\n"
-    "  --language LANG   preferred languages for string tables (en, de, fr-CA, ...; a list with ,)\n"
+    "  --language LANG   preferred languages for string tables (en, de, fr-CA, ...; a list with "
+    ",)\n"
     "  --locale ID       the current locale for numbers (en_US, de_DE, POSIX, ...)\n";
 
 int Run(int argc, char** argv) {

@@ -117,8 +117,7 @@ unsigned long long ReadInteger(const std::string& word, unsigned long long negat
   unsigned long long magnitude = 0;
   const Reading reading = ReadMagnitude(*negative ? word.substr(1) : word, &magnitude);
   if (reading == Reading::kNotInteger) throw UsageError(what + ": not an integer: " + word);
-  if (reading == Reading::kTooLarge ||
-      magnitude > (*negative ? negative_limit : positive_limit)) {
+  if (reading == Reading::kTooLarge || magnitude > (*negative ? negative_limit : positive_limit)) {
     throw UsageError(what + ": out of range: " + word);
   }
   return magnitude;
@@ -134,8 +133,8 @@ unsigned long long ParseUnsigned(const std::string& word, unsigned long long max
 long long ParseInteger(const std::string& word, long long minimum, unsigned long long maximum,
                        const std::string& what) {
   bool negative = false;
-  const unsigned long long magnitude =
-      ReadInteger(word, static_cast<unsigned long long>(-(minimum + 1)) + 1, maximum, what, &negative);
+  const unsigned long long magnitude = ReadInteger(
+      word, static_cast<unsigned long long>(-(minimum + 1)) + 1, maximum, what, &negative);
   if (!negative || magnitude == 0) return static_cast<long long>(magnitude);
   return -static_cast<long long>(magnitude - 1) - 1;
 }

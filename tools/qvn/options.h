@@ -26,7 +26,7 @@ struct GlobalOptions {
 
 struct CommandLine {
   GlobalOptions global;
-  std::string command;  // info, call, dump-profile, help, version
+  std::string command;             // info, call, dump-profile, help, version
   std::vector<std::string> words;  // the command's own words
 };
 

@@ -8,9 +8,9 @@
 #ifndef QO_BASE_H
 #define QO_BASE_H
 
+#include <stdbool.h>
 #include <stddef.h>
 #include <stdint.h>
-#include <stdbool.h>
 
 #if defined(_WIN32)
 #define QO_EXPORT

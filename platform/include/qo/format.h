@@ -8,10 +8,10 @@ QO_EXTERN_C_BEGIN
 
 /* One argument of a format, tagged with the kind the caller really passed. */
 typedef enum QoFormatArgKind {
-  kQoFormatArgInt = 1,    /* a signed integer: %d %i %c %x %X %u %o */
-  kQoFormatArgUnsigned,   /* an unsigned integer: the same conversions */
-  kQoFormatArgObject,     /* an object: %@ (a string's text, otherwise its description) */
-  kQoFormatArgCString     /* NUL-terminated UTF-8: %s */
+  kQoFormatArgInt = 1,  /* a signed integer: %d %i %c %x %X %u %o */
+  kQoFormatArgUnsigned, /* an unsigned integer: the same conversions */
+  kQoFormatArgObject,   /* an object: %@ (a string's text, otherwise its description) */
+  kQoFormatArgCString   /* NUL-terminated UTF-8: %s */
 } QoFormatArgKind;
 
 typedef struct QoFormatArg {
@@ -49,8 +49,7 @@ typedef enum QoNumberFormatterProperty {
 } QoNumberFormatterProperty;
 /* `value` is a number object holding an integer. */
 QO_EXPORT void QoNumberFormatterSetProperty(QoNumberFormatterRef formatter,
-                                            QoNumberFormatterProperty property,
-                                            QoNumberRef value);
+                                            QoNumberFormatterProperty property, QoNumberRef value);
 QO_EXPORT QoStringRef QoNumberFormatterCreateStringWithDouble(QoNumberFormatterRef formatter,
                                                               double value);
 QO_EXPORT QoStringRef QoNumberFormatterCreateStringWithFloat(QoNumberFormatterRef formatter,

@@ -39,10 +39,10 @@ QO_EXPORT void QoSetupSetCurrentLocale(const char *localeId);
 
 /* Observing the writers: while a hook is set, every line goes to it instead of its stream. */
 typedef enum QoWriter {
-  kQoWriterErrorLog = 1,   /* error log line */
-  kQoWriterSystemLog,      /* system log line, priority 3 */
-  kQoWriterStdoutText,     /* standard output text (no line end) */
-  kQoWriterStdoutLine,     /* standard output line (text given without its line end) */
+  kQoWriterErrorLog = 1,     /* error log line */
+  kQoWriterSystemLog,        /* system log line, priority 3 */
+  kQoWriterStdoutText,       /* standard output text (no line end) */
+  kQoWriterStdoutLine,       /* standard output line (text given without its line end) */
   kQoWriterStderrDescription /* object description on standard error (without line end) */
 } QoWriter;
 typedef void (*QoWriterHook)(QoWriter writer, const char *text, void *context);

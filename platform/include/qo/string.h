@@ -38,7 +38,8 @@ QO_EXPORT size_t QoStringGetUTF8Length(QoStringRef string);
 QO_EXPORT bool QoStringEqual(QoStringRef a, QoStringRef b);
 QO_EXPORT bool QoStringHasPrefix(QoStringRef string, QoStringRef prefix);
 QO_EXPORT bool QoStringHasSuffix(QoStringRef string, QoStringRef suffix);
-/* The first occurrence of `needle`; {-1, 0} when there is none. Case-insensitive search folds case. */
+/* The first occurrence of `needle`; {-1, 0} when there is none. Case-insensitive search folds case.
+ */
 QO_EXPORT QoRange QoStringFind(QoStringRef string, QoStringRef needle, QoCompareOptions options);
 /* Splits at every occurrence of `separator`; an owned array of strings (n separators give n+1). */
 QO_EXPORT QoArrayRef QoStringCreateArrayBySeparatingStrings(QoStringRef string,

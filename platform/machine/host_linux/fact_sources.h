@@ -21,77 +21,77 @@ inline std::string HardwareKey(int second_level) {
 
 // Kernel variables, in the order a profile dump lists them.
 // ROW(key, label, reader, meaning, source, root)
-#define QO_HOST_KERNEL_FACTS(ROW)                                                                 \
-  ROW(HardwareKey(kQoHardwareModel), "(model identifier)", ModelIdentifier,                      \
-      "the product name, ASCII",                                                                  \
-      "`/sys/class/dmi/id/product_name`; else the device-tree model (`/proc/device-tree/model`, " \
-      "`/sys/firmware/devicetree/base/model`)",                                                   \
-      "no")                                                                                       \
-  ROW(HardwareKey(kQoHardwareBusFrequency), "(bus frequency)", BusFrequency,                     \
-      "the processor's external clock, Hz",                                                       \
+#define QO_HOST_KERNEL_FACTS(ROW)                                                                  \
+  ROW(HardwareKey(kQoHardwareModel), "(model identifier)", ModelIdentifier,                        \
+      "the product name, ASCII",                                                                   \
+      "`/sys/class/dmi/id/product_name`; else the device-tree model (`/proc/device-tree/model`, "  \
+      "`/sys/firmware/devicetree/base/model`)",                                                    \
+      "no")                                                                                        \
+  ROW(HardwareKey(kQoHardwareBusFrequency), "(bus frequency)", BusFrequency,                       \
+      "the processor's external clock, Hz",                                                        \
       "SMBIOS processor record (type 4, external clock) in `/sys/firmware/dmi/tables/DMI`", "yes") \
-  ROW(HardwareKey(kQoHardwareMemorySize), "(memory size)", MemorySize, "installed memory, bytes", \
-      "sum of the SMBIOS memory-device sizes (type 17, system memory only); else the same sizes " \
-      "from udev's database; else `MemTotal` of `/proc/meminfo` (which is a little less than "   \
-      "what is installed)",                                                                       \
-      "SMBIOS: yes; udev, meminfo: no")                                                           \
-  ROW(std::string("hw.cpufamily"), "", NoFamilyCode,                                              \
-      "never present: Linux has no such code, so the library counts packages", "", "")           \
-  ROW(std::string("hw.packages"), "", Packages, "processor packages (sockets)",                   \
-      "packages under `/sys/devices/system/cpu/cpuN/topology`: one `package_cpus_list` (or "     \
-      "`core_siblings_list`) read per package, else distinct `physical_package_id` (offline "    \
-      "processors do not count)",                                                                 \
-      "no")                                                                                       \
-  ROW(std::string("hw.cpufrequency"), "", ClockFrequency, "base clock, Hz",                       \
-      "cpufreq `base_frequency` of cpu0; else the nominal speed in the brand string (\"@ "       \
-      "3.70GHz\"); else CPUID leaf 0x16 (x86); else the first `cpu MHz` of `/proc/cpuinfo`",     \
-      "no")                                                                                       \
-  ROW(std::string("hw.cpufrequency_max"), "", MaxClockFrequency, "highest clock, Hz",             \
-      "cpufreq `cpuinfo_max_freq` of cpu0", "no")                                                 \
-  ROW(std::string("machdep.cpu.core_count"), "", Cores, "physical cores",                         \
-      "cores of the same folders: one `core_cpus_list` (or `thread_siblings_list`) read per "    \
-      "core, else distinct (package, `core_id`) pairs",                                           \
+  ROW(HardwareKey(kQoHardwareMemorySize), "(memory size)", MemorySize, "installed memory, bytes",  \
+      "sum of the SMBIOS memory-device sizes (type 17, system memory only); else the same sizes "  \
+      "from udev's database; else `MemTotal` of `/proc/meminfo` (which is a little less than "     \
+      "what is installed)",                                                                        \
+      "SMBIOS: yes; udev, meminfo: no")                                                            \
+  ROW(std::string("hw.cpufamily"), "", NoFamilyCode,                                               \
+      "never present: Linux has no such code, so the library counts packages", "", "")             \
+  ROW(std::string("hw.packages"), "", Packages, "processor packages (sockets)",                    \
+      "packages under `/sys/devices/system/cpu/cpuN/topology`: one `package_cpus_list` (or "       \
+      "`core_siblings_list`) read per package, else distinct `physical_package_id` (offline "      \
+      "processors do not count)",                                                                  \
+      "no")                                                                                        \
+  ROW(std::string("hw.cpufrequency"), "", ClockFrequency, "base clock, Hz",                        \
+      "cpufreq `base_frequency` of cpu0; else the nominal speed in the brand string (\"@ "         \
+      "3.70GHz\"); else CPUID leaf 0x16 (x86); else the first `cpu MHz` of `/proc/cpuinfo`",       \
+      "no")                                                                                        \
+  ROW(std::string("hw.cpufrequency_max"), "", MaxClockFrequency, "highest clock, Hz",              \
+      "cpufreq `cpuinfo_max_freq` of cpu0", "no")                                                  \
+  ROW(std::string("machdep.cpu.core_count"), "", Cores, "physical cores",                          \
+      "cores of the same folders: one `core_cpus_list` (or `thread_siblings_list`) read per "      \
+      "core, else distinct (package, `core_id`) pairs",                                            \
       "no")
 
 // Registry properties. Rows of one entry that share a reader are read together.
 // ROW(entry, key, reader, meaning, source, root)
-#define QO_HOST_REGISTRY_FACTS(ROW)                                                               \
-  ROW("IOService:/", "IOPlatformSerialNumber", SerialNumberProperty,                              \
+#define QO_HOST_REGISTRY_FACTS(ROW)                                                              \
+  ROW("IOService:/", "IOPlatformSerialNumber", SerialNumberProperty,                             \
       "the product serial number, a string", "`/sys/class/dmi/id/product_serial`", "yes")        \
-  ROW("IOService:/", "board-id", BoardIdProperty, "the board name, text and one zero byte",       \
-      "`/sys/class/dmi/id/board_name`", "no")                                                     \
-  ROW("IODeviceTree:/cpus/cpu0", "cpu-type", CPUTypeProperty,                                     \
+  ROW("IOService:/", "board-id", BoardIdProperty, "the board name, text and one zero byte",      \
+      "`/sys/class/dmi/id/board_name`", "no")                                                    \
+  ROW("IODeviceTree:/cpus/cpu0", "cpu-type", CPUTypeProperty,                                    \
       "two bytes, minor then major processor line, for Intel Core Solo/Duo (2), Core 2 (3), "    \
       "Xeon (5), Core i5 (6), i7 (7), i3 (9), Xeon E5 (10), Core M (11), m3 (12), m5 (13), m7 "  \
       "(14), Xeon W (15), i9 (16); minor is always 1. Absent for every other processor",         \
       "the brand string: CPUID leaves 0x80000002-4 (x86), else `model name` of `/proc/cpuinfo`", \
-      "no")                                                                                       \
-  ROW("IODeviceTree:/memory", "dimm-speeds", MemoryProperties,                                    \
-      "one \"N MHz\" text a slot (\"0 MHz\" for an empty one)",                                   \
+      "no")                                                                                      \
+  ROW("IODeviceTree:/memory", "dimm-speeds", MemoryProperties,                                   \
+      "one \"N MHz\" text a slot (\"0 MHz\" for an empty one)",                                  \
       "SMBIOS memory devices (speed, else configured speed, in MT/s); else udev's "              \
-      "`MEMORY_DEVICE_n_SPEED_MTS` in `/run/udev/data/+dmi:id`",                                  \
-      "SMBIOS: yes; udev: no")                                                                    \
-  ROW("IODeviceTree:/memory", "dimm-types", MemoryProperties,                                     \
-      "one type name a slot (\"DDR4\"; empty for an empty slot)",                                 \
-      "SMBIOS memory type; else udev's `MEMORY_DEVICE_n_TYPE`", "as above")                       \
-  ROW("IODeviceTree:/memory", "slot-names", MemoryProperties,                                     \
-      "four zero bytes, then one name a slot: locator/bank (\"DIMM1/BANK 0\")",                   \
-      "SMBIOS device and bank locators; else udev's `LOCATOR` and `BANK_LOCATOR`", "as above")    \
-  ROW("IODeviceTree:/memory", "reg", MemoryProperties,                                            \
+      "`MEMORY_DEVICE_n_SPEED_MTS` in `/run/udev/data/+dmi:id`",                                 \
+      "SMBIOS: yes; udev: no")                                                                   \
+  ROW("IODeviceTree:/memory", "dimm-types", MemoryProperties,                                    \
+      "one type name a slot (\"DDR4\"; empty for an empty slot)",                                \
+      "SMBIOS memory type; else udev's `MEMORY_DEVICE_n_TYPE`", "as above")                      \
+  ROW("IODeviceTree:/memory", "slot-names", MemoryProperties,                                    \
+      "four zero bytes, then one name a slot: locator/bank (\"DIMM1/BANK 0\")",                  \
+      "SMBIOS device and bank locators; else udev's `LOCATOR` and `BANK_LOCATOR`", "as above")   \
+  ROW("IODeviceTree:/memory", "reg", MemoryProperties,                                           \
       "one 8-byte record a slot: the module size in bytes, big-endian; zero for an empty slot",  \
-      "the same sizes", "as above")                                                               \
-  ROW("IODeviceTree:/efi/platform", "chassis-type", ChassisTypeProperty,                          \
-      "the chassis type as SMBIOS names it (\"Desktop\", \"Notebook\"; \"Rack Mount Chassis\" "   \
-      "is written \"Rack Mount\"), text and one zero byte",                                       \
+      "the same sizes", "as above")                                                              \
+  ROW("IODeviceTree:/efi/platform", "chassis-type", ChassisTypeProperty,                         \
+      "the chassis type as SMBIOS names it (\"Desktop\", \"Notebook\"; \"Rack Mount Chassis\" "  \
+      "is written \"Rack Mount\"), text and one zero byte",                                      \
       "`/sys/class/dmi/id/chassis_type`", "no")
 
 // Device facts, then the host UUID.
 // ROW(key, reader, meaning, source, root)
-#define QO_HOST_DEVICE_FACTS(ROW)                                                                 \
-  ROW("HWModelStr", ReadProductName, "the product name",                                          \
-      "DMI `product_name`, else the device-tree model", "no")                                     \
-  ROW("marketing-name", ReadMarketingName,                                                        \
-      "product name and version (\"20KHCTO1WW ThinkPad X1 Carbon 6th\")",                        \
+#define QO_HOST_DEVICE_FACTS(ROW)                                         \
+  ROW("HWModelStr", ReadProductName, "the product name",                  \
+      "DMI `product_name`, else the device-tree model", "no")             \
+  ROW("marketing-name", ReadMarketingName,                                \
+      "product name and version (\"20KHCTO1WW ThinkPad X1 Carbon 6th\")", \
       "DMI `product_name` and `product_version`", "no")
 // ROW(label, reader, meaning, source, root)
 #define QO_HOST_UUID_FACT(ROW)                                                                    \

@@ -22,8 +22,7 @@ std::optional<std::string> HostFiles::Read(std::string_view relative, QoFileKind
   return common::ReadFile(PathOf(relative), kind);
 }
 
-std::optional<std::string> HostFiles::ReadPrefix(std::string_view relative,
-                                                 QoFileKind kind) const {
+std::optional<std::string> HostFiles::ReadPrefix(std::string_view relative, QoFileKind kind) const {
   return common::ReadFilePrefix(PathOf(relative), kind);
 }
 

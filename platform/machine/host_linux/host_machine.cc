@@ -219,9 +219,7 @@ HostUUID HostMachine::HostUUIDValue() const {
   return ErrorNumber{ENOENT};
 }
 
-std::string HostMachine::DescribeAsProfile() const {
-  return WriteProfile(CaptureProfile(*this));
-}
+std::string HostMachine::DescribeAsProfile() const { return WriteProfile(CaptureProfile(*this)); }
 
 std::unique_ptr<Machine> MakeHostMachine(const std::string& root) {
   return std::make_unique<HostMachine>(root);

@@ -168,7 +168,8 @@ Properties MemoryProperties(const std::vector<MemoryDevice>& devices) {
     AppendText(slots, name);
     // One 8-byte record a slot: the module size in bytes, big-endian; nonzero when populated.
     uint64_t record = device.populated ? device.size_bytes.value_or(1) : 0;
-    for (int shift = 56; shift >= 0; shift -= 8) reg.push_back(static_cast<uint8_t>(record >> shift));
+    for (int shift = 56; shift >= 0; shift -= 8)
+      reg.push_back(static_cast<uint8_t>(record >> shift));
   }
   Properties properties;
   if (devices.empty()) return properties;

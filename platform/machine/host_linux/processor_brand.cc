@@ -142,10 +142,10 @@ std::optional<Bytes> CPUTypeForBrand(std::string_view brand) {
   if (plain.find("Intel") == std::string::npos) return std::nullopt;
   // Most specific first: "Xeon E5" before "Xeon", "Core i7" before "Core".
   static constexpr Line kLines[] = {
-      {"Xeon W", 15},    {"Xeon E5", 10},   {"Xeon CPU E5", 10}, {"Xeon", 5},
-      {"Core i9", 16},   {"Core i7", 7},    {"Core i5", 6},      {"Core i3", 9},
-      {"Core m7", 14},   {"Core m5", 13},   {"Core m3", 12},     {"Core M", 11},
-      {"Core2", 3},      {"Core 2", 3},     {"Core Duo", 2},     {"Core Solo", 2},
+      {"Xeon W", 15},  {"Xeon E5", 10}, {"Xeon CPU E5", 10}, {"Xeon", 5},
+      {"Core i9", 16}, {"Core i7", 7},  {"Core i5", 6},      {"Core i3", 9},
+      {"Core m7", 14}, {"Core m5", 13}, {"Core m3", 12},     {"Core M", 11},
+      {"Core2", 3},    {"Core 2", 3},   {"Core Duo", 2},     {"Core Solo", 2},
   };
   for (const Line& line : kLines) {
     if (HasWord(plain, line.words)) return Bytes{1, line.major};  // minor type, major type

@@ -85,16 +85,18 @@ std::optional<uint32_t> SmbiosExternalClockMHz(const std::vector<SmbiosStructure
 
 std::string SmbiosMemoryTypeName(uint8_t code) {
   static constexpr const char* kNames[] = {
-      nullptr,    nullptr,       nullptr,        "DRAM",          "EDRAM",  "VRAM",
-      "SRAM",     "RAM",         "ROM",          "FLASH",         "EEPROM", "FEPROM",
-      "EPROM",    "CDRAM",       "3DRAM",        "SDRAM",         "SGRAM",  "RDRAM",
-      "DDR",      "DDR2",        "DDR2 FB-DIMM", nullptr,         nullptr,  nullptr,
-      "DDR3",     "FBD2",        "DDR4",         "LPDDR",         "LPDDR2", "LPDDR3",
-      "LPDDR4",   "Logical non-volatile device", "HBM",           "HBM2",   "DDR5",
-      "LPDDR5",   "HBM3"};
+      nullptr,        nullptr,  nullptr,  "DRAM",
+      "EDRAM",        "VRAM",   "SRAM",   "RAM",
+      "ROM",          "FLASH",  "EEPROM", "FEPROM",
+      "EPROM",        "CDRAM",  "3DRAM",  "SDRAM",
+      "SGRAM",        "RDRAM",  "DDR",    "DDR2",
+      "DDR2 FB-DIMM", nullptr,  nullptr,  nullptr,
+      "DDR3",         "FBD2",   "DDR4",   "LPDDR",
+      "LPDDR2",       "LPDDR3", "LPDDR4", "Logical non-volatile device",
+      "HBM",          "HBM2",   "DDR5",   "LPDDR5",
+      "HBM3"};
   if (code >= sizeof kNames / sizeof kNames[0] || kNames[code] == nullptr) return {};
   return kNames[code];
 }
 
 }  // namespace qo::machine
-

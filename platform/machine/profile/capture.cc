@@ -25,8 +25,7 @@ bool IsAbsent(const ErrorNumber& error) { return error.number == ENOENT; }
 
 // Lists an entry when it has properties or nothing below it (so that it exists on reload);
 // entries in between exist as ancestors of what is listed.
-void CaptureEntries(const Machine& machine, const std::string& path, int depth,
-                    Profile& profile) {
+void CaptureEntries(const Machine& machine, const std::string& path, int depth, Profile& profile) {
   if (depth > 64) return;
   std::optional<Properties> properties = machine.AllProperties(path);
   if (!properties) return;

@@ -73,8 +73,7 @@ std::vector<std::string> ProfileMachine::Children(const std::string& path) const
   return paths;
 }
 
-std::optional<PropertyValue> ProfileMachine::Search(const std::string& path,
-                                                    std::string_view plane,
+std::optional<PropertyValue> ProfileMachine::Search(const std::string& path, std::string_view plane,
                                                     const std::string& key) const {
   const Node* node = Find(path);
   if (node == nullptr) return std::nullopt;

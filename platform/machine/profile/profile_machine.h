@@ -33,7 +33,7 @@ class ProfileMachine final : public Machine {
   struct Node {
     std::string path;
     const Properties* properties = nullptr;  // into profile_.registry; null when only implied
-    std::vector<const Node*> children;        // in the order the profile first names them
+    std::vector<const Node*> children;       // in the order the profile first names them
   };
 
   Node& EnsureNode(const std::string& path);
