@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bus-speed text against a baseline that makes the same text with snprintf, in one binary,
 // so the ratio of the two is read from one run.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The machine-identity functions on a fixed sample machine (a 10-character serial, so the
 // configuration code goes through the merged config-code dictionary).
 #include <benchmark/benchmark.h>

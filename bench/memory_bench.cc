@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The memory and disk size texts and the memory lines with speed and type, on a fixed machine.
 #include <benchmark/benchmark.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The processor functions on a fixed machine: each export once per iteration, and the current
 // description (the cache hit path of the kind lookup) across threads.
 #include <benchmark/benchmark.h>

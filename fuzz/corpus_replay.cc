@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Replays saved inputs through a fuzz target without libFuzzer, so that any compiler builds it
 // and the ordinary test run checks every seed. Each argument is an input file or a folder whose
 // files are all inputs (sorted by name, so a run is repeatable); a crash, a sanitizer report or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Format expander: a format from a translation can ask for anything; it must never read an
 // argument that was not passed.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Memory-module properties come from outside: the speed and type texts are made from any bytes
 // without reading past them. The input is split into the four properties the texts read.
 #include <cstddef>

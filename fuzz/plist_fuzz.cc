@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Property-list reader: any bytes give a property list or nothing, never a crash or a leak.
 #include <cstddef>
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Machine-profile loader, and every exported function on whatever machine it accepts.
 #include <cstddef>
 #include <cstdint>

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* Quorvane: what this computer is, as texts for the system's own user interface and tools.
  *
  * Ownership: a function whose name holds Copy returns a string the caller owns and releases

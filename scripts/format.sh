@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Formats the tracked C and C++ files with .clang-format, or with --check lists those that
 # would change and fails when there are any. CLANG_FORMAT names another clang-format.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the Debian packages Quorvane needs to build, test, benchmark and fuzz, when missing.
 # Run as root (or with sudo). --packaging adds what building and checking the Debian packages
 # needs (scripts/build-packages.sh).

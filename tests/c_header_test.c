@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* Compiled as C: the public header and the platform headers must be valid C. */
 #include "qo/qo.h"
 #include "quorvane.h"

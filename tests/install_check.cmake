@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Installs the build under PREFIX and asks the installed qvn for a text that needs the bundle.
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}

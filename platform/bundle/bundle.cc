@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Bundle objects: made for a directory, asked for localized strings and resource locations.
 #include <string>
 

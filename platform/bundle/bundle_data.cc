@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "bundle/bundle_data.h"
 
 #include <strings.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a bundle directory holds, shared by every bundle object made for the same path and
 // kept until the process ends: its languages and its string tables, each read on first use.
 #ifndef QO_BUNDLE_BUNDLE_DATA_H

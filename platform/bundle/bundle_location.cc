@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A library's own bundle, found beside the library's file: a build tree and an installed tree
 // both work without settings, wherever the tree lies.
 #include <dlfcn.h>

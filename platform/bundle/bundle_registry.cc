@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Bundles registered by identifier: a table published whole; lookups take no lock. A bundle
 // once registered stays alive until exit, so a Get result stays valid after a replacement.
 #include <optional>

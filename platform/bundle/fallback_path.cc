@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fallback bundle paths set per identifier. The stored texts live until exit, so a path
 // handed out stays valid after it is replaced.
 #include <optional>

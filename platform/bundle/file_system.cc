@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "bundle/file_system.h"
 
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The few file-system questions bundles ask.
 #ifndef QO_BUNDLE_FILE_SYSTEM_H
 #define QO_BUNDLE_FILE_SYSTEM_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "bundle/language_candidates.h"
 
 #include <strings.h>

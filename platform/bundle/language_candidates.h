@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The language tags tried for one entry of the preferred languages. A locale setting often
 // means more than it spells out: "zh_TW" is written in Traditional Chinese (zh-Hant),
 // "sr_RS@latin" in Latin script (sr-Latn), "iw" is Hebrew's retired code (he), and "no" and

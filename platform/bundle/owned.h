@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An owned Qo reference released on scope exit (inside the platform, which cannot use the
 // library's handle).
 #ifndef QO_BUNDLE_OWNED_H

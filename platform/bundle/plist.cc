@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The property-list entry points: from a read stream or from bytes in memory.
 #include <string>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The XML is parsed into a DOM first; the DOM is then turned into objects with an explicit
 // stack, so hostile nesting cannot exhaust the call stack.
 #include "bundle/plist_reader.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading XML property lists (UTF-8) into immutable Qo objects.
 #ifndef QO_BUNDLE_PLIST_READER_H
 #define QO_BUNDLE_PLIST_READER_H

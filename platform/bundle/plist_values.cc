@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "bundle/plist_values.h"
 
 #include <charconv>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The texts of property-list scalars, checked and converted.
 #ifndef QO_BUNDLE_PLIST_VALUES_H
 #define QO_BUNDLE_PLIST_VALUES_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "bundle/preferred_languages.h"
 
 #include <algorithm>

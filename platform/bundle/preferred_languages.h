@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The process's preferred languages: set whole by QoSetupSetPreferredLanguages, else read once
 // from the environment. Kept as the ordered list of tags to try, each followed by its shorter
 // forms and the forms it implies (zh_TW: zh-TW, zh-Hant, zh; see language_candidates.h).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A process-wide table from text keys to values, published whole (qo::Published): readers
 // take one acquire load and never lock; a writer copies the current table, changes the copy
 // and swaps it in. Replaced tables stay alive, so a value a reader found stays valid.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "bundle/read_stream.h"
 
 #include "bundle/url.h"

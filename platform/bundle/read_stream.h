@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Read streams on file locations (kQoTypeReadStream). One stream is used by one thread.
 #ifndef QO_BUNDLE_READ_STREAM_H
 #define QO_BUNDLE_READ_STREAM_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "bundle/url.h"
 
 #include <functional>

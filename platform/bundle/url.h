@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // File locations (kQoTypeURL): a file-system path and whether it names a directory.
 #ifndef QO_BUNDLE_URL_H
 #define QO_BUNDLE_URL_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one way the platform reads a file: a descriptor in an RAII handle, opened without
 // blocking and without leaking into children, regular files only, and never more bytes than
 // the cap of the file's kind. A file longer than its cap is unreadable, not cut short.

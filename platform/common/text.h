@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text helpers every part of the platform shares: trimming, character-set checks, hexadecimal
 // and UUID text.
 #ifndef QO_COMMON_TEXT_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Host basic information, device facts and the host UUID from the machine in use.
 #include <cerrno>
 #include <cstring>

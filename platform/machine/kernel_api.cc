@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Kernel variables: a value of the machine written into the caller's buffer the way the
 // kernel would, integers in the buffer's width and the machine's byte order.
 #include <cerrno>

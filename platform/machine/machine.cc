@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What every machine shares: the depth-first registry search over Children().
 #include "machine/machine.h"
 

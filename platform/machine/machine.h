@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The machine behind the registry, kernel-variable, host-information, device-facts and
 // host-UUID calls. Two kinds answer them: a machine profile (profile/) and the Linux computer
 // the process runs on (host_linux/). The C functions of qo/machine.h ask the machine in use,

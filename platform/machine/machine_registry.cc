@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Publishing the machine in use, and the set-up calls that choose it.
 #include "machine/machine_registry.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The machine in use, published whole: readers take one acquire load and no lock; a machine
 // that is replaced stays alive until the process exits, so a call in flight never sees it freed.
 #ifndef QO_MACHINE_MACHINE_REGISTRY_H

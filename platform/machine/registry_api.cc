@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The hardware-registry calls of qo/machine.h. An entry remembers the machine it was opened on
 // (machines are never freed), so reads through it stay consistent across a machine switch.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Arrays retain their values; only arrays made mutable can be appended to.
 #include <vector>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Constant strings: interned (the same text gives the same object) and immortal. The table is
 // reached only when a use site makes its constant, once, so a lock here costs nothing later.
 #include <mutex>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Descriptions of arrays and dictionaries: nested entries indented four spaces a level.
 #ifndef QO_OBJECT_CONTAINER_TEXT_H
 #define QO_OBJECT_CONTAINER_TEXT_H

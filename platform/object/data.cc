@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Byte data.
 #include <cstdio>
 #include <functional>

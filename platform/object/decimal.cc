@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // QoFormatLocalizedDecimal: locale, formatter, the two digit numbers, the digit settings and
 // the text, in that order. Any step can be made to fail (for tests) through a process-wide
 // setting; a failure releases everything made so far and names the step.

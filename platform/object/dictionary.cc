@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Dictionaries: keys matched by QoEqual through an index on Hash(), entries kept in the order
 // their keys were first set. Keys and values are retained; a mutable string key is copied, so
 // changing the caller's string later cannot break the index.

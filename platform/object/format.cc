@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Formatted strings: the C entry points over the expander.
 #include "object/format_expand.h"
 #include "object/string_object.h"

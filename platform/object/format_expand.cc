@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Format parsing and the conversions %d %i %u %x %X %o %c %s %@ %%, with flags, width,
 // precision, length modifiers (accepted; the tagged argument carries its own width) and the
 // positional form %N$.

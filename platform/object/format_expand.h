@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The printf-style expander behind QoStringCreateWithFormatArgs: parses the format itself and
 // checks every conversion against the kind of the argument it names.
 #ifndef QO_OBJECT_FORMAT_EXPAND_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A small per-thread cache of ICU decimal formatters, replaced round-robin when full.
 #include "object/formatter_cache.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ICU number formatters kept per thread, keyed by (locale id, fraction digits): making one
 // costs far more than using it, and a thread's own cache needs no lock.
 #ifndef QO_OBJECT_FORMATTER_CACHE_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The current locale: a set-up value published whole, else the environment (LC_ALL,
 // LC_NUMERIC, LANG) read once. Published ids are never freed, so a reader holding an old
 // pointer stays valid after a later change.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The current locale id for number formatting, read without a lock.
 #ifndef QO_OBJECT_LOCALE_H
 #define QO_OBJECT_LOCALE_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Numbers (a signed 64-bit integer or a double) and the two boolean constants.
 #include <charconv>
 #include <cmath>

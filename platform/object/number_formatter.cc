@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Number formatters: a locale id and fraction digits; the ICU formatter itself comes from the
 // calling thread's cache when a text is made, so the object is cheap to make and to share.
 #include <unicode/unistr.h>

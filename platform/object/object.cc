@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reference counting, kind tests, equality and descriptions shared by every object kind.
 #include "object/object.h"
 

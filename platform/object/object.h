@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The layout every Qo object shares. Internal to the platform: the bundle and machine parts
 // derive their own object kinds from it; callers only see the opaque references.
 #ifndef QO_OBJECT_OBJECT_H

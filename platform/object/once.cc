@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Once-only initialization on a 32-bit flag: 0 not started, 1 filling, 2 done. After the
 // fill a caller pays one acquire load; callers arriving during the fill sleep on the flag.
 // A fill that throws leaves the flag not started, so the next caller (a sleeping one too)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Deferred-release pools, one stack a thread. Level 0 is the thread's base pool: releases
 // deferred while no pool is open wait there and are carried out when the thread ends (for the
 // main thread, when the process exits), so nothing deferred ever leaks.

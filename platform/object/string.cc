@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Immutable strings: creation with validation, copies, substrings, length, text and equality.
 #include <functional>
 

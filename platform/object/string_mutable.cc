@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Mutable strings: made, appended to and cut inside one function at a time. Immutable
 // strings (constants above all, which every thread shares) are never changed through these.
 #include "object/string_object.h"

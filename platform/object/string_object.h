@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The string object: UTF-16 text (lengths and ranges count its units) with a UTF-8 copy kept
 // in step for QoStringGetUTF8. Internal helpers the rest of the platform uses to make strings.
 #ifndef QO_OBJECT_STRING_OBJECT_H

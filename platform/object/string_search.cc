@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Searching strings: exact and case-folded substring search, splitting, character sets.
 #include <unicode/uchar.h>
 #include <unicode/ustring.h>

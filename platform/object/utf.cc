@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // UTF-8 and UTF-16 conversions through ICU.
 #include <unicode/ustring.h>
 #include <unicode/utf8.h>

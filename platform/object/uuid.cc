@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // UUIDs: sixteen bytes, written as 36 characters of upper-case hex grouped 8-4-4-4-12.
 #include <array>
 #include <cstring>

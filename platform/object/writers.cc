@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The writers through which a library's lines leave the process: the system log (error level
 // and error priority), standard output and standard error. A writer hook set up for tests
 // takes every line instead; it is published whole (function and context in one immutable

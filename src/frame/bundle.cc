@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "frame/bundle.h"
 
 #include "frame/text.h"

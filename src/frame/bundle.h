@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The library bundle and what is read from it: localized strings and resource property lists.
 #ifndef QVN_FRAME_BUNDLE_H
 #define QVN_FRAME_BUNDLE_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "frame/cpu_family.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The processor family the kernel reports in "hw.cpufamily", and the three special families
 // whose machines count processors by the host basic information and state no module speed.
 #ifndef QVN_FRAME_CPU_FAMILY_H

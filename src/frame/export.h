@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Exported functions never let a C++ exception cross the C ABI: the body runs inside the
 // platform's Guarded, and a failure there gives the function's documented fallback.
 #ifndef QVN_FRAME_EXPORT_H

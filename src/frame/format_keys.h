@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The three format-key tables: localization keys of the main string table with their default
 // formats. Each table is one immutable value, built whole and published on its first use; a
 // reader takes one acquire load and sees either no table or all of it. Two first calls that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Registers the library's own bundle when the library is loaded, from where it lies relative
 // to the library file.
 #include "frame/bundle.h"

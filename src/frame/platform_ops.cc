@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "frame/platform_ops.h"
 
 namespace qvn::frame {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The platform operations the library reads its facts through. Each registry operation opens
 // the entry, reads, and closes it before returning; results are owned by the caller.
 #ifndef QVN_FRAME_PLATFORM_OPS_H

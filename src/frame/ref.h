@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Owned platform references held in RAII handles, so every object made is released on every
 // path. Raw Qo references cross only the C ABI (results handed over with release()).
 #ifndef QVN_FRAME_REF_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Constant strings and type-checked formatting for the library's own code.
 #ifndef QVN_FRAME_TEXT_H
 #define QVN_FRAME_TEXT_H

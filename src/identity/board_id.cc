@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The board identifier, with rack-mount machines told apart from others on the same board.
 #include "frame/export.h"
 #include "frame/platform_ops.h"

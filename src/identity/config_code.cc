@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The configuration-code tables, merged in their fixed order (a later table wins a name that
 // two tables hold) into one dictionary that is filled exactly once and only read afterwards.
 #include "identity/config_code.h"

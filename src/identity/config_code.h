@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The marketing-name to configuration-code dictionary, merged once per process from the
 // bundle's config-code tables.
 #ifndef QVN_IDENTITY_CONFIG_CODE_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The host's hardware UUID as text.
 #include <cstring>
 

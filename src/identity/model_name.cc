@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The computer's model name: the kernel's model identifier, looked up in the machine-types
 // table and the main string table, with the fallbacks each missing piece leads to.
 #include "frame/bundle.h"

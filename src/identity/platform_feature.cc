@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Platform features: bits of the registry root's feature word, a debug override that replaces
 // the word, and the models whose memory cannot be upgraded although the word does not say so.
 #include "frame/export.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The hardware serial number, its display form and the configuration code derived from it.
 #include "frame/bundle.h"
 #include "frame/export.h"

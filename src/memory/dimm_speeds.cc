@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "memory/dimm_speeds.h"
 
 #include <cctype>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The module speed held in the memory entry's "dimm-speeds" bytes: normally one text per slot,
 // each followed by a zero byte ("1600 MHz\0" "1600 MHz\0"); anything else is shown in hex.
 #ifndef QVN_MEMORY_DIMM_SPEEDS_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading the properties of the memory entry of the device tree. Every value is outside data:
 // readers look only at the bytes the data object holds, and text that is not valid UTF-8
 // counts as absent.

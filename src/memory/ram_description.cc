@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The memory line with the module speed: the memory size text, a blank and the speed the
 // device tree states in "dimm-speeds" ("8 GB 1600 MHz"). Whenever the speed cannot be had,
 // the size text alone.

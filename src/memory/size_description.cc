@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The physical memory size and the short localized size texts for memory (steps of 1024) and
 // disks (steps of 1000): "512 MB", "1.5 GB", "1,024.00 GB", "18.45 EB".
 #include <cstdint>

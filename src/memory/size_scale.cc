@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "memory/size_scale.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The arithmetic behind the size texts: the unit a byte count is shown in, its value in that
 // unit and the number of fraction digits. Every step uses single precision, so the texts come
 // out the same on every machine.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The memory line with the module type: the line with the module speed, a blank and one entry
 // of the device tree's "dimm-types" ("8 GB 1600 MHz DDR3"). Which entry is chosen by the first
 // populated bank of "reg" or else by the first slot name; without a type the line unchanged.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bus-speed exports: the bus frequency and its text.
 #include "frame/bundle.h"
 #include "frame/export.h"

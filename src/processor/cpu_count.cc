@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The processor count and the processor clock as the kernel reports them, read afresh at
 // every call.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one-line processor description: clock speed, processor kind and processor count, for
 // values the caller gives and for the current machine.
 #include "processor/cpu_description.h"

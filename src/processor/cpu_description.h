@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pieces shared by the processor-description exports.
 #ifndef QVN_PROCESSOR_CPU_DESCRIPTION_H
 #define QVN_PROCESSOR_CPU_DESCRIPTION_H

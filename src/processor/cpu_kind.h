@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The installed processor's kind ("Quad-Core Intel Core i7") from the registry's type code and
 // the kernel's core count, through the processor-kind table and a process-wide cache.
 #ifndef QVN_PROCESSOR_CPU_KIND_H

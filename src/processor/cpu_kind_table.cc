@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "processor/cpu_kind_table.h"
 
 namespace qvn::processor {

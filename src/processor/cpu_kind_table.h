@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The processor-kind table: which processor a registry type code and a core count stand for.
 #ifndef QVN_PROCESSOR_CPU_KIND_TABLE_H
 #define QVN_PROCESSOR_CPU_KIND_TABLE_H

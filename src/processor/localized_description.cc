@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Translation of a processor description through the processor string table, and the call
 // that only prepares the processor formats.
 #include "frame/bundle.h"

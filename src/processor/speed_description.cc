@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "processor/speed_description.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The speed rounding: a clock or bus speed in hertz as a short text ("133 MHz", "2.66 GHz").
 #ifndef QVN_PROCESSOR_SPEED_DESCRIPTION_H
 #define QVN_PROCESSOR_SPEED_DESCRIPTION_H

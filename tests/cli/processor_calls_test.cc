@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // qvn calls of the processor functions, as a user runs them.
 #include <gtest/gtest.h>
 

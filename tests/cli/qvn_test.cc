@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // qvn as a user runs it: words in, text and exit status out.
 #include <gtest/gtest.h>
 

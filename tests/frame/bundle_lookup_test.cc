@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Finding the library bundle and reading its resources.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The format-key tables are never seen half filled, also when first calls race.
 #include "frame/format_keys.h"
 

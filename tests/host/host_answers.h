@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Everything the library asks the machine, gathered as text, so two machines can be compared.
 #ifndef QVN_TESTS_HOST_HOST_ANSWERS_H
 #define QVN_TESTS_HOST_HOST_ANSWERS_H

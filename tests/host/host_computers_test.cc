@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole computers as fake roots: an Intel desktop with a readable SMBIOS table, a laptop whose
 // table needs root (udev has the memory), a virtual machine without DMI, and an ARM board.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // docs/linux.md shows the host machine's fact lists as they are built: each of its three
 // tables holds exactly the rows of its list, in order.
 #include <fstream>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every host file is read within the cap of its kind, and only when it is a regular file: a
 // longer file or a FIFO makes the fact absent instead of growing the read or blocking it.
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A fake Linux root directory for host-machine tests, removed when the fixture ends.
 #ifndef QVN_TESTS_HOST_HOST_FIXTURE_H
 #define QVN_TESTS_HOST_HOST_FIXTURE_H

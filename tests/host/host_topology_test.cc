@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The host machine over a fake root: processors, memory and clock from sys/ and proc/.
 #include <gtest/gtest.h>
 

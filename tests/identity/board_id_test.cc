@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The board identifier with its rack-mount substitution, and the host UUID text.
 #include <gtest/gtest.h>
 

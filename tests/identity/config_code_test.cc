@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Configuration codes of 10-character serial numbers: the marketing name looked up in the
 // config-code tables, merged once per process in their fixed order. Each test runs its body in a
 // fresh process of its own, so the first lookup of a test is the process's first.

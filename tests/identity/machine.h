@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Machine profiles for the identity tests, composed as JSON values so that a case states only
 // the facts it is about.
 #ifndef QVN_TESTS_IDENTITY_MACHINE_H

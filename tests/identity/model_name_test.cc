@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The model name: the machine-types table, the strip rule, the pilot board and every fallback.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Platform features: the feature word, the debug override with its two lines, and the model
 // prefixes that stand for built-in memory.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // qvn on the sample machines: the identity calls as a user makes them.
 #include <gtest/gtest.h>
 

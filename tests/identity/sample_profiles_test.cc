@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sample machines shipped in profiles/: each shows the identity facts it was made for.
 #include <gtest/gtest.h>
 

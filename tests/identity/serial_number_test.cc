@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The serial number, its display form, and the configuration codes cut from it.
 #include <gtest/gtest.h>
 

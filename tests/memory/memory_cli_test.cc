@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // `qvn call` for the memory functions, run as a user would run the tool.
 #include <gtest/gtest.h>
 

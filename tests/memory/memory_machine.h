@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Machine profiles for the memory tests: the memory size kernel variable, the processor family
 // and the properties of the device tree's memory entry, and a bundle without translations so
 // every text comes from the default formats.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The memory line with the module speed read from "dimm-speeds": the text test, the text and
 // hex forms, the split at "," and the choice of the longest entry.
 #include <gtest/gtest.h>

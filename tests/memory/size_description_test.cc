@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Memory and disk size texts: units, single-precision scaling, fraction digits, the locale's
 // decimal style, the bundle-less constant and translated formats.
 #include <gtest/gtest.h>

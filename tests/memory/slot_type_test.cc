@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The memory line with the module type: the type list, the banks of "reg" (unless the layout
 // architecture says otherwise), the slot names with the BUILT-IN rule, and outside bytes that
 // are short, partial or not UTF-8.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Locale settings as people have them (POSIX names with codeset and modifier, retired codes,
 // regions that imply a script) find the language tags the library ships.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which language's string tables a bundle uses, from the preferred languages set in-process
 // or taken from the environment.
 #include <gtest/gtest.h>

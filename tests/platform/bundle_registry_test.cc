@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Bundles registered by identifier, fallback paths, and lookups racing with changes.
 #include <gtest/gtest.h>
 

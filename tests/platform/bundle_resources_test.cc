@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Bundles made from directories, and locating and reading their resources.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main string tables shipped in resources/strings: every language has every key, and each
 // translation asks for the same arguments as the English text.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Localized-string lookups: defaults, missing and malformed tables, table names from outside.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Small helpers shared by the bundle and property-list tests.
 #ifndef QVN_TESTS_PLATFORM_BUNDLE_TEST_UTIL_H
 #define QVN_TESTS_PLATFORM_BUNDLE_TEST_UTIL_H

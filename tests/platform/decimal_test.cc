@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Locale-aware decimal numbers and the current locale.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The type-checked printf-style expander.
 #include <gtest/gtest.h>
 

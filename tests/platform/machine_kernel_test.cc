@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Kernel variables from a profile: every value kind, the width rule for integers, failures.
 #include <gtest/gtest.h>
 

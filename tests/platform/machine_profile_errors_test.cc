@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A profile that is wrong anywhere is refused whole, with a message naming the member's path.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Registry entries from a profile: values by kind, implied ancestors, search order and the
 // order of properties.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A profile machine written back with QoSetupCopyMachineProfile loads as the same machine.
 #include <gtest/gtest.h>
 

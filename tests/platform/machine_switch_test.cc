@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Switching machines while other threads read: every read sees one whole machine.
 #include <gtest/gtest.h>
 

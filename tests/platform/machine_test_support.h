@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Helpers for the machine tests: loading profile text and reading kernel variables.
 #ifndef QVN_TESTS_PLATFORM_MACHINE_TEST_SUPPORT_H
 #define QVN_TESTS_PLATFORM_MACHINE_TEST_SUPPORT_H

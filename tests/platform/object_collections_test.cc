@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Data, numbers, booleans, arrays, dictionaries, UUIDs, dates and descriptions.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Many threads at once: decimals in different locales, locale changes, constants, shared
 // retain/release and writer hook changes. Meaningful under ThreadSanitizer.
 #include <gtest/gtest.h>

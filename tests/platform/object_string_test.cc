@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Strings: validation on creation, UTF-16 lengths, constants, search, split, mutation.
 #include <gtest/gtest.h>
 

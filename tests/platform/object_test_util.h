@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Small helpers for the object-library tests: an owning handle and text accessors.
 #ifndef TESTS_PLATFORM_OBJECT_TEST_UTIL_H
 #define TESTS_PLATFORM_OBJECT_TEST_UTIL_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading XML property lists: every value kind, and inputs that are not property lists.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Deferred-release pools and the once-only initializer.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The writers, observed through the writer hook.
 #include <gtest/gtest.h>
 

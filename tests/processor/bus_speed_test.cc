@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The speed rounding and the bus-speed exports.
 #include <gtest/gtest.h>
 

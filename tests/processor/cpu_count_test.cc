@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The processor count and the processor clock as the kernel tells them.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The composed processor description, for given values and for the current machine.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The processor kind: the table, the registry read with its length message, the walk and the
 // cache.
 #include <gtest/gtest.h>

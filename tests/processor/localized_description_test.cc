@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Translating a processor description through the processor string table, and the shipped
 // "Processors" tables.
 #include <gtest/gtest.h>

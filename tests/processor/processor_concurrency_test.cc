@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Many threads asking for the processor at once, on a processor that changes under them.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Machine profiles for the processor tests, written from a few facts.
 #ifndef QVN_TESTS_PROCESSOR_PROCESSOR_MACHINE_H
 #define QVN_TESTS_PROCESSOR_PROCESSOR_MACHINE_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The translation check over every string table shipped in resources/strings, whatever
 // languages it holds: every fault is listed with its file and key.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "resources/translation_check.h"
 
 #include <nlohmann/json.hpp>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The translation check: the string tables of a bundle's strings/ folder against its English
 // tables. Every table of every language folder is read through the property-list reader; a
 // fault is reported with the file and the key it concerns.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The translation check on a tiny bundle: each case plants one fault in otherwise good tables
 // (or a change that is no fault) and expects exactly the problems it names, with file and key.
 #include "resources/translation_check.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "support/case_name.h"
 
 namespace qvn_test {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Short, stable names for the cases of a parameterized test, so test lists show what each case
 // is rather than its index or its raw bytes.
 #ifndef QVN_TESTS_SUPPORT_CASE_NAME_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Test fixtures: machine profiles from JSON text, tiny bundles in temporary directories,
 // captured writer lines and deferred-release pool scopes.
 #ifndef QVN_TESTS_SUPPORT_FIXTURES_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs a test's body in a process of its own, started afresh from the test program, for the
 // cases about what a new process sees: once-only fills, the environment read at the first
 // lookup, settings before anything changed them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "support/qvn_runner.h"
 
 #include <sys/wait.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs the qvn tool as a user would, for the tests of what it prints.
 #ifndef QVN_TESTS_SUPPORT_QVN_RUNNER_H
 #define QVN_TESTS_SUPPORT_QVN_RUNNER_H

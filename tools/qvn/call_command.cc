@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // qvn call [--json] [--repeat N] [--threads T] FUNCTION [ARG ...]
 #include <atomic>
 #include <barrier>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The 24 exported functions `qvn call` can make, by subsystem, each with the kinds of its
 // parameters and an adapter that makes the call and turns the result into a CallResult.
 #include "calls.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The functions `qvn call` can make: the library's exported functions with the kinds of their
 // parameters, and a small adapter that makes the call and turns the result into a CallResult
 // (releasing what the caller owns).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef QVN_TOOL_COMMANDS_H
 #define QVN_TOOL_COMMANDS_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // qvn info [--json]: the computer's summary, one labelled line per fact.
 #include <syslog.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // qvn: asks the Quorvane library what this computer (or a machine profile) is.
 #include <cstdio>
 #include <exception>

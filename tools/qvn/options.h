@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Command-line words of qvn: the global options, then a command and its own words.
 #ifndef QVN_TOOL_OPTIONS_H
 #define QVN_TOOL_OPTIONS_H

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* Qo object library: reference-counted platform objects shared by every caller.
  *
  * Every object carries an atomic reference count. QoRetain adds one, QoRelease removes one

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* Qo bundles: directories of resources and localized string tables, and property lists.
  *
  * Layout of a bundle directory:

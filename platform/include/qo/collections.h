@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* Qo byte data, numbers, booleans, arrays, dictionaries, and UUIDs. */
 #ifndef QO_COLLECTIONS_H
 #define QO_COLLECTIONS_H

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* Qo formatting: type-checked printf-style text and locale-aware decimal numbers. */
 #ifndef QO_FORMAT_H
 #define QO_FORMAT_H

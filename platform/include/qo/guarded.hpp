@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one exception rule at the C boundary: every exported entry that can throw (allocation
 // failure, mostly) runs its body through Guarded, which returns the entry's documented failure
 // instead of letting the exception cross into C (docs/design.md, "Errors at the C boundary").

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* The machine: hardware registry, kernel variables, kernel host information, device facts and
  * the host UUID. Facts come from the machine in use (qo/setup.h): the computer the process runs
  * on, or a machine profile. Every call reads afresh. */

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Publishing an immutable value whole, for readers on any thread that take no lock.
 //
 // A reader takes one acquire load and gets either the value before a change or the value after

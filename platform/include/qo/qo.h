@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* The whole Qo platform interface. */
 #ifndef QO_QO_H
 #define QO_QO_H

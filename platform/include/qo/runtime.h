@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* Qo runtime services: the per-thread deferred-release pool, once-only initialization and the
  * writers through which a library's lines reach the system log and the standard streams. */
 #ifndef QO_RUNTIME_H

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* Set-up calls a program or a test makes before (or between) calls into libraries that use the
  * platform, and the hooks tests use to observe and disturb it. Every setting is published whole:
  * a thread calling in while another changes a setting sees either the old or the new value. */

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* Qo strings: immutable Unicode text whose length and ranges count UTF-16 units. */
 #ifndef QO_STRING_H
 #define QO_STRING_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Processor clock from cpufreq of cpu0, which reports kilohertz.
 #include "machine/host_linux/host_facts.h"
 

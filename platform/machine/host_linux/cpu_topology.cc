@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Processor packages and cores from sys/devices/system/cpu/cpuN/topology. One processor's
 // sibling list ("0-3,8-11") names every processor of its package (or core), so only one
 // processor of each is read: a call costs a file per package, not one per processor.

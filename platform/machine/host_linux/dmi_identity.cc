@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Identity texts from sys/class/dmi/id and the device tree.
 #include <strings.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every fact the host machine answers, one row a fact: its name, the function that reads it,
 // and what docs/linux.md says of it (the meaning on Linux, the source, whether it needs root).
 // The host machine's readers, the facts a profile dump captures and the documentation's tables

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The single facts the host machine reads, each from the fewest files it needs.
 #ifndef QO_MACHINE_HOST_LINUX_HOST_FACTS_H
 #define QO_MACHINE_HOST_LINUX_HOST_FACTS_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading the files of a Linux system below a root directory ("/" for the real system, a
 // fixture tree in tests). Every read reads afresh; nothing is cached or printed.
 #ifndef QO_MACHINE_HOST_LINUX_HOST_FILES_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The host machine's answers: each call reads the few files its fact needs, afresh. The
 // registry is a fixed tree whose properties are read when asked for.
 #include "machine/host_linux/host_machine.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Linux computer the process runs on, read below a root directory.
 #ifndef QO_MACHINE_HOST_LINUX_HOST_MACHINE_H
 #define QO_MACHINE_HOST_LINUX_HOST_MACHINE_H

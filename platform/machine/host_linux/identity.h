@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Who the computer is: DMI identity files (sys/class/dmi/id), the device-tree model, the
 // processor's brand string, and what the registry and device facts make of them.
 #ifndef QO_MACHINE_HOST_LINUX_IDENTITY_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Memory modules from SMBIOS memory-device records (type 17) or from udev's database, and the
 // "IODeviceTree:/memory" properties made from them.
 #include "machine/host_linux/memory_devices.h"

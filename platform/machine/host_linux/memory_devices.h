@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Memory modules as the firmware lists them (SMBIOS memory devices, or udev's copy of them),
 // and the registry properties of "IODeviceTree:/memory" made from them.
 #ifndef QO_MACHINE_HOST_LINUX_MEMORY_DEVICES_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The kernel's total RAM from proc/meminfo ("MemTotal:  16318412 kB").
 #include <string>
 #include <string_view>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The processor's brand string and the processor line it names.
 #include <cstring>
 #include <string>

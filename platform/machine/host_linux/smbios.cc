@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "machine/host_linux/smbios.h"
 
 #include <cstring>

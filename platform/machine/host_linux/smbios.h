@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The SMBIOS table the kernel exposes at sys/firmware/dmi/tables/DMI (readable by root only).
 #ifndef QO_MACHINE_HOST_LINUX_SMBIOS_H
 #define QO_MACHINE_HOST_LINUX_SMBIOS_H

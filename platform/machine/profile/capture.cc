@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "machine/profile/capture.h"
 
 #include <cerrno>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Captures what a machine answers for every fact the library reads, as a profile.
 #ifndef QO_MACHINE_PROFILE_CAPTURE_H
 #define QO_MACHINE_PROFILE_CAPTURE_H

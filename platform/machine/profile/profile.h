@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A machine profile as data: what a profile file lists, in the order it lists it. The loader
 // fills one from JSON text, the writer turns one back into JSON text, and ProfileMachine
 // answers the machine calls from one.

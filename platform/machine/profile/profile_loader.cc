@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reads machine-profile JSON strictly: an unknown member, a value of the wrong kind, bad
 // hexadecimal, invalid UTF-8 or a duplicate member makes the whole profile unreadable, with a
 // message that names the member's path (registry."IODeviceTree:/memory"."reg".hex: ...).

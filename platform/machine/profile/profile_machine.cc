@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Answers the machine calls from a profile: registry entries form a tree (every ancestor of a
 // listed path exists), visited depth first in the order the profile lists them.
 #include "machine/profile/profile_machine.h"

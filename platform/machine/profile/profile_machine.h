@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A machine whose facts are a loaded machine profile; immutable once made.
 #ifndef QO_MACHINE_PROFILE_PROFILE_MACHINE_H
 #define QO_MACHINE_PROFILE_PROFILE_MACHINE_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes a profile back as machine-profile JSON: byte data as "hex", integers as JSON
 // integers, failures as {"error": N}; loading the text gives the same profile.
 #include <string>
