@@ -6,9 +6,9 @@
 #include <cerrno>
 #include <climits>
 #include <cstdint>
-#include <set>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -185,7 +185,7 @@ class DocumentReader final : public nlohmann::json_sax<Json> {
     std::string key;
     bool key_pending = false;
     size_t index = 0;
-    std::set<std::string> keys;
+    std::unordered_set<std::string> keys;  // a hash, so a wide object loads in linear time
   };
 
   static std::string Prefix(const Path& path) {
@@ -212,9 +212,10 @@ class DocumentReader final : public nlohmann::json_sax<Json> {
       container.push_back(std::move(value));
       return &container.back();
     }
-    Json& member = container[levels_.back().key];
-    member = std::move(value);
-    return &member;
+    // The key is new (key() refused a duplicate): append it without the map's linear search.
+    Json::object_t& members = container.get_ref<Json::object_t&>();
+    members.emplace_back(levels_.back().key, std::move(value));
+    return &members.back().second;
   }
   bool Add(Json value) {
     Put(std::move(value));
