@@ -3,6 +3,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -43,13 +44,25 @@ std::optional<size_t> IndexOf(QoFileKind kind) {
   return std::nullopt;
 }
 
-// Up to `limit` bytes from the file's current position.
-std::optional<std::string> ReadUpTo(const FileHandle& file, size_t limit, int* error) {
+// Waits until `fd` has something to read (or its end); false when polling fails.
+bool WaitReadable(int fd) {
+  pollfd wanted{fd, POLLIN, 0};
+  for (;;) {
+    int ready = ::poll(&wanted, 1, -1);
+    if (ready >= 0) return true;
+    if (errno != EINTR) return false;
+  }
+}
+
+// Up to `limit` bytes from the descriptor's current position. A descriptor left non-blocking
+// (a pipe its writer has not filled yet) is waited on, not taken as ended.
+std::optional<std::string> ReadUpTo(int fd, size_t limit, int* error) {
   std::string text;
   char chunk[16384];
   while (text.size() < limit) {
-    ssize_t got = ::read(file.fd(), chunk, std::min(sizeof chunk, limit - text.size()));
+    ssize_t got = ::read(fd, chunk, std::min(sizeof chunk, limit - text.size()));
     if (got < 0 && errno == EINTR) continue;
+    if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && WaitReadable(fd)) continue;
     if (got < 0) {
       if (error != nullptr) *error = errno;
       return std::nullopt;
@@ -98,8 +111,12 @@ size_t FileCap(QoFileKind kind) {
 
 std::optional<std::string> ReadToEnd(const FileHandle& file, size_t cap, int* error) {
   if (!file.IsOpen()) return std::nullopt;
+  return ReadDescriptorToEnd(file.fd(), cap, error);
+}
+
+std::optional<std::string> ReadDescriptorToEnd(int fd, size_t cap, int* error) {
   // One byte more than the cap tells a file that is too long from one that just fits.
-  std::optional<std::string> text = ReadUpTo(file, cap + 1, error);
+  std::optional<std::string> text = ReadUpTo(fd, cap + 1, error);
   if (text && text->size() > cap) {
     if (error != nullptr) *error = EFBIG;
     return std::nullopt;
@@ -116,7 +133,7 @@ std::optional<std::string> ReadFile(const std::string& path, QoFileKind kind, in
 std::optional<std::string> ReadFilePrefix(const std::string& path, QoFileKind kind) {
   FileHandle file = OpenRegularFile(path);
   if (!file.IsOpen()) return std::nullopt;
-  return ReadUpTo(file, FileCap(kind), nullptr);
+  return ReadUpTo(file.fd(), FileCap(kind), nullptr);
 }
 
 std::vector<std::string> ListDirectory(const std::string& path) {

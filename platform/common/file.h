@@ -49,6 +49,9 @@ size_t FileCap(QoFileKind kind);
 // Everything left in `file`, when that is at most `cap` bytes; nullopt on a read error or
 // when the file is longer (then `error`, if given, is EFBIG).
 std::optional<std::string> ReadToEnd(const FileHandle& file, size_t cap, int* error = nullptr);
+// The same for a descriptor the caller owns, of any type (standard input, a pipe): reading
+// stops one byte past `cap`, so an endless source such as /dev/zero fails fast with EFBIG.
+std::optional<std::string> ReadDescriptorToEnd(int fd, size_t cap, int* error = nullptr);
 // The whole regular file at `path`, at most the cap of `kind`.
 std::optional<std::string> ReadFile(const std::string& path, QoFileKind kind, int* error = nullptr);
 // The first bytes of the regular file at `path`, at most the cap of `kind`: for sources that

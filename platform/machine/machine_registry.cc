@@ -2,6 +2,9 @@
 // Publishing the machine in use, and the set-up calls that choose it.
 #include "machine/machine_registry.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
 #include <string>
 
@@ -46,6 +49,12 @@ bool UseProfileText(std::string_view text, const std::string& prefix, char* erro
   return true;
 }
 
+// Why a profile could not be read, from the reader's error number.
+std::string ReadFailure(int error_number) {
+  if (error_number == EINVAL) return "cannot read: not a regular file";
+  return std::string("cannot read: ") + std::strerror(error_number);
+}
+
 // A profile load whose body threw (out of memory, mostly) fails with that message.
 template <class Body>
 bool GuardedLoad(char* error, size_t error_size, Body body) {
@@ -84,11 +93,27 @@ QO_EXPORT bool QoSetupUseMachineProfileFile(const char* path, char* error, size_
     std::optional<std::string> text =
         qo::common::ReadFile(path, kQoFileMachineProfile, &error_number);
     if (!text) {
-      qo::machine::WriteError(std::string(path) + ": cannot read: " + std::strerror(error_number),
+      qo::machine::WriteError(std::string(path) + ": " + qo::machine::ReadFailure(error_number),
                               error, errorSize);
       return false;
     }
     return qo::machine::UseProfileText(*text, std::string(path) + ": ", error, errorSize);
+  });
+}
+
+QO_EXPORT bool QoSetupUseMachineProfileStream(int fd, char* error, size_t errorSize) {
+  return qo::machine::GuardedLoad(error, errorSize, [&] {
+    const std::string name =
+        fd == STDIN_FILENO ? "standard input" : "descriptor " + std::to_string(fd);
+    int error_number = 0;
+    std::optional<std::string> text = qo::common::ReadDescriptorToEnd(
+        fd, qo::common::FileCap(kQoFileMachineProfile), &error_number);
+    if (!text) {
+      qo::machine::WriteError(name + ": " + qo::machine::ReadFailure(error_number), error,
+                              errorSize);
+      return false;
+    }
+    return qo::machine::UseProfileText(*text, name + ": ", error, errorSize);
   });
 }
 

@@ -17,6 +17,11 @@ QO_EXTERN_C_BEGIN
 QO_EXPORT bool QoSetupUseMachineProfileFile(const char *path, char *error, size_t errorSize);
 QO_EXPORT bool QoSetupUseMachineProfileText(const char *json, size_t length, char *error,
                                             size_t errorSize);
+/* Reads a profile from `fd` (standard input, a pipe; left open, owned by the caller) to its end,
+ * at most the machine-profile cap of bytes, then loads it as above. A longer or endless source
+ * fails as unreadable once the cap is passed; messages start with "standard input: " for fd 0,
+ * "descriptor N: " otherwise. */
+QO_EXPORT bool QoSetupUseMachineProfileStream(int fd, char *error, size_t errorSize);
 /* The computer the process runs on, reading below `root` ("/" or NULL for the real system;
  * a directory holding a fake sys/, proc/, etc/ for tests). */
 QO_EXPORT void QoSetupUseHostMachine(const char *root);
