@@ -322,6 +322,8 @@ std::optional<std::u16string> ExpandFormat(std::u16string_view format, const QoF
   Parser parser(format);
   size_t next_in_sequence = 0;
   while (!parser.AtEnd()) {
+    // Checked before each step: one step adds at most a width's padding or one argument's text.
+    if (out.size() > kMaxFormatOutput) return std::nullopt;
     char16_t unit = parser.Take();
     if (unit != u'%') {
       out.push_back(unit);
@@ -338,6 +340,7 @@ std::optional<std::u16string> ExpandFormat(std::u16string_view format, const QoF
     if (index >= count) return std::nullopt;
     if (!Convert(out, directive, args[index])) return std::nullopt;
   }
+  if (out.size() > kMaxFormatOutput) return std::nullopt;
   return out;
 }
 

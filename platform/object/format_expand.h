@@ -14,9 +14,13 @@ namespace qo::object {
 
 // Widths and precisions above this are refused, so a bad format cannot ask for gigabytes.
 inline constexpr size_t kMaxFormatWidth = 4096;
+// One expansion makes at most this many UTF-16 units; a longer one is refused as a whole, so
+// a hostile translation ("%1$4096d" repeated) fails fast instead of building gigabytes.
+inline constexpr size_t kMaxFormatOutput = 64 * 1024;
 
 // The expansion, or nullopt when the format is malformed or truncated, names an argument past
-// `count`, or asks for another kind than was passed. Never reads args[count] or beyond.
+// `count`, asks for another kind than was passed, or would be longer than kMaxFormatOutput.
+// Never reads args[count] or beyond.
 std::optional<std::u16string> ExpandFormat(std::u16string_view format, const QoFormatArg* args,
                                            size_t count);
 

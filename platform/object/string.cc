@@ -26,8 +26,12 @@ void QoStringObject::SetText(std::u16string text) {
 
 // Whole well-formed texts concatenate to a well-formed text, so only the tail is encoded:
 // appending stays linear in the length of what is appended.
+// Both forms grow or neither does: room is made before either changes.
 void QoStringObject::AppendText(std::u16string_view tail) {
-  utf8 += qo::object::EncodeUTF8(tail);
+  std::string tail_utf8 = qo::object::EncodeUTF8(tail);
+  utf16.reserve(utf16.size() + tail.size());
+  utf8.reserve(utf8.size() + tail_utf8.size());
+  utf8 += tail_utf8;
   utf16 += tail;
 }
 

@@ -29,14 +29,17 @@ struct QoStringObject final : QoObject {
 
 namespace qo::object {
 
-// "<Kind 0x...>", the prefix of the descriptions of objects without a text of their own.
-std::string DescribeAddress(const char* kind_name, const void* address);
+// "<Kind>", the prefix of the descriptions of objects without a text of their own. No
+// description shows an address: descriptions reach standard error and logs.
+std::string DescribeKind(const char* kind_name);
 
 // UTF-8 (well-formed, no surrogates or overlongs; NUL allowed) to UTF-16; nullopt when invalid.
 std::optional<std::u16string> DecodeUTF8(std::string_view bytes);
-// UTF-8 with every ill-formed sequence replaced by U+FFFD.
+// UTF-8 with every ill-formed sequence replaced by U+FFFD; throws std::length_error for text
+// beyond ICU's int32_t lengths.
 std::u16string DecodeUTF8Lenient(std::string_view bytes);
-// UTF-16 to UTF-8; a lone surrogate becomes U+FFFD.
+// UTF-16 to UTF-8; a lone surrogate becomes U+FFFD. Throws std::length_error for a text too
+// long to convert (over INT32_MAX / 3 units), so no string is made with mismatched forms.
 std::string EncodeUTF8(std::u16string_view text);
 
 // The UTF-8 text of a string; empty for anything else.

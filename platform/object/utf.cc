@@ -3,6 +3,8 @@
 #include <unicode/ustring.h>
 #include <unicode/utf8.h>
 
+#include <stdexcept>
+
 #include "object/string_object.h"
 
 namespace qo::object {
@@ -32,18 +34,24 @@ std::optional<std::u16string> DecodeUTF8(std::string_view bytes) {
 
 std::u16string DecodeUTF8Lenient(std::string_view bytes) {
   auto text = FromUTF8(bytes, kReplacement);
-  return text ? std::move(*text) : std::u16string();
+  if (!text) throw std::length_error("text too long to convert");
+  return std::move(*text);
 }
 
 std::string EncodeUTF8(std::u16string_view text) {
-  if (text.empty() || text.size() > static_cast<size_t>(INT32_MAX) / 3) return std::string();
+  if (text.empty()) return std::string();
+  // ICU counts in int32_t. A text it cannot convert makes no string rather than one whose
+  // UTF-8 form is empty while its UTF-16 form is not; callers sit behind the C entry's guard.
+  if (text.size() > static_cast<size_t>(INT32_MAX) / 3) {
+    throw std::length_error("text too long to convert");
+  }
   std::string bytes(text.size() * 3, '\0');  // at most three bytes a unit
   int32_t produced = 0;
   UErrorCode status = U_ZERO_ERROR;
   u_strToUTF8WithSub(bytes.data(), static_cast<int32_t>(bytes.size()), &produced,
                      reinterpret_cast<const UChar*>(text.data()), static_cast<int32_t>(text.size()),
                      kReplacement, nullptr, &status);
-  if (U_FAILURE(status)) return std::string();
+  if (U_FAILURE(status)) throw std::length_error("text could not be converted");
   bytes.resize(static_cast<size_t>(produced));
   return bytes;
 }
