@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Byte data.
-#include <cstdio>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -12,22 +12,16 @@
 
 namespace {
 
-// Stands in for the allocator a description names after the object's address.
-const char kDefaultAllocator = 0;
 constexpr auto kLower = qo::common::HexCase::kLower;
 
 struct QoDataObject final : QoObject {
   explicit QoDataObject(std::vector<uint8_t> data_bytes)
       : QoObject(kQoTypeData), bytes(std::move(data_bytes)) {}
 
-  // "<QoData 0x... [0x...]>{length = 4, bytes = 0x02000000}"; long data shows its first and
-  // last eight bytes around " ... ".
+  // "<QoData>{length = 4, bytes = 0x02000000}"; long data shows its first and last eight
+  // bytes around " ... ". The length and bytes say what the data is; no address is shown.
   std::string Describe() const override {
-    char head[128];
-    std::snprintf(head, sizeof head, "<QoData %p [%p]>{length = %zu, bytes = 0x",
-                  static_cast<const void*>(this), static_cast<const void*>(&kDefaultAllocator),
-                  bytes.size());
-    std::string text(head);
+    std::string text = "<QoData>{length = " + std::to_string(bytes.size()) + ", bytes = 0x";
     if (bytes.size() <= 24) {
       qo::common::AppendHex(text, bytes.data(), bytes.size(), kLower);
     } else {

@@ -70,7 +70,7 @@ namespace {
 struct QoLocaleObject final : QoObject {
   explicit QoLocaleObject(const std::string* locale_id) : QoObject(kQoTypeLocale), id(locale_id) {}
   std::string Describe() const override {
-    return qo::object::DescribeAddress("QoLocale", this) + " [" + *id + "]";
+    return qo::object::DescribeKind("QoLocale") + " [" + *id + "]";
   }
   const std::string* const id;
 };

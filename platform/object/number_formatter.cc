@@ -22,7 +22,7 @@ struct QoNumberFormatterObject final : QoObject {
   explicit QoNumberFormatterObject(const std::string* locale)
       : QoObject(kQoTypeNumberFormatter), locale_id(locale) {}
   std::string Describe() const override {
-    return qo::object::DescribeAddress("QoNumberFormatter", this) + " [" + *locale_id + "]";
+    return qo::object::DescribeKind("QoNumberFormatter") + " [" + *locale_id + "]";
   }
 
   const std::string* const locale_id;

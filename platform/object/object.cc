@@ -2,7 +2,6 @@
 // Reference counting, kind tests, equality and descriptions shared by every object kind.
 #include "object/object.h"
 
-#include <cstdio>
 #include <functional>
 #include <limits>
 
@@ -22,7 +21,7 @@ QoObject::~QoObject() {
   if (!immortal) live_objects.fetch_sub(1, std::memory_order_relaxed);
 }
 
-std::string QoObject::Describe() const { return qo::object::DescribeAddress("QoObject", this); }
+std::string QoObject::Describe() const { return qo::object::DescribeKind("QoObject"); }
 
 size_t QoObject::Hash() const { return std::hash<const void*>{}(this); }
 
@@ -31,11 +30,7 @@ namespace detail {
 void UncountLiveObject() { live_objects.fetch_sub(1, std::memory_order_relaxed); }
 }  // namespace detail
 
-std::string DescribeAddress(const char* kind_name, const void* address) {
-  char text[96];
-  std::snprintf(text, sizeof text, "<%s %p>", kind_name, address);
-  return text;
-}
+std::string DescribeKind(const char* kind_name) { return std::string("<") + kind_name + ">"; }
 }  // namespace qo::object
 
 QoTypeRef QoRetain(QoTypeRef object) {

@@ -17,7 +17,7 @@ struct QoUUIDObject final : QoObject {
     std::memcpy(bytes.data(), source, bytes.size());
   }
   std::string Describe() const override {
-    return qo::object::DescribeAddress("QoUUID", this) + " " + qo::common::UUIDText(bytes);
+    return qo::object::DescribeKind("QoUUID") + " " + qo::common::UUIDText(bytes);
   }
   bool Equals(const QoObject& other) const override {
     return static_cast<const QoUUIDObject&>(other).bytes == bytes;

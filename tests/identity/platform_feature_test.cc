@@ -96,23 +96,22 @@ TEST(PlatformFeature, OverrideReplacesWordAndModelRule) {
   }
 }
 
-// The description on standard error is the platform's own description of the override data
-// (the object's address aside), written again on every call.
+// The description on standard error is the platform's own description of the override data,
+// its length and bytes and no heap address, written again on every call.
 TEST(PlatformFeature, OverrideDescriptionIsThatOfTheData) {
   Use(MachineWith({"", nullptr, Hex("0201"), nullptr, 2, true}));
   const uint8_t bytes[] = {0x02, 0x01};
   QoDataRef data = QoDataCreate(bytes, sizeof bytes);
   const std::string description = qvn_test::Take(QoCopyDescription(data));
   QoRelease(data);
-  const std::string content = description.substr(description.find('>') + 1);
-  ASSERT_FALSE(content.empty());
+  EXPECT_EQ(description, "<QoData>{length = 2, bytes = 0x0201}");
   qvn_test::CapturedLines lines;
   QVN_IsPlatformFeatureEnabled(2);
   QVN_IsPlatformFeatureEnabled(2);
   const std::vector<std::string> written = lines.of(kQoWriterStderrDescription);
   ASSERT_EQ(written.size(), 2u);
   for (const std::string& line : written) {
-    EXPECT_TRUE(line.ends_with(content)) << line << " vs " << description;
+    EXPECT_EQ(line, description);
   }
 }
 

@@ -123,8 +123,7 @@ TEST(FormatExpansion, ObjectOfOtherKindWritesItsDescription) {
   Owned data(QoDataCreate(bytes, sizeof bytes));
   auto text = Expand("%@", {Object(data.get())});
   ASSERT_TRUE(text);
-  EXPECT_EQ(text->rfind("<QoData 0x", 0), 0u) << *text;
-  EXPECT_NE(text->find("{length = 4, bytes = 0x02000000}"), std::string::npos) << *text;
+  EXPECT_EQ(*text, "<QoData>{length = 4, bytes = 0x02000000}");
 }
 
 TEST(FormatExpansion, AppendAddsTheExpansionOrNothing) {

@@ -24,8 +24,7 @@ TEST(ObjectCollections, DataCopiesItsBytesAndDescribesThem) {
   EXPECT_TRUE(QoEqual(copy.get(), data.get()));
   Owned description(QoCopyDescription(data.get()));
   std::string text = Text(description);
-  EXPECT_EQ(text.rfind("<QoData 0x", 0), 0u) << text;
-  EXPECT_NE(text.find("]>{length = 4, bytes = 0x02000000}"), std::string::npos) << text;
+  EXPECT_EQ(text, "<QoData>{length = 4, bytes = 0x02000000}");
   EXPECT_EQ(QoDataCreate(nullptr, 1), nullptr);
   Owned empty(QoDataCreate(nullptr, 0));
   EXPECT_EQ(QoDataGetLength(empty.get()), 0u);

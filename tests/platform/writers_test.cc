@@ -46,9 +46,7 @@ TEST_F(Writers, HookTakesEveryWritersLineWithoutLineEnd) {
             Line(kQoWriterStdoutText, "cpu-type data length incorrect size, expect 2, received 3"));
   EXPECT_EQ(lines_[3],
             Line(kQoWriterStdoutLine, "Value for \"serial-number\" property is not a QoData."));
-  EXPECT_EQ(lines_[4].first, kQoWriterStderrDescription);
-  EXPECT_EQ(lines_[4].second.rfind("<QoData 0x", 0), 0u);
-  EXPECT_NE(lines_[4].second.find("{length = 2, bytes = 0x0100}"), std::string::npos);
+  EXPECT_EQ(lines_[4], Line(kQoWriterStderrDescription, "<QoData>{length = 2, bytes = 0x0100}"));
   EXPECT_EQ(lines_[5], Line(kQoWriterStderrDescription, "plain"));
 }
 
