@@ -2,6 +2,11 @@
 // Localized-string lookups: defaults, missing and malformed tables, table names from outside.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <filesystem>
+
 #include <string>
 
 #include "platform/bundle_test_util.h"
@@ -61,6 +66,29 @@ TEST(BundleStrings, ATableLongerThanItsCapGivesNoKeys) {
   QoBundleRef bundle = MakeBundle(dir.path());
   EXPECT_EQ(Localized(bundle, "Key", "default", "Fits"), "kept");
   EXPECT_EQ(Localized(bundle, "Key", "default", "Longer"), "default");
+  QoSetupLimitFileReads(kQoFileStringTable, 0);
+  QoRelease(bundle);
+}
+
+// A table that is no plain file of sensible size gives no keys, and the lookup returns at
+// once: a FIFO nobody writes is not waited on, a device is not read, and a huge sparse file
+// is read only to one byte past the cap.
+TEST(BundleStrings, TablesThatAreNoPlainFileWithinTheCapGiveNoKeysAtOnce) {
+  qvn_test::TempBundle dir;
+  const std::filesystem::path en = dir.path() / "strings" / "en";
+  WriteFile(en / "Plain.plist", "<plist><dict><key>Key</key><string>kept</string></dict></plist>");
+  ASSERT_EQ(::mkfifo((en / "Fifo.plist").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", en / "Zero.plist");
+  WriteFile(en / "Sparse.plist", "<plist><dict><key>Key</key><string>kept</string>");
+  std::filesystem::resize_file(en / "Sparse.plist", std::uintmax_t{1} << 30);  // 1 GiB, no blocks
+  QoSetupSetPreferredLanguages("en");
+  QoSetupLimitFileReads(kQoFileStringTable, 64 * 1024);
+  QoBundleRef bundle = MakeBundle(dir.path());
+  EXPECT_EQ(Localized(bundle, "Key", "default", "Plain"), "kept");
+  for (const char* table : {"Fifo", "Zero", "Sparse"}) {
+    SCOPED_TRACE(table);
+    EXPECT_EQ(Localized(bundle, "Key", "default", table), "default");
+  }
   QoSetupLimitFileReads(kQoFileStringTable, 0);
   QoRelease(bundle);
 }

@@ -126,6 +126,34 @@ TEST(FormatExpansion, ObjectOfOtherKindWritesItsDescription) {
   EXPECT_EQ(*text, "<QoData>{length = 4, bytes = 0x02000000}");
 }
 
+// `piece` written `times` times over.
+std::string Repeated(const std::string& piece, size_t times) {
+  std::string text;
+  text.reserve(piece.size() * times);
+  for (size_t i = 0; i < times; ++i) text += piece;
+  return text;
+}
+
+// One expansion is capped at 64 Ki UTF-16 units in all: reaching the cap is fine, passing it by
+// padding, by plain text or by an argument's text makes no string (never an empty one), so the
+// caller's fallback applies. A hostile translation of a speed format is refused at once.
+TEST(FormatExpansion, OutputPastItsCapMakesNoString) {
+  const std::vector<QoFormatArg> number{Int(2400)};
+  const std::string at_cap = Repeated("%1$4096d", 16);
+  std::optional<std::string> full = Expand(at_cap.c_str(), number);
+  ASSERT_TRUE(full);
+  EXPECT_EQ(full->size(), 65536u);
+  EXPECT_EQ(full->substr(4092, 4), "2400");
+  EXPECT_EQ(Expand((at_cap + "x").c_str(), number), std::nullopt);
+  EXPECT_EQ(Expand(Repeated("%1$4096d", 17).c_str(), number), std::nullopt);
+  EXPECT_EQ(Expand(Repeated("%1$4096d", 262144).c_str(), number), std::nullopt);
+  EXPECT_EQ(Expand(Repeated("x", 65537).c_str(), {}), std::nullopt);
+  EXPECT_TRUE(Expand(Repeated("x", 65536).c_str(), {}));
+  Owned long_text(QoStringCreateWithCString(Repeated("y", 65536).c_str(), kQoStringEncodingUTF8));
+  EXPECT_TRUE(Expand("%@", {Object(long_text.get())}));
+  EXPECT_EQ(Expand("z%@", {Object(long_text.get())}), std::nullopt);
+}
+
 TEST(FormatExpansion, AppendAddsTheExpansionOrNothing) {
   Owned text(QoStringCreateMutable());
   QoStringAppend(text.mut(), QoStringMakeConstant("RAM: "));

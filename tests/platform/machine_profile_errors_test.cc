@@ -2,9 +2,12 @@
 // A profile that is wrong anywhere is refused whole, with a message naming the member's path.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -256,6 +259,70 @@ TEST_F(ProfileFileTest, FileLongerThanItsCapCannotBeRead) {
   QoSetupLimitFileReads(kQoFileMachineProfile, text.size());
   EXPECT_TRUE(QoSetupUseMachineProfileFile(path.c_str(), error, sizeof error)) << error;
   QoSetupLimitFileReads(kQoFileMachineProfile, 0);
+}
+
+// Devices and FIFOs never end or never start: they are refused before anything is read.
+TEST_F(ProfileFileTest, DevicesAndFifosAreNotProfileFiles) {
+  std::string fifo = (directory_ / "fifo.json").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& path : {std::string("/dev/zero"), std::string("/dev/urandom"), fifo}) {
+    char error[512];
+    EXPECT_FALSE(QoSetupUseMachineProfileFile(path.c_str(), error, sizeof error));
+    EXPECT_EQ(std::string(error), path + ": cannot read: not a regular file");
+  }
+}
+
+// Writes `text` into a new pipe and closes its writing end; the reading end, owned.
+int PipeHolding(const std::string& text) {
+  int ends[2];
+  if (::pipe(ends) != 0) return -1;
+  if (::write(ends[1], text.data(), text.size()) != static_cast<ssize_t>(text.size())) return -1;
+  ::close(ends[1]);
+  return ends[0];
+}
+
+TEST(ProfileStream, APipeIsReadToItsEndWithinTheProfileCap) {
+  const std::string good = R"({"kernel": {"hw.packages": 3}})";
+  char error[512];
+  int fd = PipeHolding(good);
+  ASSERT_GE(fd, 0);
+  EXPECT_TRUE(QoSetupUseMachineProfileStream(fd, error, sizeof error)) << error;
+  ::close(fd);
+  EXPECT_EQ(machine_test::ReadKernel("hw.packages", 4).result, 0);
+
+  fd = PipeHolding(R"({"kernel": 1})");
+  EXPECT_FALSE(QoSetupUseMachineProfileStream(fd, error, sizeof error));
+  EXPECT_EQ(std::string(error),
+            "descriptor " + std::to_string(fd) + ": kernel: expected an object");
+  ::close(fd);
+
+  QoSetupLimitFileReads(kQoFileMachineProfile, good.size() - 1);
+  fd = PipeHolding(good);
+  EXPECT_FALSE(QoSetupUseMachineProfileStream(fd, error, sizeof error));
+  EXPECT_EQ(std::string(error),
+            "descriptor " + std::to_string(fd) + ": cannot read: " + std::strerror(EFBIG));
+  ::close(fd);
+  // An endless source stops one byte past the cap.
+  fd = ::open("/dev/zero", O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  EXPECT_FALSE(QoSetupUseMachineProfileStream(fd, error, sizeof error));
+  EXPECT_EQ(std::string(error),
+            "descriptor " + std::to_string(fd) + ": cannot read: " + std::strerror(EFBIG));
+  ::close(fd);
+  QoSetupLimitFileReads(kQoFileMachineProfile, 0);
+}
+
+// An object of many members loads in one linear pass; a duplicate at its far end is still
+// found.
+TEST(ProfileWideObject, EightyThousandMembersLoadAndADuplicateAtTheEndIsFound) {
+  std::string members;
+  for (int index = 0; index < 80000; ++index) {
+    members += "\"hw.k" + std::to_string(index) + "\": " + std::to_string(index) + ", ";
+  }
+  EXPECT_EQ(LoadProfile(R"({"kernel": {)" + members + R"("hw.last": 1}})"), "");
+  EXPECT_EQ(machine_test::ReadKernel("hw.k79999", 4).result, 0);
+  EXPECT_EQ(LoadProfile(R"({"kernel": {)" + members + R"("hw.k0": 1}})"),
+            R"(kernel."hw.k0": duplicate member)");
 }
 
 TEST_F(ProfileFileTest, GoodFileLoads) {
