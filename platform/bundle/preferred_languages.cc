@@ -20,24 +20,23 @@ using Candidates = std::vector<std::string>;
 // The list set by QoSetupSetPreferredLanguages; none: take the environment's.
 Published<Candidates> gSetCandidates;
 
-const char* FirstNonEmptyVariable(const char* const* names, const char** found_name) {
-  for (const char* const* name = names; *name != nullptr; ++name) {
-    const char* value = std::getenv(*name);
-    if (value != nullptr && *value != '\0') {
-      *found_name = *name;
-      return value;
+// The candidates of the first variable that is set, not empty and within the bounds; none
+// when there is no such variable.
+Candidates FromEnvironment() {
+  struct Variable {
+    const char* name;
+    char separator;  // LANGUAGE is a colon-separated list; the others name one locale
+  };
+  static constexpr Variable kVariables[] = {
+      {"LANGUAGE", ':'}, {"LC_ALL", '\0'}, {"LC_MESSAGES", '\0'}, {"LANG", '\0'}};
+  for (const Variable& variable : kVariables) {
+    const char* value = std::getenv(variable.name);
+    if (value == nullptr || *value == '\0') continue;
+    if (std::optional<Candidates> candidates = CandidatesFromList(value, variable.separator)) {
+      return std::move(*candidates);
     }
   }
-  return nullptr;
-}
-
-Candidates FromEnvironment() {
-  static const char* const kVariables[] = {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG", nullptr};
-  const char* name = nullptr;
-  const char* value = FirstNonEmptyVariable(kVariables, &name);
-  if (value == nullptr) return {};
-  // LANGUAGE is a colon-separated list; the others name one locale.
-  return CandidatesFromList(value, std::string_view(name) == "LANGUAGE" ? ':' : '\0');
+  return {};
 }
 
 const Candidates& EnvironmentCandidates() {
@@ -56,11 +55,17 @@ std::string LanguageTagFromEntry(std::string_view entry) {
   return tag;
 }
 
-std::vector<std::string> CandidatesFromList(std::string_view list, char separator) {
+std::optional<std::vector<std::string>> CandidatesFromList(std::string_view list, char separator) {
+  if (list.size() > kMaxLanguageListLength) return std::nullopt;
+  if (separator != '\0' && static_cast<size_t>(std::count(list.begin(), list.end(), separator)) >=
+                               kMaxLanguageListEntries) {
+    return std::nullopt;
+  }
   Candidates candidates;
   while (!list.empty()) {
     std::string_view entry =
         separator == '\0' ? std::exchange(list, {}) : common::TakePiece(list, separator);
+    if (common::Trim(entry).size() > kMaxLanguageTagLength) continue;
     AddLanguageCandidates(entry, candidates);
   }
   return candidates;
@@ -76,10 +81,13 @@ const std::vector<std::string>& PreferredLanguageCandidates() {
 void QoSetupSetPreferredLanguages(const char* commaSeparated) {
   qo::GuardedVoid([&] {
     using qo::bundle::Candidates;
+    // A list past the bounds counts as none: the environment's languages apply.
     std::unique_ptr<const Candidates> list;
     if (commaSeparated != nullptr) {
-      list =
-          std::make_unique<const Candidates>(qo::bundle::CandidatesFromList(commaSeparated, ','));
+      if (std::optional<Candidates> candidates =
+              qo::bundle::CandidatesFromList(commaSeparated, ',')) {
+        list = std::make_unique<const Candidates>(std::move(*candidates));
+      }
     }
     qo::bundle::gSetCandidates.Publish(std::move(list));
   });

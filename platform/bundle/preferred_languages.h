@@ -5,6 +5,7 @@
 #ifndef QO_BUNDLE_PREFERRED_LANGUAGES_H
 #define QO_BUNDLE_PREFERRED_LANGUAGES_H
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,8 +19,16 @@ const std::vector<std::string>& PreferredLanguageCandidates();
 // "en", blanks around it are dropped; empty when nothing is left.
 std::string LanguageTagFromEntry(std::string_view entry);
 
-// The tags to try for a list separated by `separator`.
-std::vector<std::string> CandidatesFromList(std::string_view list, char separator);
+// Bounds on what the environment or a set-up call may ask for. A longer entry is no language
+// tag and is skipped whole (never cut down to a shorter form); a longer list is ignored whole,
+// as if it were not set.
+inline constexpr size_t kMaxLanguageTagLength = 64;
+inline constexpr size_t kMaxLanguageListLength = 4096;
+inline constexpr size_t kMaxLanguageListEntries = 32;
+
+// The tags to try for a list separated by `separator` ('\0': the list is one entry), in time
+// linear in its length; nullopt when the list is longer or has more entries than allowed.
+std::optional<std::vector<std::string>> CandidatesFromList(std::string_view list, char separator);
 
 }  // namespace qo::bundle
 

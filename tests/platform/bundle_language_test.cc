@@ -141,6 +141,58 @@ INSTANTIATE_TEST_SUITE_P(
         EnvironmentCase{"NothingSet", nullptr, nullptr, nullptr, nullptr, "en"}),
     [](const testing::TestParamInfo<EnvironmentCase>& info) { return info.param.name; });
 
+// `count` entries of `entry` joined by `separator`.
+std::string Joined(const std::string& entry, size_t count, char separator) {
+  std::string list;
+  for (size_t i = 0; i < count; ++i) list += (i == 0 ? "" : std::string(1, separator)) + entry;
+  return list;
+}
+
+// A tag is at most 64 bytes (a longer one is skipped whole, never cut to a shorter form); a
+// list at most 4 KiB and 32 entries (a longer one counts as no setting: the environment's
+// languages apply).
+TEST(BundleLanguage, OverlongTagsAreSkippedAndOverlongListsIgnored) {
+  qvn_test::RunInFreshProcess([] {
+    setenv("LANGUAGE", "ja", 1);
+    LanguageBundle bundle({"en", "de", "fr", "ja"});
+    const std::string tag_at_limit = "de-" + Joined("abcdefgh", 6, '-') + "-abcdefg";  // 64 bytes
+    ASSERT_EQ(tag_at_limit.size(), 64u);
+    const std::string hyphens = "de-" + Joined("x", 60000, '-');
+    const struct {
+      std::string preferred;
+      const char* chosen;
+    } cases[] = {
+        {tag_at_limit + ",fr", "de"},
+        {tag_at_limit + "x,fr", "fr"},
+        {Joined("xx", 31, ',') + ",fr", "fr"},
+        {Joined("xx", 32, ',') + ",fr", "ja"},
+        {"fr," + std::string(4096 - 3, ' '), "fr"},
+        {"fr," + std::string(4096 - 2, ' '), "ja"},
+        {hyphens, "ja"},
+        {hyphens.substr(0, 4000) + ",fr", "fr"},
+    };
+    for (const auto& test : cases) {
+      SCOPED_TRACE(test.preferred.substr(0, 80));
+      QoSetupSetPreferredLanguages("en");
+      QoSetupSetPreferredLanguages(test.preferred.c_str());
+      EXPECT_EQ(ChosenLanguage(bundle.get()), test.chosen);
+    }
+  });
+}
+
+// An environment variable past the bounds counts as unset: the next one decides.
+TEST(BundleLanguage, OverlongLanguageVariableCountsAsUnset) {
+  for (const std::string& language :
+       {"de-" + Joined("x", 60000, '-'), Joined("de", 33, ':'), "de" + std::string(4100, ' ')}) {
+    qvn_test::RunInFreshProcess([&] {
+      setenv("LANGUAGE", language.c_str(), 1);
+      setenv("LC_ALL", "fr_FR.UTF-8", 1);
+      LanguageBundle bundle({"en", "de", "fr"});
+      EXPECT_EQ(ChosenLanguage(bundle.get()), "fr") << language.substr(0, 40);
+    });
+  }
+}
+
 TEST(BundleLanguage, SetLanguagesOverrideTheEnvironmentUntilCleared) {
   qvn_test::RunInFreshProcess([&] {
     setenv("LANGUAGE", "de", 1);

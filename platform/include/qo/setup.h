@@ -37,7 +37,8 @@ QO_EXPORT void QoSetupSetFallbackPath(const char *identifier, const char *path);
 QO_EXPORT const char *QoSetupGetFallbackPath(const char *identifier, const char *compiledDefault);
 
 /* Preferred languages, in order ("de-CH,fr"); NULL returns to the process environment
- * (LANGUAGE, LC_ALL, LC_MESSAGES, LANG). */
+ * (LANGUAGE, LC_ALL, LC_MESSAGES, LANG). An entry over 64 bytes is skipped; a list over 4 KiB
+ * or 32 entries counts as NULL, and such an environment variable as unset (docs/limits.md). */
 QO_EXPORT void QoSetupSetPreferredLanguages(const char *commaSeparated);
 /* The current locale for number formatting ("de_DE", "POSIX"); NULL returns to the process
  * environment (LC_ALL, LC_NUMERIC, LANG). */
