@@ -121,6 +121,17 @@ TEST(QvnCall, UsageErrorsExitWithTwo) {
   for (const char* words : cases) EXPECT_EQ(Qvn(words).status, 2) << words;
 }
 
+// Endless devices are refused before a byte is read, naming the file, and nothing is called.
+TEST(QvnMachine, DeviceAsProfileFailsAtOnceAsUnreadable) {
+  for (const std::string device : {"/dev/zero", "/dev/urandom"}) {
+    const QvnRun run = Qvn("--machine " + device + " info", true);
+    EXPECT_EQ(run.status, 2) << device;
+    EXPECT_NE(run.out.find(device + ": cannot read: not a regular file"), std::string::npos)
+        << run.out;
+    EXPECT_EQ(run.out.find("Model"), std::string::npos) << run.out;
+  }
+}
+
 TEST(QvnMachine, MalformedProfileIsRefusedNamingTheMember) {
   const std::string machine = WriteProfile(
       "bad.json", R"({"registry": {"IODeviceTree:/memory": {"reg": {"hex": "000"}}}})");

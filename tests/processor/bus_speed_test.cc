@@ -169,6 +169,18 @@ TEST(SpeedText, TranslationWithWrongConversionsGivesUnknownAndNoLine) {
   EXPECT_TRUE(lines.lines().empty());
 }
 
+// A translation that would expand past the expansion cap (here to a gigabyte) makes no text
+// either: the fallback applies at once.
+TEST(SpeedText, TranslationExpandingPastTheCapGivesUnknown) {
+  std::string huge;
+  for (int i = 0; i < 262144; ++i) huge += "%1$4096d";
+  qvn_test::TempBundle bundle;
+  bundle.AddStrings("en", "Quorvane", {{"MHzFormat", huge}, {"UnknownCPUKind", "?"}});
+  bundle.Register();
+  QoSetupSetPreferredLanguages("en");
+  EXPECT_EQ(Take(QVN_CopyBusSpeedDescription(133000000u)), "?");
+}
+
 struct FailedStepCase {
   QoDecimalStep step;
   const char* line;
