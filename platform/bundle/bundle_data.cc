@@ -56,9 +56,19 @@ const StringTable& BundleData::Table(std::string_view language, std::string_view
   return *tables_.FindOrAdd(key, [&] { return LoadTable(path, language, name); });
 }
 
-std::string BundleData::ChosenLanguage() const {
+const std::string& BundleData::ChosenLanguage() const {
+  const std::vector<std::string>& preferred = PreferredLanguageCandidates();
+  const Choice* choice = choice_.Get();
+  if (choice != nullptr && choice->preferred == &preferred) return choice->language;
+  auto made = std::make_unique<const Choice>(Choice{&preferred, ChooseLanguage(preferred)});
+  const std::string& language = made->language;
+  choice_.Publish(std::move(made));  // kept alive until exit, like every published value
+  return language;
+}
+
+std::string BundleData::ChooseLanguage(const std::vector<std::string>& preferred) const {
   const std::vector<std::string>& available = Languages();
-  for (const std::string& wanted : PreferredLanguageCandidates()) {
+  for (const std::string& wanted : preferred) {
     for (const std::string& language : available) {
       if (strcasecmp(language.c_str(), wanted.c_str()) == 0) return language;
     }

@@ -31,13 +31,23 @@ class BundleData {
   const std::vector<std::string>& Languages() const;
   // strings/<language>/<name>.plist, read once; a missing or unreadable table has no keys.
   const StringTable& Table(std::string_view language, std::string_view name) const;
-  // The language whose tables the bundle uses for the current preferred languages.
-  std::string ChosenLanguage() const;
+  // The language whose tables the bundle uses for the current preferred languages: worked out
+  // once for each setting of them, then looked up.
+  const std::string& ChosenLanguage() const;
 
   const std::string path;
 
  private:
+  // The language chosen for one list of preferred languages (identified by its address: every
+  // list made stays alive until exit, so an address never names two lists).
+  struct Choice {
+    const std::vector<std::string>* preferred;
+    std::string language;
+  };
+  std::string ChooseLanguage(const std::vector<std::string>& preferred) const;
+
   mutable Published<std::vector<std::string>> languages_;
+  mutable Published<Choice> choice_;
   // Keyed by language, a NUL and the table name.
   mutable PublishedTable<std::shared_ptr<const StringTable>> tables_;
 };
