@@ -56,6 +56,8 @@ TEST(MachineSwitch, ReadersSeeWholeMachines) {
   };
   std::vector<std::thread> readers;
   for (int i = 0; i < 4; ++i) readers.emplace_back(reader);
+  // The switches start once the readers are reading, so they overlap however the threads run.
+  while (reads.load() < 4) std::this_thread::yield();
   for (int round = 0; round < 300; ++round) {
     ASSERT_EQ(machine_test::LoadProfile(NumberedProfile(1 + round % 9)), "");
   }
