@@ -107,6 +107,15 @@ TEST(QvnInfoJson, MemoryUpgradableOnlyWhenTheMachineSaysSo) {
   }
 }
 
+TEST(QvnInfoJson, ProcessorKindAloneWhenItsClockIsNotStated) {
+  const std::string machine = Profile("kind-only.json", R"({
+      "kernel": {"machdep.cpu.core_count": 4, "hw.packages": 1},
+      "registry": {"IODeviceTree:/cpus/cpu0": {"cpu-type": {"hex": "0107"}}}})");
+  const Json info = InfoJson("--machine " + machine);
+  EXPECT_EQ(info.at("processor"), "Quad-Core Intel Core i7");
+  EXPECT_TRUE(info.at("cpu_hz").is_null());
+}
+
 TEST(QvnInfoText, AbsentFactsReadUnknownInTheChosenLanguage) {
   const std::string machine = "--machine " + Profile("empty-text.json", "{}");
   const struct {
