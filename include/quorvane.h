@@ -14,7 +14,9 @@
  * Of the platform calls these headers declare, the library exports those a caller needs: the
  * ones named here, QoStringMakeConstant, QoStringCreateWithCString, QoStringCreateWithBytes,
  * QoStringEqual, QoGetTypeKind, QoIsString, QoIsData, QoDataGetBytePtr, QoDataGetLength,
- * QoDeferRelease, and the set-up calls of qo/setup.h. */
+ * QoDeferRelease, the set-up calls of qo/setup.h, and the reading calls the qvn tool makes
+ * itself: QoBundleGetWithIdentifier, QoBundleCopyLocalizedString, QoRegistryEntryFromPath,
+ * QoRegistryEntryCopyProperty, QoRegistryEntryRelease and qo_sysctlbyname. */
 #ifndef QUORVANE_H
 #define QUORVANE_H
 

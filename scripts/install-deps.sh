@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 # Installs the Debian packages Quorvane needs to build, test, benchmark and fuzz, when missing.
 # Run as root (or with sudo). --packaging adds what building and checking the Debian packages
-# needs (scripts/build-packages.sh).
+# needs (scripts/build-packages.sh); --promtool adds Prometheus for its promtool, with which a
+# test checks `qvn info --format prometheus` (the test skips without it).
 set -euo pipefail
 
 packages=(
@@ -11,9 +12,10 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev
 )
-if [[ ${1:-} == --packaging ]]; then
-  packages+=(dpkg-dev file lintian man-db)
-fi
+case ${1:-} in
+  --packaging) packages+=(dpkg-dev file lintian man-db) ;;
+  --promtool) packages+=(prometheus) ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do

@@ -13,8 +13,14 @@
 namespace qvn_test {
 
 QvnRun RunQvn(const std::string& words, bool withStderr) {
-  const std::string command =
-      std::string("'") + QVN_TEST_QVN_PATH + "' " + words + (withStderr ? " 2>&1" : " 2>/dev/null");
+  return RunQvnWithin("", words, "", withStderr);
+}
+
+QvnRun RunQvnWithin(const std::string& before, const std::string& words, const std::string& after,
+                    bool withStderr) {
+  // Standard error joins the pipe before `after` may send standard output elsewhere.
+  const std::string command = before + " '" + QVN_TEST_QVN_PATH + "' " + words +
+                              (withStderr ? " 2>&1 " : " 2>/dev/null ") + after;
   QvnRun run;
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return run;

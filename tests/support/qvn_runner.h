@@ -16,6 +16,13 @@ struct QvnRun {
 // unless `withStderr`.
 QvnRun RunQvn(const std::string& words, bool withStderr = false);
 
+// The same with shell words around qvn: `before` stands in front of it (an environment such as
+// "env LANG=de_DE.UTF-8", or a pipe into it: "cat p.json |"), `after` behind its words
+// (redirections such as ">/dev/full"). `out` is what reaches the pipe: standard output, and
+// standard error when asked for.
+QvnRun RunQvnWithin(const std::string& before, const std::string& words, const std::string& after,
+                    bool withStderr = false);
+
 // Writes `content` to a file `name` in a temporary folder of this process; its path, quoted
 // for the shell.
 std::string WriteQuotedTempFile(const std::string& name, const std::string& content);

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// qvn call [--json] [--repeat N] [--threads T] FUNCTION [ARG ...]
+// qvn call [-J | --json] [--repeat N] [--threads T] FUNCTION [ARG ...]
 #include <atomic>
 #include <barrier>
 #include <chrono>
@@ -11,6 +11,7 @@
 
 #include "commands.h"
 #include "options.h"
+#include "output.h"
 
 namespace qvn_tool {
 
@@ -30,7 +31,7 @@ CallOptions ParseCallOptions(const std::vector<std::string>& words) {
   size_t index = 0;
   for (; index < words.size(); ++index) {
     const std::string& word = words[index];
-    if (word == "--json") {
+    if (word == "--json" || word == "-J") {
       options.json = true;
     } else if (word == "--repeat" || word == "--threads") {
       if (index + 1 >= words.size()) throw UsageError(word + " needs a value");
@@ -182,9 +183,8 @@ int RunCall(const std::vector<std::string>& words) {
   } else {
     figures.first = CallInOwnPool(*callee, arguments.args());
   }
-  std::fflush(stdout);
   if (!options.json) {
-    std::fputs(ResultAsText(figures.first).c_str(), stdout);
+    Print(ResultAsText(figures.first));
     if (options.concurrent) {
       std::fprintf(stderr, "calls %llu, threads %llu, mismatches %llu, seconds %.6f\n",
                    options.repeat * options.threads, options.threads, figures.mismatches,
@@ -202,7 +202,7 @@ int RunCall(const std::vector<std::string>& words) {
     line += extra;
   }
   line += "}\n";
-  std::fputs(line.c_str(), stdout);
+  Print(line);
   return 0;
 }
 

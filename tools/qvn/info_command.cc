@@ -1,37 +1,49 @@
 // SPDX-License-Identifier: MIT
-// qvn info [--json]: the computer's summary, one labelled line per fact.
+// qvn info [-J | --json | --format text|json|prometheus]: the computer's summary.
 #include <syslog.h>
 
 #include <cstdio>
 
 #include "commands.h"
+#include "info_formats.h"
+#include "machine_facts.h"
 #include "options.h"
+#include "output.h"
+#include "qo/qo.h"
 
 namespace qvn_tool {
 
 namespace {
 
-struct Fact {
-  const char* label;
-  const char* key;  // stable snake_case key of the JSON form
-  const char* function;
-  std::vector<std::string> arguments;
-};
+enum class InfoFormat { kText, kJson, kPrometheus };
 
-const std::vector<Fact>& Facts() {
-  static const std::vector<Fact> facts = {
-      {"Model Name", "model_name", "QVN_CopyComputerModelName", {"false"}},
-      {"Model Identifier", "model_identifier", "QVN_CopyComputerModelName", {"true"}},
-      {"Processor", "processor", "QVN_CopyCurrentCPUDescription", {}},
-      {"Memory", "memory", "QVN_CopyCurrentRAMDescriptionWithType", {}},
-      {"Memory Upgradable", "memory_upgradable", "QVN_PhysicalMemoryIsUpgradable", {}},
-      {"Bus Speed", "bus_speed", "QVN_CopyCurrentBusSpeedDescription", {}},
-      {"Serial Number", "serial_number", "QVN_CopyIOPlatformSerialNumberString", {}},
-      {"Configuration Code", "configuration_code", "QVN_CopyMachineConfigurationCode", {}},
-      {"Board Identifier", "board_identifier", "QVN_GetComputerUniqueIdentfier", {}},
-      {"Hardware UUID", "hardware_uuid", "QVN_CopyHostUUID", {}},
+InfoFormat FormatNamed(const std::string& name) {
+  if (name == "text") return InfoFormat::kText;
+  if (name == "json") return InfoFormat::kJson;
+  if (name == "prometheus") return InfoFormat::kPrometheus;
+  throw UsageError("info: unknown format " + name + " (text, json, prometheus)");
+}
+
+InfoFormat ParseInfoWords(const std::vector<std::string>& words) {
+  std::optional<InfoFormat> format;
+  auto choose = [&format](InfoFormat chosen) {
+    if (format && *format != chosen) throw UsageError("info: more than one format given");
+    format = chosen;
   };
-  return facts;
+  for (size_t i = 0; i < words.size(); ++i) {
+    const std::string& word = words[i];
+    if (word == "--json" || word == "-J") {
+      choose(InfoFormat::kJson);
+    } else if (word == "--format") {
+      if (i + 1 >= words.size()) throw UsageError("--format needs a value");
+      choose(FormatNamed(words[++i]));
+    } else if (word.rfind("--format=", 0) == 0) {
+      choose(FormatNamed(word.substr(9)));
+    } else {
+      throw UsageError("info: unknown word " + word);
+    }
+  }
+  return format.value_or(InfoFormat::kText);
 }
 
 // The summary keeps standard output for itself: what the library writes while it is asked
@@ -46,50 +58,25 @@ void DivertLibraryLines(QoWriter writer, const char* text, void*) {
   }
 }
 
-CallResult Ask(const Fact& fact) {
-  const CallSpec* callee = FindCall(fact.function);
-  if (callee == nullptr) return {};
-  CallArgs args;
-  for (const std::string& word : fact.arguments) {
-    CallArgs::Value value;
-    value.u = word == "true";
-    args.values_.push_back(value);
-  }
-  const QoPoolToken pool = QoPoolPush();
-  CallResult result = callee->invoke(args);
-  QoPoolPop(pool);
-  return result;
-}
-
 }  // namespace
 
-int RunInfo(const std::vector<std::string>& words) {
-  bool json = false;
-  for (const std::string& word : words) {
-    if (word != "--json") throw UsageError("info: unknown word " + word);
-    json = true;
+int RunInfo(const std::vector<std::string>& words, bool on_this_computer) {
+  const InfoFormat format = ParseInfoWords(words);
+  if (format == InfoFormat::kPrometheus) {
+    // A fleet's labels stay the same on every computer, whatever its language settings.
+    QoSetupSetPreferredLanguages("en");
+    QoSetupSetCurrentLocale("POSIX");
   }
   QoSetupSetWriterHook(&DivertLibraryLines, nullptr);
-  std::vector<CallResult> results;
-  for (const Fact& fact : Facts()) results.push_back(Ask(fact));
+  const MachineFacts facts = AskMachine();
   QoSetupSetWriterHook(nullptr, nullptr);
-
-  std::string out;
-  if (json) {
-    out = "{";
-    for (size_t i = 0; i < results.size(); ++i) {
-      out += (i ? ", \"" : "\"") + std::string(Facts()[i].key) + "\": " + ResultAsJson(results[i]);
-    }
-    out += "}\n";
-  } else {
-    for (size_t i = 0; i < results.size(); ++i) {
-      std::string label = std::string(Facts()[i].label) + ":";
-      label.resize(20, ' ');
-      std::string value = ResultAsText(results[i]);
-      out += label + (value.empty() ? "unknown\n" : value);
-    }
+  switch (format) {
+    case InfoFormat::kText:
+      Print(InfoAsText(facts, FactsRootWouldShow(facts, on_this_computer)));
+      break;
+    case InfoFormat::kJson: Print(InfoAsJson(facts)); break;
+    case InfoFormat::kPrometheus: Print(InfoAsPrometheus(facts)); break;
   }
-  std::fputs(out.c_str(), stdout);
   return 0;
 }
 
@@ -100,8 +87,8 @@ int RunDumpProfile(const std::vector<std::string>& words) {
     std::fputs("qvn: the machine could not be written as a profile\n", stderr);
     return 1;
   }
-  std::fwrite(QoStringGetUTF8(profile), 1, QoStringGetUTF8Length(profile), stdout);
-  std::fputc('\n', stdout);
+  Print(std::string_view(QoStringGetUTF8(profile), QoStringGetUTF8Length(profile)));
+  Print("\n");
   QoRelease(profile);
   return 0;
 }

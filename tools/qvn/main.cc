@@ -1,21 +1,24 @@
 // SPDX-License-Identifier: MIT
 // qvn: asks the Quorvane library what this computer (or a machine profile) is.
 #include <cstdio>
+#include <cstring>
 #include <exception>
 
 #include "commands.h"
 #include "options.h"
+#include "output.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: qvn [GLOBAL OPTIONS] info [--json]\n"
-    "       qvn [GLOBAL OPTIONS] call [--json] [--repeat N] [--threads T] FUNCTION [ARG ...]\n"
+    "usage: qvn [GLOBAL OPTIONS] info [-J | --json | --format text|json|prometheus]\n"
+    "       qvn [GLOBAL OPTIONS] call [-J | --json] [--repeat N] [--threads T] FUNCTION [ARG ...]\n"
     "       qvn [GLOBAL OPTIONS] dump-profile\n"
-    "       qvn --help | --version\n"
+    "       qvn -h | --help | -V | --version\n"
     "\n"
     "global options:\n"
-    "  --machine FILE    take every platform fact from the machine profile FILE\n"
+    "  --machine FILE    take every platform fact from the machine profile FILE (- reads\n"
+    "                    standard input)\n"
     "  --bundle DIR      register DIR as the library bundle\n"
     "  --no-bundle       register no library bundle\n"
     "  --fallback DIR    use DIR as the library's fallback bundle path\n"
@@ -27,24 +30,22 @@ constexpr const char* kUsage =
 int Run(int argc, char** argv) {
   const qvn_tool::CommandLine line = qvn_tool::ParseCommandLine(argc, argv);
   if (line.command == "help") {
-    std::fputs(kUsage, stdout);
-    std::fputs("\nfunctions for call:\n", stdout);
-    for (const std::string& name : qvn_tool::CallNames()) std::printf("  %s\n", name.c_str());
+    std::string text = std::string(kUsage) + "\nfunctions for call:\n";
+    for (const std::string& name : qvn_tool::CallNames()) text += "  " + name + "\n";
+    qvn_tool::Print(text);
     return 0;
   }
   if (line.command == "version") {
-    std::printf("qvn %s\n", QVN_VERSION);
+    qvn_tool::Print(std::string("qvn ") + QVN_VERSION + "\n");
     return 0;
   }
   qvn_tool::ApplyGlobalOptions(line.global);
-  if (line.command == "info") return qvn_tool::RunInfo(line.words);
+  if (line.command == "info") return qvn_tool::RunInfo(line.words, !line.global.machine);
   if (line.command == "call") return qvn_tool::RunCall(line.words);
   return qvn_tool::RunDumpProfile(line.words);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int RunReportingFailures(int argc, char** argv) {
   try {
     return Run(argc, argv);
   } catch (const qvn_tool::UsageError& error) {
@@ -57,4 +58,16 @@ int main(int argc, char** argv) {
     std::fputs("qvn: unexpected failure\n", stderr);
     return 1;
   }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int status = RunReportingFailures(argc, argv);
+  // A report that did not reach its reader is no report: a lost write fails the run.
+  if (const int error = qvn_tool::FinishOutput()) {
+    std::fprintf(stderr, "qvn: write error: %s\n", std::strerror(error));
+    return 1;
+  }
+  return status;
 }

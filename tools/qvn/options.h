@@ -10,6 +10,10 @@
 
 namespace qvn_tool {
 
+// The library's bundle identifier: --bundle registers under it, and the library, like qvn's own
+// labels, finds its bundle by it.
+inline constexpr const char* kBundleIdentifier = "org.quorvane.Quorvane";
+
 // A usage error: the message goes to standard error and qvn exits with status 2.
 struct UsageError : std::runtime_error {
   using std::runtime_error::runtime_error;

@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: MIT
+// The forms `qvn info` writes its facts in.
+#ifndef QVN_TOOL_INFO_FORMATS_H
+#define QVN_TOOL_INFO_FORMATS_H
+
+#include <string>
+
+#include "machine_facts.h"
+
+namespace qvn_tool {
+
+// One labelled line a fact, labels in the chosen language and aligned to the widest; a fact root
+// could show is marked " *", and a footnote line under the summary says so once.
+std::string InfoAsText(const MachineFacts& facts, const RootOnlyFacts& root_only);
+
+// One JSON object on one line: "schema" first, then each display text beside its raw value.
+std::string InfoAsJson(const MachineFacts& facts);
+
+// Metrics in the Prometheus text format, for node_exporter's textfile collector.
+std::string InfoAsPrometheus(const MachineFacts& facts);
+
+}  // namespace qvn_tool
+
+#endif
