@@ -62,12 +62,12 @@ TEST(QvnOutput, MachineProfileFromStandardInput) {
   const QvnRun bad =
       qvn_test::RunQvnWithin("echo '{\"kernel\": 3}' |", "--machine - info", "", true);
   EXPECT_EQ(bad.status, 2);
-  EXPECT_EQ(bad.out, "qvn: (standard input): kernel: expected an object\n");
+  EXPECT_EQ(bad.out, "qvn: standard input: kernel: expected an object\n");
   // Longer than any profile may be: refused without reading on.
   const QvnRun endless =
       qvn_test::RunQvnWithin("head -c 17000000 /dev/zero |", "--machine - info", "", true);
   EXPECT_EQ(endless.status, 2);
-  EXPECT_NE(endless.out.find("(standard input): longer than"), std::string::npos) << endless.out;
+  EXPECT_EQ(endless.out, "qvn: standard input: cannot read: File too large\n");
 }
 
 }  // namespace

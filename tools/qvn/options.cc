@@ -5,7 +5,6 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 
 #include "qo/qo.h"
@@ -22,32 +21,6 @@ std::string OptionValue(const std::string& word, const std::string& name, int& i
   if (word.size() > name.size() && word[name.size()] == '=') return word.substr(name.size() + 1);
   if (index + 1 >= argc) throw UsageError(name + " needs a value");
   return argv[++index];
-}
-
-constexpr const char* kStandardInputName = "(standard input)";
-// The most a machine-profile file may hold, as the platform caps it; standard input is read to
-// this length and no further.
-constexpr size_t kProfileCap = size_t{16} << 20;
-
-// The profile text on standard input, read to its end; a usage error when it is longer than a
-// profile may be or cannot be read.
-std::string ReadProfileFromStandardInput() {
-  std::string text;
-  char buffer[65536];
-  for (;;) {
-    const ssize_t got = read(STDIN_FILENO, buffer, sizeof buffer);
-    if (got == 0) return text;
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      throw UsageError(std::string(kStandardInputName) + ": cannot read: " + std::strerror(errno));
-    }
-    if (text.size() + static_cast<size_t>(got) > kProfileCap) {
-      throw UsageError(std::string(kStandardInputName) +
-                       ": longer than a machine profile may be (" + std::to_string(kProfileCap) +
-                       " bytes)");
-    }
-    text.append(buffer, static_cast<size_t>(got));
-  }
 }
 
 bool TakesValue(const std::string& name) {
@@ -109,9 +82,9 @@ void ApplyGlobalOptions(const GlobalOptions& options) {
   if (options.machine) {
     char error[1024] = {0};
     if (*options.machine == "-") {
-      const std::string profile = ReadProfileFromStandardInput();
-      if (!QoSetupUseMachineProfileText(profile.data(), profile.size(), error, sizeof error)) {
-        throw UsageError(std::string(kStandardInputName) + ": " + error);
+      // Read with the same cap as a profile file; the message names standard input.
+      if (!QoSetupUseMachineProfileStream(STDIN_FILENO, error, sizeof error)) {
+        throw UsageError(error);
       }
     } else if (!QoSetupUseMachineProfileFile(options.machine->c_str(), error, sizeof error)) {
       throw UsageError(error);
