@@ -131,8 +131,7 @@ TEST(HostFirmwareMemory, UdevConfiguredSpeedWinsOverTheRatedOne) {
              "E:MEMORY_DEVICE_1_SIZE=8589934592\nE:MEMORY_DEVICE_1_SPEED_MTS=2667\n"
              "E:MEMORY_DEVICE_1_TYPE=DDR4\n");
   root.Use();
-  EXPECT_EQ(Property("IODeviceTree:/memory", "dimm-speeds"),
-            Data(Texts({"2400 MHz", "2667 MHz"})));
+  EXPECT_EQ(Property("IODeviceTree:/memory", "dimm-speeds"), Data(Texts({"2400 MHz", "2667 MHz"})));
 }
 
 TEST(HostFirmwareMemory, ExtendedSizeCountsPast32GiB) {
@@ -165,7 +164,9 @@ TEST(HostFirmwareMemory, DevicesOfAMissingArrayAreSystemMemory) {
   AddDevice(table, video_array, module);
   UseTable(root, table);
   EXPECT_EQ(Kernel("6.24", 8), std::to_string(1ull << 30));
-  EXPECT_EQ(Property("IODeviceTree:/memory", "reg"), "data:0000000040000000" "0000000000000000");
+  EXPECT_EQ(Property("IODeviceTree:/memory", "reg"),
+            "data:0000000040000000"
+            "0000000000000000");
 }
 
 // Module sizes that add up past 2^64 bytes are nonsense: the sum is unreadable and the kernel's
@@ -246,7 +247,8 @@ const SolderedCase kSolderedCases[] = {
        device.type = 0x1E;
        SmbiosWith(root, device);
      }},
-    {"udev LPDDR3", true, [](const FakeRoot& root) { UdevWith(root, "E:MEMORY_DEVICE_0_TYPE=LPDDR3\n"); }},
+    {"udev LPDDR3", true,
+     [](const FakeRoot& root) { UdevWith(root, "E:MEMORY_DEVICE_0_TYPE=LPDDR3\n"); }},
     {"udev row of chips", true,
      [](const FakeRoot& root) { UdevWith(root, "E:MEMORY_DEVICE_0_FORM_FACTOR=Row Of Chips\n"); }},
     {"udev on-board locator", true,
@@ -287,7 +289,9 @@ struct ProductCase {
 
 TEST(HostFirmwareIdentity, ProductNameIsTheTidiedMakerAndProduct) {
   const ProductCase cases[] = {
-      {{{"sys_vendor", "LENOVO"}, {"product_name", "20L5CTO1WW"}, {"product_version", "ThinkPad T480"}},
+      {{{"sys_vendor", "LENOVO"},
+        {"product_name", "20L5CTO1WW"},
+        {"product_version", "ThinkPad T480"}},
        "Lenovo ThinkPad T480"},
       {{{"sys_vendor", "LENOVO"}, {"product_name", "20L5CTO1WW"}, {"product_version", "None"}},
        "Lenovo 20L5CTO1WW"},
@@ -329,8 +333,10 @@ TEST(HostFirmwareIdentity, ProductNameIsTheTidiedMakerAndProduct) {
         {"board_vendor", "ASRock"},
         {"board_name", "B450M Pro4"}},
        "ASRock B450M Pro4"},
-      {{{"sys_vendor", "System manufacturer"}, {"product_name", "System Product Name"},
-        {"board_vendor", "ASUSTeK COMPUTER INC."}, {"board_name", "PRIME X570-P"}},
+      {{{"sys_vendor", "System manufacturer"},
+        {"product_name", "System Product Name"},
+        {"board_vendor", "ASUSTeK COMPUTER INC."},
+        {"board_name", "PRIME X570-P"}},
        "ASUS PRIME X570-P"},
       {{{"product_name", "Default string"}, {"board_name", "Default string"}}, "none"},
       {{{"product_name", "Slab 14"}}, "Slab 14"},
@@ -379,6 +385,7 @@ TEST(HostFirmwareIdentity, FirmwareIsReadOncePerHostMachine) {
 
 // A dump as dmidecode --dump-bin writes it: the entry point at 0, the table at 32.
 std::string Dump(const std::string& anchor, const std::vector<uint8_t>& table) {
+  if (anchor.empty()) return std::string(table.begin(), table.end());
   std::string dump(32, '\0');
   auto put = [&](size_t at, uint64_t value, int width) {
     for (int i = 0; i < width; ++i) dump[at + i] = static_cast<char>(value >> (8 * i));
@@ -432,7 +439,7 @@ std::string UseHostAt(const char* root, const std::string& dump_path, bool* ok) 
 }
 
 TEST(HostFirmwareDump, EachEntryPointFormGivesTheTableAndItsIdentity) {
-  for (const char* anchor : {"_SM3_", "_SM_", "_DMI_"}) {
+  for (const char* anchor : {"_SM3_", "_SM_", "_DMI_", ""}) {  // "": the bare table
     FakeRoot root;  // this computer: another product, no table
     WriteDmi(root, {{"product_name", "Here 1"}, {"sys_vendor", "Halvern"}});
     root.Write("dump.bin", Dump(anchor, IdentityTable()));
@@ -459,6 +466,9 @@ TEST(HostFirmwareDump, UnreadableRootOrDumpFailsNamingItAndKeepsTheMachine) {
   past_end[0x10] = static_cast<char>(0xF0);  // the table's address lies past the file's end
   root.Write("past-end.bin", past_end);
   root.Write("empty-table.bin", Dump("_SM3_", {}));
+  std::vector<uint8_t> unended = IdentityTable();
+  unended.resize(unended.size() - 6);  // a bare table without its end-of-table record
+  root.Write("unended.bin", Dump("", unended));
   root.Write("plain-file", "x");
   const std::string base = root.path().string();
   const struct {
@@ -472,6 +482,7 @@ TEST(HostFirmwareDump, UnreadableRootOrDumpFailsNamingItAndKeepsTheMachine) {
       {base, base + "/not-a-dump.bin", base + "/not-a-dump.bin: not an SMBIOS table dump"},
       {base, base + "/past-end.bin", base + "/past-end.bin: not an SMBIOS table dump"},
       {base, base + "/empty-table.bin", base + "/empty-table.bin: not an SMBIOS table dump"},
+      {base, base + "/unended.bin", base + "/unended.bin: not an SMBIOS table dump"},
       {base, base + "/sys", base + "/sys: cannot read"},  // a directory is not a dump file
   };
   for (const auto& test : cases) {

@@ -82,7 +82,8 @@ inline void AddMemory(SmbiosTable& table, uint8_t use, const std::vector<Module>
   }
 }
 
-inline void WriteDmi(const FakeRoot& root, const std::vector<std::pair<std::string, std::string>>& files) {
+inline void WriteDmi(const FakeRoot& root,
+                     const std::vector<std::pair<std::string, std::string>>& files) {
   for (const auto& [name, text] : files) root.Write("sys/class/dmi/id/" + name, text + "\n");
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "machine/host_linux/smbios.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -10,6 +11,8 @@ namespace qo::machine {
 namespace {
 
 constexpr uint8_t kEndOfTable = 127;
+constexpr uint8_t kInactive = 126;
+constexpr uint8_t kLastDefinedType = 46;
 constexpr uint8_t kProcessor = 4;
 constexpr uint8_t kSystem = 1;
 constexpr uint8_t kBoard = 2;
@@ -95,6 +98,17 @@ const std::optional<std::string>& ReadSmbiosTable(const HostFiles& files) {
   return files.SmbiosTable();
 }
 
+bool IsBareTable(std::string_view table) {
+  std::vector<SmbiosStructure> structures = ParseSmbios(table);
+  // Types 0-46 are defined, 126 marks an inactive structure, 128 and up are the maker's own;
+  // anything else means the bytes are not a table (a file starting with some other header).
+  auto known = [](const SmbiosStructure& structure) {
+    return structure.type <= kLastDefinedType || structure.type >= kInactive;
+  };
+  return !structures.empty() && structures.back().type == kEndOfTable &&
+         std::all_of(structures.begin(), structures.end(), known);
+}
+
 std::optional<std::string> SmbiosTableFromDump(std::string_view dump) {
   auto little_endian = [&](size_t offset, size_t width) -> std::optional<uint64_t> {
     if (offset + width > dump.size()) return std::nullopt;
@@ -115,6 +129,9 @@ std::optional<std::string> SmbiosTableFromDump(std::string_view dump) {
   } else if (dump.substr(0, 5) == "_DMI_") {
     length = little_endian(0x06, 2);
     address = little_endian(0x08, 4);
+  } else if (IsBareTable(dump)) {
+    // No entry point: the bare table, as the kernel shows it in sys/firmware/dmi/tables/DMI.
+    return std::string(dump);
   }
   if (!length || !address || *address >= dump.size()) return std::nullopt;
   // A table shorter than its stated size (a dump cut after the end-of-table record) is kept.
