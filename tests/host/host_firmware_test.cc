@@ -340,6 +340,7 @@ TEST(HostFirmwareIdentity, ProductNameIsTheTidiedMakerAndProduct) {
        "ASUS PRIME X570-P"},
       {{{"product_name", "Default string"}, {"board_name", "Default string"}}, "none"},
       {{{"product_name", "Slab 14"}}, "Slab 14"},
+      {{{"sys_vendor", "System manufacturer"}, {"product_name", "Slab 14"}}, "Slab 14"},
   };
   for (const ProductCase& test : cases) {
     FakeRoot root;

@@ -20,6 +20,7 @@ bool IsPlaceholder(std::string_view text) {
                                                   "Not Applicable",
                                                   "None",
                                                   "System Product Name",
+                                                  "System manufacturer",
                                                   "System Version",
                                                   "System Serial Number",
                                                   "Base Board Serial Number",
