@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "host/host_answers.h"
@@ -379,6 +380,28 @@ TEST(HostFirmwareIdentity, FirmwareIsReadOncePerHostMachine) {
   EXPECT_EQ(Fact("HWModelStr"), "Slab 14");
   root.Use();
   EXPECT_EQ(Fact("HWModelStr"), "Slab 15");
+  QoSetupUseHostMachine(nullptr);
+}
+
+// Threads that make a new host machine's first calls together all see the one reading.
+TEST(HostFirmwareIdentity, FirstCallsFromManyThreadsShareOneReading) {
+  FakeRoot root;
+  WriteDmi(root, {{"sys_vendor", "LENOVO"},
+                  {"product_name", "20L5CTO1WW"},
+                  {"product_version", "ThinkPad T480"}});
+  SmbiosTable table;
+  AddDevice(table, AddSystemArray(table), Device());
+  root.WriteBytes("sys/firmware/dmi/tables/DMI", table.Bytes());
+  root.Use();
+  std::vector<std::string> seen(8);
+  std::vector<std::thread> threads;
+  for (std::string& answer : seen) {
+    threads.emplace_back([&answer] { answer = Fact("product-name") + " / " + Kernel("6.24", 8); });
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (const std::string& answer : seen) {
+    EXPECT_EQ(answer, "Lenovo ThinkPad T480 / " + std::to_string(8ull << 30));
+  }
   QoSetupUseHostMachine(nullptr);
 }
 
