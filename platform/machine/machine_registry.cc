@@ -2,7 +2,7 @@
 // Publishing the machine in use, and the set-up calls that choose it.
 #include "machine/machine_registry.h"
 
-#include <dirent.h>
+#include <fcntl.h>
 
 #include <cerrno>
 #include <cstring>
@@ -76,9 +76,8 @@ std::optional<std::string> ReadSmbiosDump(const char* path, std::string* problem
 
 // A message naming `root` when it is not a directory that can be read.
 std::optional<std::string> UnreadableRoot(const std::string& root) {
-  DIR* directory = ::opendir(root.c_str());
-  if (directory == nullptr) return root + ": cannot read the directory: " + std::strerror(errno);
-  ::closedir(directory);
+  common::FileHandle directory(::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!directory.IsOpen()) return root + ": cannot read the directory: " + std::strerror(errno);
   return std::nullopt;
 }
 
