@@ -2,6 +2,7 @@
 // Publishing the machine in use, and the set-up calls that choose it.
 #include "machine/machine_registry.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,6 +11,7 @@
 
 #include "common/file.h"
 #include "machine/host_linux/host_machine.h"
+#include "machine/host_linux/smbios.h"
 #include "machine/profile/profile.h"
 #include "machine/profile/profile_machine.h"
 #include "object/string_object.h"
@@ -61,6 +63,29 @@ bool GuardedLoad(char* error, size_t error_size, Body body) {
   std::optional<bool> loaded = qo::Guarded<std::optional<bool>>(std::nullopt, body);
   if (!loaded) WriteError("out of memory", error, error_size);
   return loaded.value_or(false);
+}
+
+// The SMBIOS table of a dump file, or a message naming the file and its fault.
+std::optional<std::string> ReadSmbiosDump(const char* path, std::string* problem) {
+  int error_number = 0;
+  std::optional<std::string> dump = common::ReadFile(path, kQoFileSmbiosTable, &error_number);
+  if (!dump) {
+    *problem = std::string(path) + ": cannot read: " + std::strerror(error_number);
+    return std::nullopt;
+  }
+  std::optional<std::string> table = SmbiosTableFromDump(*dump);
+  if (!table || ParseSmbios(*table).empty()) {
+    *problem = std::string(path) + ": not an SMBIOS table dump (as dmidecode --dump-bin writes)";
+    return std::nullopt;
+  }
+  return table;
+}
+
+// A message naming `root` when it is not a directory that can be read.
+std::optional<std::string> UnreadableRoot(const std::string& root) {
+  common::FileHandle directory(::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!directory.IsOpen()) return root + ": cannot read the directory: " + std::strerror(errno);
+  return std::nullopt;
 }
 
 }  // namespace
@@ -131,9 +156,32 @@ QO_EXPORT bool QoSetupUseMachineProfileText(const char* json, size_t length, cha
 
 QO_EXPORT void QoSetupUseHostMachine(const char* root) {
   qo::GuardedVoid([&] {
+    // A host machine made anew reads its firmware facts again.
+    qo::machine::PublishMachine(
+        qo::machine::MakeHostMachine(root == nullptr || *root == '\0' ? "/" : root));
+  });
+}
+
+QO_EXPORT bool QoSetupUseHostMachineAt(const char* root, const char* smbiosDumpPath, char* error,
+                                       size_t errorSize) {
+  return qo::machine::GuardedLoad(error, errorSize, [&] {
     std::string chosen = root == nullptr || *root == '\0' ? "/" : root;
-    // The real system's host is made once and used again, not made anew each time.
-    qo::machine::PublishMachine(chosen == "/" ? nullptr : qo::machine::MakeHostMachine(chosen));
+    if (std::optional<std::string> problem = qo::machine::UnreadableRoot(chosen)) {
+      qo::machine::WriteError(*problem, error, errorSize);
+      return false;
+    }
+    std::optional<std::string> table;
+    if (smbiosDumpPath != nullptr) {
+      std::string problem;
+      table = qo::machine::ReadSmbiosDump(smbiosDumpPath, &problem);
+      if (!table) {
+        qo::machine::WriteError(problem, error, errorSize);
+        return false;
+      }
+    }
+    qo::machine::PublishMachine(qo::machine::MakeHostMachine(chosen, std::move(table)));
+    qo::machine::WriteError("", error, errorSize);
+    return true;
   });
 }
 

@@ -39,13 +39,19 @@ Ref<QoMutableStringRef> CopyStrippedIdentifier(QoStringRef identifier) {
 }
 
 // The default text for a model-name key the string table lacks: the pilot board's own name
-// (told by its exact device-facts model string), else "Tiv".
-QoStringRef DefaultModelName() {
+// (told by its exact device-facts model string); else, for an identifier the machine-types
+// table does not list, the product name the machine's maker states (a real computer's
+// firmware: "Lenovo ThinkPad T480"); else "Tiv".
+StringRef CopyDefaultModelName(bool listed) {
   StringRef answer = DeviceFactCopyAnswer(QVN_STR("HWModelStr"));
   if (answer && QoStringEqual(answer.get(), QVN_STR("K418bZX"))) {
-    return QVN_STR("Halvern Pilot System");
+    return Adopt(QVN_STR("Halvern Pilot System"));
   }
-  return QVN_STR("Tiv");
+  if (!listed) {
+    StringRef product = DeviceFactCopyAnswer(QVN_STR("product-name"));
+    if (product && QoStringGetLength(product.get()) != 0) return product;
+  }
+  return Adopt(QVN_STR("Tiv"));
 }
 
 StringRef CopyUnknownModelName(QoBundleRef bundle) {
@@ -66,7 +72,8 @@ StringRef CopyLocalizedModelName(StringRef identifier) {
   // is taken as if the identifier were not listed, so the strip rule names the key.
   StringRef model_key;
   QoTypeRef listed = QoDictionaryGetValue(machine_types.get(), identifier.get());
-  if (listed != nullptr && QoIsString(listed)) {
+  const bool is_listed = listed != nullptr && QoIsString(listed);
+  if (is_listed) {
     model_key = Retain(static_cast<QoStringRef>(listed));
   } else {
     auto stripped = CopyStrippedIdentifier(identifier.get());
@@ -76,7 +83,8 @@ StringRef CopyLocalizedModelName(StringRef identifier) {
     model_key = Adopt(static_cast<QoStringRef>(stripped.release()));
   }
 
-  StringRef name = CopyLocalizedString(bundle, model_key.get(), DefaultModelName(), kStringsTable);
+  StringRef default_name = CopyDefaultModelName(is_listed);
+  StringRef name = CopyLocalizedString(bundle, model_key.get(), default_name.get(), kStringsTable);
   if (name) return name;
   return CopyUnknownModelName(bundle);
 }

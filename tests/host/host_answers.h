@@ -116,6 +116,7 @@ inline std::string AllAnswers() {
   line("chassis-type", Property("IODeviceTree:/efi/platform", "chassis-type", "IODeviceTree"));
   line("HWModelStr", Fact("HWModelStr"));
   line("marketing-name", Fact("marketing-name"));
+  line("product-name", Fact("product-name"));
   line("uuid", UUIDText());
   return text;
 }

@@ -57,11 +57,14 @@ TEST_P(HostFileCapTest, AFileLongerThanItsCapIsAbsent) {
   root.Write(test.file, test.content);
   root.Use();
   std::string whole = Fact(test);
+  // Firmware facts are read once per host machine: each cap is tried on a machine made anew.
   {
     LoweredCap cap(test.kind, test.cap_that_fits);
+    root.Use();
     EXPECT_EQ(Fact(test), whole);
   }
   LoweredCap cap(test.kind, test.cap_that_fits - 1);
+  root.Use();
   std::string absent = test.kind == kQoFileSysfsValue ? "<null>" : "-1";
   EXPECT_EQ(Fact(test), absent);
   EXPECT_NE(whole, absent);

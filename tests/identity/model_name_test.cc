@@ -67,6 +67,38 @@ TEST_F(OwnModelTables, NamesEachIdentifierByTableOrStripRule) {
   }
 }
 
+// A machine whose maker names its product (a real computer's firmware) is called that where the
+// table does not list its identifier and the string table lacks the stripped key; a listed
+// identifier, a key the string table has, the pilot board and the strip-to-nothing rule answer
+// as without the fact.
+TEST_F(OwnModelTables, TheMakersProductNameStandsInForTivOnUnlistedIdentifiers) {
+  const struct {
+    const char* identifier;
+    const char* hwModel;
+    const char* expected;
+  } cases[] = {
+      {"20L5CTO1WW", nullptr, "Halvern Slab 14"},  // unlisted, stripped key "LCTOWW" missing
+      {"Other7,1", nullptr, "Halvern Slab 14"},
+      {"Other7,1", "K418bZX", "Halvern Pilot System"},  // the pilot board's name comes first
+      {"Nameless2,1", nullptr, "Tiv"},                  // listed, key missing: as specified
+      {"Listed1,1", nullptr, "Listed Machine"},
+      {"Unlisted12,4", nullptr, "Unlisted Machine"},  // the string table has the stripped key
+      {"12,3", nullptr, "12,3"},
+  };
+  for (const auto& c : cases) {
+    json machine = MachineWithModel(c.identifier);
+    machine["device_facts"] = {{"product-name", "Halvern Slab 14"}};
+    if (c.hwModel != nullptr) machine["device_facts"]["HWModelStr"] = c.hwModel;
+    Use(machine);
+    EXPECT_EQ(Take(QVN_CopyComputerModelName(false)), c.expected) << c.identifier;
+    EXPECT_EQ(Take(QVN_CopyComputerModelName(true)), c.identifier);
+  }
+  json empty_name = MachineWithModel("Other7,1");
+  empty_name["device_facts"] = {{"product-name", ""}};
+  Use(empty_name);
+  EXPECT_EQ(Take(QVN_CopyComputerModelName(false)), "Tiv") << "an empty name names nothing";
+}
+
 TEST(ModelName, NonStringTableValueFallsBackToTheStripRule) {
   qvn_test::TempBundle bundle;
   bundle.AddResource("HxMachineTypes.plist",

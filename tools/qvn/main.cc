@@ -19,6 +19,8 @@ constexpr const char* kUsage =
     "global options:\n"
     "  --machine FILE    take every platform fact from the machine profile FILE (- reads\n"
     "                    standard input)\n"
+    "  --sysroot DIR     read the computer below DIR instead of / (a captured /sys, /proc, ...)\n"
+    "  --from-dump FILE  take the SMBIOS table from FILE (dmidecode --dump-bin)\n"
     "  --bundle DIR      register DIR as the library bundle\n"
     "  --no-bundle       register no library bundle\n"
     "  --fallback DIR    use DIR as the library's fallback bundle path\n"
@@ -40,7 +42,9 @@ int Run(int argc, char** argv) {
     return 0;
   }
   qvn_tool::ApplyGlobalOptions(line.global);
-  if (line.command == "info") return qvn_tool::RunInfo(line.words, !line.global.machine);
+  if (line.command == "info")
+    return qvn_tool::RunInfo(
+        line.words, !line.global.machine && !line.global.sysroot && !line.global.from_dump);
   if (line.command == "call") return qvn_tool::RunCall(line.words);
   return qvn_tool::RunDumpProfile(line.words);
 }

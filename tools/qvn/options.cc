@@ -24,12 +24,14 @@ std::string OptionValue(const std::string& word, const std::string& name, int& i
 }
 
 bool TakesValue(const std::string& name) {
-  return name == "--machine" || name == "--bundle" || name == "--fallback" ||
-         name == "--language" || name == "--locale";
+  return name == "--machine" || name == "--sysroot" || name == "--from-dump" ||
+         name == "--bundle" || name == "--fallback" || name == "--language" || name == "--locale";
 }
 
 void SetValue(GlobalOptions& options, const std::string& name, const std::string& value) {
   if (name == "--machine") options.machine = value;
+  if (name == "--sysroot") options.sysroot = value;
+  if (name == "--from-dump") options.from_dump = value;
   if (name == "--bundle") options.bundle = value;
   if (name == "--fallback") options.fallback = value;
   if (name == "--language") options.language = value;
@@ -69,6 +71,9 @@ CommandLine ParseCommandLine(int argc, char** argv) {
     throw UsageError("unknown command " + line.command);
   }
   for (; index < argc; ++index) line.words.emplace_back(argv[index]);
+  if (line.global.machine && (line.global.sysroot || line.global.from_dump)) {
+    throw UsageError("--machine excludes --sysroot and --from-dump");
+  }
   if (line.global.bundle && line.global.no_bundle) {
     throw UsageError("--bundle and --no-bundle exclude each other");
   }
@@ -87,6 +92,14 @@ void ApplyGlobalOptions(const GlobalOptions& options) {
         throw UsageError(error);
       }
     } else if (!QoSetupUseMachineProfileFile(options.machine->c_str(), error, sizeof error)) {
+      throw UsageError(error);
+    }
+  }
+  if (options.sysroot || options.from_dump) {
+    char error[1024] = {0};
+    if (!QoSetupUseHostMachineAt(options.sysroot ? options.sysroot->c_str() : nullptr,
+                                 options.from_dump ? options.from_dump->c_str() : nullptr, error,
+                                 sizeof error)) {
       throw UsageError(error);
     }
   }

@@ -21,6 +21,8 @@ struct UsageError : std::runtime_error {
 
 struct GlobalOptions {
   std::optional<std::string> machine;
+  std::optional<std::string> sysroot;    // the host machine read below this directory
+  std::optional<std::string> from_dump;  // the SMBIOS table of a dmidecode --dump-bin file
   std::optional<std::string> bundle;
   bool no_bundle = false;
   std::optional<std::string> fallback;
@@ -38,7 +40,8 @@ struct CommandLine {
 CommandLine ParseCommandLine(int argc, char** argv);
 
 // Applies the global options to the platform before the first library call. Throws UsageError
-// (with the file, place and problem) when the machine profile cannot be read.
+// (with the file, place and problem) when the machine profile, the sysroot directory or the
+// SMBIOS dump cannot be read.
 void ApplyGlobalOptions(const GlobalOptions& options);
 
 // Integer words: decimal or 0x hexadecimal, within [minimum, maximum].

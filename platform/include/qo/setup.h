@@ -25,6 +25,15 @@ QO_EXPORT bool QoSetupUseMachineProfileStream(int fd, char *error, size_t errorS
 /* The computer the process runs on, reading below `root` ("/" or NULL for the real system;
  * a directory holding a fake sys/, proc/, etc/ for tests). */
 QO_EXPORT void QoSetupUseHostMachine(const char *root);
+/* The same, checked: `root` must be a directory that can be read (NULL or "/": the real
+ * system), and `smbiosDumpPath`, when not NULL, a file as `dmidecode --dump-bin` writes it (or a
+ * bare SMBIOS table), whose table then replaces the machine's own, DMI identity included (the
+ * other facts still come from below root).
+ * On failure returns false with a message naming the directory or file, and the machine in use
+ * is unchanged. A host machine reads its firmware facts (SMBIOS table, DMI identity) once, on
+ * first use; each set-up call makes a new one that reads them again. */
+QO_EXPORT bool QoSetupUseHostMachineAt(const char *root, const char *smbiosDumpPath, char *error,
+                                       size_t errorSize);
 /* The machine in use written as a machine profile (JSON text), owned. */
 QO_EXPORT QoStringRef QoSetupCopyMachineProfile(void);
 

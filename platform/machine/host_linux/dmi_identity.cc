@@ -20,6 +20,7 @@ bool IsPlaceholder(std::string_view text) {
                                                   "Not Applicable",
                                                   "None",
                                                   "System Product Name",
+                                                  "System manufacturer",
                                                   "System Version",
                                                   "System Serial Number",
                                                   "Base Board Serial Number",
@@ -78,12 +79,12 @@ std::optional<UUIDBytes> UsableUUID(std::string_view text) {
 }  // namespace
 
 std::optional<std::string> ReadDmiText(const HostFiles& files, std::string_view file) {
-  return Usable(files.Read("sys/class/dmi/id/" + std::string(file), kQoFileSysfsValue));
+  return Usable(files.FirmwareText("sys/class/dmi/id/" + std::string(file)));
 }
 
 std::optional<std::string> ReadDeviceTreeModel(const HostFiles& files) {
-  if (auto model = Usable(files.Read("proc/device-tree/model", kQoFileSysfsValue))) return model;
-  return Usable(files.Read("sys/firmware/devicetree/base/model", kQoFileSysfsValue));
+  if (auto model = Usable(files.FirmwareText("proc/device-tree/model"))) return model;
+  return Usable(files.FirmwareText("sys/firmware/devicetree/base/model"));
 }
 
 std::optional<std::string> ReadProductName(const HostFiles& files) {
@@ -100,7 +101,8 @@ std::optional<std::string> ReadMarketingName(const HostFiles& files) {
 }
 
 std::optional<std::string> ReadChassisName(const HostFiles& files) {
-  std::optional<uint64_t> code = files.ReadUnsigned("sys/class/dmi/id/chassis_type");
+  std::optional<std::string> text = files.FirmwareText("sys/class/dmi/id/chassis_type");
+  std::optional<uint64_t> code = text ? ParseUnsigned(*text) : std::nullopt;
   if (!code) return std::nullopt;
   const char* name = ChassisName(*code);
   if (name == nullptr) return std::nullopt;
@@ -108,7 +110,7 @@ std::optional<std::string> ReadChassisName(const HostFiles& files) {
 }
 
 std::optional<UUIDBytes> ReadHostUUID(const HostFiles& files) {
-  if (auto text = files.Read("sys/class/dmi/id/product_uuid", kQoFileSysfsValue)) {
+  if (auto text = files.FirmwareText("sys/class/dmi/id/product_uuid")) {
     if (auto uuid = UsableUUID(*text)) return uuid;
   }
   if (auto text = files.Read("etc/machine-id", kQoFileSysfsValue)) return UsableUUID(*text);

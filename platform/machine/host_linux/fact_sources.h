@@ -32,9 +32,10 @@ inline std::string HardwareKey(int second_level) {
       "the processor's external clock, Hz",                                                        \
       "SMBIOS processor record (type 4, external clock) in `/sys/firmware/dmi/tables/DMI`", "yes") \
   ROW(HardwareKey(kQoHardwareMemorySize), "(memory size)", MemorySize, "installed memory, bytes",  \
-      "sum of the SMBIOS memory-device sizes (type 17, system memory only); else the same sizes "  \
-      "from udev's database; else `MemTotal` of `/proc/meminfo` (which is a little less than "     \
-      "what is installed)",                                                                        \
+      "sum of the SMBIOS memory-device sizes (type 17, in a system-memory array or naming none "   \
+      "that exists; extended size field); else the same sizes from udev's database; else "         \
+      "`MemTotal` of `/proc/meminfo` (which is a little less than what is installed). Sizes that " \
+      "add up past 2^64 bytes count as unreadable",                                                \
       "SMBIOS: yes; udev, meminfo: no")                                                            \
   ROW(std::string("hw.cpufamily"), "", NoFamilyCode,                                               \
       "never present: Linux has no such code, so the library counts packages", "", "")             \
@@ -56,34 +57,42 @@ inline std::string HardwareKey(int second_level) {
 
 // Registry properties. Rows of one entry that share a reader are read together.
 // ROW(entry, key, reader, meaning, source, root)
-#define QO_HOST_REGISTRY_FACTS(ROW)                                                              \
-  ROW("IOService:/", "IOPlatformSerialNumber", SerialNumberProperty,                             \
-      "the product serial number, a string", "`/sys/class/dmi/id/product_serial`", "yes")        \
-  ROW("IOService:/", "board-id", BoardIdProperty, "the board name, text and one zero byte",      \
-      "`/sys/class/dmi/id/board_name`", "no")                                                    \
-  ROW("IODeviceTree:/cpus/cpu0", "cpu-type", CPUTypeProperty,                                    \
-      "two bytes, minor then major processor line, for Intel Core Solo/Duo (2), Core 2 (3), "    \
-      "Xeon (5), Core i5 (6), i7 (7), i3 (9), Xeon E5 (10), Core M (11), m3 (12), m5 (13), m7 "  \
-      "(14), Xeon W (15), i9 (16); minor is always 1. Absent for every other processor",         \
-      "the brand string: CPUID leaves 0x80000002-4 (x86), else `model name` of `/proc/cpuinfo`", \
-      "no")                                                                                      \
-  ROW("IODeviceTree:/memory", "dimm-speeds", MemoryProperties,                                   \
-      "one \"N MHz\" text a slot (\"0 MHz\" for an empty one)",                                  \
-      "SMBIOS memory devices (speed, else configured speed, in MT/s); else udev's "              \
-      "`MEMORY_DEVICE_n_SPEED_MTS` in `/run/udev/data/+dmi:id`",                                 \
-      "SMBIOS: yes; udev: no")                                                                   \
-  ROW("IODeviceTree:/memory", "dimm-types", MemoryProperties,                                    \
-      "one type name a slot (\"DDR4\"; empty for an empty slot)",                                \
-      "SMBIOS memory type; else udev's `MEMORY_DEVICE_n_TYPE`", "as above")                      \
-  ROW("IODeviceTree:/memory", "slot-names", MemoryProperties,                                    \
-      "four zero bytes, then one name a slot: locator/bank (\"DIMM1/BANK 0\")",                  \
-      "SMBIOS device and bank locators; else udev's `LOCATOR` and `BANK_LOCATOR`", "as above")   \
-  ROW("IODeviceTree:/memory", "reg", MemoryProperties,                                           \
-      "one 8-byte record a slot: the module size in bytes, big-endian; zero for an empty slot",  \
-      "the same sizes", "as above")                                                              \
-  ROW("IODeviceTree:/efi/platform", "chassis-type", ChassisTypeProperty,                         \
-      "the chassis type as SMBIOS names it (\"Desktop\", \"Notebook\"; \"Rack Mount Chassis\" "  \
-      "is written \"Rack Mount\"), text and one zero byte",                                      \
+#define QO_HOST_REGISTRY_FACTS(ROW)                                                               \
+  ROW("IOService:/", "IOPlatformSerialNumber", SerialNumberProperty,                              \
+      "the product serial number, a string", "`/sys/class/dmi/id/product_serial`", "yes")         \
+  ROW("IOService:/", "platform-feature", PlatformFeatureProperty,                                 \
+      "the feature word, 8 bytes little-endian: 2 (memory cannot be upgraded) where the memory "  \
+      "is soldered; absent otherwise",                                                            \
+      "SMBIOS or udev memory devices of an LPDDR type, of form factor \"Row Of Chips\" or with "  \
+      "an on-board/built-in locator; a device-tree board (`/proc/device-tree/model`) without "    \
+      "DMI",                                                                                      \
+      "SMBIOS: yes; udev, device tree: no")                                                       \
+  ROW("IOService:/", "board-id", BoardIdProperty, "the board name, text and one zero byte",       \
+      "`/sys/class/dmi/id/board_name`", "no")                                                     \
+  ROW("IODeviceTree:/cpus/cpu0", "cpu-type", CPUTypeProperty,                                     \
+      "two bytes, minor then major processor line, for Intel Core Solo/Duo (2), Core 2 (3), "     \
+      "Xeon (5), Core i5 (6), i7 (7), i3 (9), Xeon E5 (10), Core M (11), m3 (12), m5 (13), m7 "   \
+      "(14), Xeon W (15), i9 (16); minor is always 1. Absent for every other processor",          \
+      "the brand string: CPUID leaves 0x80000002-4 (x86), else `model name` of `/proc/cpuinfo`",  \
+      "no")                                                                                       \
+  ROW("IODeviceTree:/memory", "dimm-speeds", MemoryProperties,                                    \
+      "one \"N MHz\" text a slot (\"0 MHz\" for an empty one)",                                   \
+      "SMBIOS memory devices (configured speed, else rated speed, each with its extended field, " \
+      "in MT/s); else udev's `MEMORY_DEVICE_n_CONFIGURED_SPEED_MTS`, else `_SPEED_MTS`, in "      \
+      "`/run/udev/data/+dmi:id`",                                                                 \
+      "SMBIOS: yes; udev: no")                                                                    \
+  ROW("IODeviceTree:/memory", "dimm-types", MemoryProperties,                                     \
+      "one type name a slot (\"DDR4\"; empty for an empty slot)",                                 \
+      "SMBIOS memory type; else udev's `MEMORY_DEVICE_n_TYPE`", "as above")                       \
+  ROW("IODeviceTree:/memory", "slot-names", MemoryProperties,                                     \
+      "four zero bytes, then one name a slot: locator/bank (\"DIMM1/BANK 0\")",                   \
+      "SMBIOS device and bank locators; else udev's `LOCATOR` and `BANK_LOCATOR`", "as above")    \
+  ROW("IODeviceTree:/memory", "reg", MemoryProperties,                                            \
+      "one 8-byte record a slot: the module size in bytes, big-endian; zero for an empty slot",   \
+      "the same sizes", "as above")                                                               \
+  ROW("IODeviceTree:/efi/platform", "chassis-type", ChassisTypeProperty,                          \
+      "the chassis type as SMBIOS names it (\"Desktop\", \"Notebook\"; \"Rack Mount Chassis\" "   \
+      "is written \"Rack Mount\"), text and one zero byte",                                       \
       "`/sys/class/dmi/id/chassis_type`", "no")
 
 // Device facts, then the host UUID.
@@ -93,7 +102,12 @@ inline std::string HardwareKey(int second_level) {
       "DMI `product_name`, else the device-tree model", "no")             \
   ROW("marketing-name", ReadMarketingName,                                \
       "product name and version (\"20KHCTO1WW ThinkPad X1 Carbon 6th\")", \
-      "DMI `product_name` and `product_version`", "no")
+      "DMI `product_name` and `product_version`", "no")                   \
+  ROW("product-name", ReadMakersProductName,                              \
+      "the maker's product name, tidied (\"Lenovo ThinkPad T480\")",      \
+      "DMI `sys_vendor` and `product_name` (Lenovo: `product_version`); " \
+      "else `board_vendor` and `board_name`; else the device-tree model", \
+      "no")
 // ROW(label, reader, meaning, source, root)
 #define QO_HOST_UUID_FACT(ROW)                                                                    \
   ROW("host UUID", ReadHostUUID, "the hardware UUID",                                             \

@@ -5,10 +5,24 @@
 
 #include "common/file.h"
 #include "common/text.h"
+#include "machine/host_linux/smbios.h"
 
 namespace qo::machine {
 
-HostFiles::HostFiles(std::string root) : root_(std::move(root)) {
+namespace {
+
+// The identity files firmware fills in, read together once.
+constexpr std::string_view kFirmwareTexts[] = {
+    "sys/class/dmi/id/product_name",   "sys/class/dmi/id/product_version",
+    "sys/class/dmi/id/product_serial", "sys/class/dmi/id/product_uuid",
+    "sys/class/dmi/id/sys_vendor",     "sys/class/dmi/id/board_vendor",
+    "sys/class/dmi/id/board_name",     "sys/class/dmi/id/chassis_type",
+    "proc/device-tree/model",          "sys/firmware/devicetree/base/model"};
+
+}  // namespace
+
+HostFiles::HostFiles(std::string root, std::optional<std::string> smbios_table)
+    : root_(std::move(root)), given_table_(std::move(smbios_table)) {
   if (root_.empty()) root_ = "/";
   if (root_.back() != '/') root_ += '/';
   real_system_ = root_ == "/";
@@ -35,6 +49,43 @@ std::optional<uint64_t> HostFiles::ReadUnsigned(std::string_view relative) const
 
 std::vector<std::string> HostFiles::List(std::string_view relative) const {
   return common::ListDirectory(PathOf(relative));
+}
+
+void HostFiles::ReadFirmware() const {
+  // A read that throws leaves the flag unset, so the next call reads again.
+  std::call_once(firmware_read_, [this] {
+    std::optional<std::string> table =
+        given_table_ ? given_table_ : Read("sys/firmware/dmi/tables/DMI", kQoFileSmbiosTable);
+    // A table given from elsewhere brings its own identity: the kernel's DMI files describe
+    // this computer, not the one the table was taken from.
+    std::optional<std::map<std::string, std::string, std::less<>>> given_identity;
+    if (given_table_) given_identity = DmiTextsOfTable(*given_table_);
+    constexpr std::string_view kDmiFolder = "sys/class/dmi/id/";
+    std::map<std::string, std::optional<std::string>, std::less<>> texts;
+    for (std::string_view file : kFirmwareTexts) {
+      std::optional<std::string> text;
+      if (given_identity && file.substr(0, kDmiFolder.size()) == kDmiFolder) {
+        auto found = given_identity->find(file.substr(kDmiFolder.size()));
+        if (found != given_identity->end()) text = found->second;
+      } else {
+        text = Read(file, kQoFileSysfsValue);
+      }
+      texts.emplace(std::string(file), std::move(text));
+    }
+    smbios_table_ = std::move(table);
+    firmware_texts_ = std::move(texts);
+  });
+}
+
+const std::optional<std::string>& HostFiles::SmbiosTable() const {
+  ReadFirmware();
+  return smbios_table_;
+}
+
+std::optional<std::string> HostFiles::FirmwareText(std::string_view relative) const {
+  ReadFirmware();
+  auto found = firmware_texts_.find(relative);
+  return found == firmware_texts_.end() ? std::nullopt : found->second;
 }
 
 std::optional<uint64_t> ParseUnsigned(std::string_view text) {

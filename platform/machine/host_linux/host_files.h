@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: MIT
 // Reading the files of a Linux system below a root directory ("/" for the real system, a
-// fixture tree in tests). Every read reads afresh; nothing is cached or printed.
+// fixture tree in tests). Every read reads afresh, except the firmware's own facts (the SMBIOS
+// table and the DMI identity), which cannot change while the system runs: those are read once,
+// on first use. Nothing is printed.
 #ifndef QO_MACHINE_HOST_LINUX_HOST_FILES_H
 #define QO_MACHINE_HOST_LINUX_HOST_FILES_H
 
 #include <cstdint>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,7 +20,11 @@ namespace qo::machine {
 
 class HostFiles {
  public:
-  explicit HostFiles(std::string root);
+  // `smbios_table`, when given, is the SMBIOS table to use instead of the one below the root
+  // (a table taken from a dump file).
+  explicit HostFiles(std::string root, std::optional<std::string> smbios_table = std::nullopt);
+  HostFiles(const HostFiles&) = delete;
+  HostFiles& operator=(const HostFiles&) = delete;
 
   // Whether this is the real system's root ("/").
   bool IsRealSystem() const { return real_system_; }
@@ -34,9 +42,22 @@ class HostFiles {
   // Names in a directory (without "." and ".."), sorted; empty when unreadable.
   std::vector<std::string> List(std::string_view relative) const;
 
+  // The SMBIOS table (sys/firmware/dmi/tables/DMI, root only, or the one given), read once.
+  const std::optional<std::string>& SmbiosTable() const;
+  // A firmware identity file (sys/class/dmi/id/product_name, proc/device-tree/model), read
+  // once with the others of its set; nullopt when unreadable or not one of the set.
+  std::optional<std::string> FirmwareText(std::string_view relative) const;
+
  private:
+  void ReadFirmware() const;
+
   std::string root_;  // with a trailing slash
   bool real_system_;
+  std::optional<std::string> given_table_;
+  // Filled once by ReadFirmware; never changed afterwards.
+  mutable std::once_flag firmware_read_;
+  mutable std::optional<std::string> smbios_table_;
+  mutable std::map<std::string, std::optional<std::string>, std::less<>> firmware_texts_;
 };
 
 // A decimal unsigned number making up all of `text` (after trimming).

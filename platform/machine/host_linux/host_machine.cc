@@ -32,6 +32,8 @@ const std::unordered_map<std::string_view, std::vector<std::string>>& Tree() {
   return *tree;
 }
 
+constexpr uint8_t kMemoryNotUpgradable = 2;
+
 Bytes TextWithZero(const std::string& text) {
   Bytes bytes(text.begin(), text.end());
   bytes.push_back(0);
@@ -52,7 +54,7 @@ KernelValue ModelIdentifier(const HostFiles& files) {
 }
 
 KernelValue BusFrequency(const HostFiles& files) {
-  std::optional<std::string> table = ReadSmbiosTable(files);
+  const std::optional<std::string>& table = ReadSmbiosTable(files);
   if (!table) return ErrorNumber{ENOENT};
   std::optional<uint32_t> mhz = SmbiosExternalClockMHz(ParseSmbios(*table));
   if (!mhz) return ErrorNumber{ENOENT};
@@ -106,6 +108,16 @@ Properties SerialNumberProperty(const HostFiles& files) {
   Properties properties;
   if (auto serial = ReadDmiText(files, "product_serial")) {
     properties.emplace_back("IOPlatformSerialNumber", *serial);
+  }
+  return properties;
+}
+
+// Bit value 2 of the feature word: the memory cannot be upgraded. Without evidence of soldered
+// memory the word is absent, which reads as every bit clear.
+Properties PlatformFeatureProperty(const HostFiles& files) {
+  Properties properties;
+  if (ReadSolderedMemory(files)) {
+    properties.emplace_back("platform-feature", Bytes{kMemoryNotUpgradable, 0, 0, 0, 0, 0, 0, 0});
   }
   return properties;
 }
@@ -168,7 +180,8 @@ Properties EntryProperties(const HostFiles& files, const std::string& path, std:
 
 }  // namespace
 
-HostMachine::HostMachine(std::string root) : files_(std::move(root)) {}
+HostMachine::HostMachine(std::string root, std::optional<std::string> smbios_table)
+    : files_(std::move(root), std::move(smbios_table)) {}
 
 bool HostMachine::EntryExists(const std::string& path) const { return Tree().count(path) != 0; }
 
@@ -222,8 +235,9 @@ HostUUID HostMachine::HostUUIDValue() const {
 
 std::string HostMachine::DescribeAsProfile() const { return WriteProfile(CaptureProfile(*this)); }
 
-std::unique_ptr<Machine> MakeHostMachine(const std::string& root) {
-  return std::make_unique<HostMachine>(root);
+std::unique_ptr<Machine> MakeHostMachine(const std::string& root,
+                                         std::optional<std::string> smbios_table) {
+  return std::make_unique<HostMachine>(root, std::move(smbios_table));
 }
 
 }  // namespace qo::machine

@@ -13,7 +13,8 @@ namespace qo::machine {
 
 class HostMachine final : public Machine {
  public:
-  explicit HostMachine(std::string root);
+  // `smbios_table`, when given, replaces the table below the root (one taken from a dump).
+  explicit HostMachine(std::string root, std::optional<std::string> smbios_table = std::nullopt);
 
   bool EntryExists(const std::string& path) const override;
   std::optional<PropertyValue> Property(const std::string& path,
@@ -32,7 +33,8 @@ class HostMachine final : public Machine {
   HostFiles files_;
 };
 
-std::unique_ptr<Machine> MakeHostMachine(const std::string& root);
+std::unique_ptr<Machine> MakeHostMachine(const std::string& root,
+                                         std::optional<std::string> smbios_table = std::nullopt);
 
 }  // namespace qo::machine
 

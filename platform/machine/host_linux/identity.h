@@ -22,6 +22,15 @@ std::optional<std::string> ReadDeviceTreeModel(const HostFiles& files);
 std::optional<std::string> ReadProductName(const HostFiles& files);
 // The product name and version ("ThinkCentre M920q 10RS"), for the marketing name.
 std::optional<std::string> ReadMarketingName(const HostFiles& files);
+// A maker's name as users know it ("Lenovo" for "LENOVO", "ASUS" for "ASUSTeK COMPUTER INC.");
+// an unknown maker's text unchanged.
+std::string TidyMakerName(std::string_view firmware_text);
+// The product as its maker names it: the tidied maker and the product name ("Dell Latitude
+// E4310"), or the product version for makers that keep a type number in the product name
+// ("Lenovo ThinkPad T480"); where the product name is a placeholder, the board's maker and
+// name; else the device-tree model; nullopt when none is stated.
+std::optional<std::string> ReadMakersProductName(const HostFiles& files);
+
 // The SMBIOS name of the DMI chassis type ("Rack Mount" for a rack-mount chassis).
 std::optional<std::string> ReadChassisName(const HostFiles& files);
 // DMI product UUID (root only), else etc/machine-id.

@@ -3,11 +3,12 @@
 // "IODeviceTree:/memory" properties made from them.
 #include "machine/host_linux/memory_devices.h"
 
+#include <algorithm>
 #include <map>
-#include <set>
 #include <string_view>
 
 #include "common/text.h"
+#include "machine/host_linux/identity.h"
 #include "machine/host_linux/smbios.h"
 
 namespace qo::machine {
@@ -16,6 +17,7 @@ namespace {
 constexpr uint8_t kMemoryArray = 16;
 constexpr uint8_t kMemoryDevice = 17;
 constexpr uint8_t kSystemMemoryUse = 0x03;
+constexpr uint8_t kRowOfChips = 0x0B;  // memory device form factor
 
 // Size of a type-17 record: 0 no module, 0xFFFF unknown, 0x7FFF see the extended size;
 // bit 15 set means kilobytes, else megabytes.
@@ -37,26 +39,57 @@ void ReadSize(const SmbiosStructure& record, MemoryDevice& device) {
   }
 }
 
-uint32_t ReadSpeed(const SmbiosStructure& record) {
-  std::optional<uint16_t> speed = record.Word(0x15);
-  if (speed && *speed == 0xFFFF) {
-    std::optional<uint32_t> extended = record.DWord(0x54);
-    return extended ? *extended & 0x7FFFFFFFu : 0;
-  }
-  if (speed && *speed != 0) return *speed;
-  std::optional<uint16_t> configured = record.Word(0x20);  // the speed it runs at
-  return configured && *configured != 0xFFFF ? *configured : 0;
+// A speed word in MT/s: 0 unknown, 0xFFFF "see the extended field" (bits 30:0 of a dword,
+// present from SMBIOS 3.3 on, when the record is that long).
+uint32_t SpeedField(const SmbiosStructure& record, size_t word_at, size_t extended_at) {
+  std::optional<uint16_t> speed = record.Word(word_at);
+  if (!speed) return 0;
+  if (*speed != 0xFFFF) return *speed;
+  std::optional<uint32_t> extended = record.DWord(extended_at);
+  return extended ? *extended & 0x7FFFFFFFu : 0;
 }
 
-// Handles of the memory arrays that hold system memory (not video or flash memory).
-std::set<uint16_t> SystemMemoryArrays(const std::vector<SmbiosStructure>& structures) {
-  std::set<uint16_t> arrays;
+// The speed the module runs at (configured speed, SMBIOS 2.7), else its rated speed.
+uint32_t ReadSpeed(const SmbiosStructure& record) {
+  if (uint32_t configured = SpeedField(record, 0x20, 0x58)) return configured;
+  return SpeedField(record, 0x15, 0x54);
+}
+
+bool ContainsNoCase(std::string_view text, std::string_view part) {
+  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  auto found = std::search(text.begin(), text.end(), part.begin(), part.end(),
+                           [&](char a, char b) { return lower(a) == lower(b); });
+  return found != text.end();
+}
+
+bool SolderedLocator(std::string_view locator) {
+  for (std::string_view sign : {"on-board", "onboard", "built-in"}) {
+    if (ContainsNoCase(locator, sign)) return true;
+  }
+  return false;
+}
+
+bool SolderedType(std::string_view type) { return type.substr(0, 5) == "LPDDR"; }
+
+// The memory arrays (type 16) by handle, each with whether it holds system memory (not video
+// or flash memory).
+std::map<uint16_t, bool> MemoryArrays(const std::vector<SmbiosStructure>& structures) {
+  std::map<uint16_t, bool> arrays;
   for (const SmbiosStructure& structure : structures) {
     if (structure.type != kMemoryArray) continue;
     std::optional<uint8_t> use = structure.Byte(0x05);
-    if (use && *use == kSystemMemoryUse) arrays.insert(structure.handle);
+    arrays[structure.handle] = use && *use == kSystemMemoryUse;
   }
   return arrays;
+}
+
+// A device belongs to system memory when its array holds system memory, or when it names no
+// array that exists (some virtual machines point every device at a missing handle).
+bool InSystemMemory(const SmbiosStructure& record, const std::map<uint16_t, bool>& arrays) {
+  std::optional<uint16_t> array = record.Word(0x04);
+  if (!array) return true;
+  auto found = arrays.find(*array);
+  return found == arrays.end() || found->second;
 }
 
 // udev lines "E:MEMORY_DEVICE_0_SIZE=8589934592" as key/value pairs.
@@ -82,15 +115,13 @@ void AppendText(Bytes& bytes, const std::string& text) {
 }  // namespace
 
 std::optional<std::vector<MemoryDevice>> ReadSmbiosMemoryDevices(const HostFiles& files) {
-  std::optional<std::string> table = ReadSmbiosTable(files);
+  const std::optional<std::string>& table = ReadSmbiosTable(files);
   if (!table) return std::nullopt;
   std::vector<SmbiosStructure> structures = ParseSmbios(*table);
-  std::set<uint16_t> system_arrays = SystemMemoryArrays(structures);
+  std::map<uint16_t, bool> arrays = MemoryArrays(structures);
   std::vector<MemoryDevice> devices;
   for (const SmbiosStructure& record : structures) {
-    if (record.type != kMemoryDevice) continue;
-    std::optional<uint16_t> array = record.Word(0x04);
-    if (!system_arrays.empty() && (!array || system_arrays.count(*array) == 0)) continue;
+    if (record.type != kMemoryDevice || !InSystemMemory(record, arrays)) continue;
     MemoryDevice device;
     ReadSize(record, device);
     if (device.populated) {
@@ -100,6 +131,9 @@ std::optional<std::vector<MemoryDevice>> ReadSmbiosMemoryDevices(const HostFiles
     }
     device.locator = record.String(0x10);
     device.bank = record.String(0x11);
+    std::optional<uint8_t> form_factor = record.Byte(0x0E);
+    device.soldered = (form_factor && *form_factor == kRowOfChips) || SolderedType(device.type) ||
+                      SolderedLocator(device.locator) || SolderedLocator(device.bank);
     devices.push_back(std::move(device));
   }
   return devices;
@@ -123,14 +157,17 @@ std::optional<std::vector<MemoryDevice>> ReadUdevMemoryDevices(const HostFiles& 
     device.populated = value(index, "PRESENT") != "0" && size.value_or(1) != 0;
     if (device.populated) {
       device.size_bytes = size;
-      std::optional<uint64_t> speed = ParseUnsigned(value(index, "SPEED_MTS"));
-      if (!speed || *speed == 0) speed = ParseUnsigned(value(index, "CONFIGURED_SPEED_MTS"));
+      std::optional<uint64_t> speed = ParseUnsigned(value(index, "CONFIGURED_SPEED_MTS"));
+      if (!speed || *speed == 0) speed = ParseUnsigned(value(index, "SPEED_MTS"));
       device.speed_mts = speed && *speed <= UINT32_MAX ? static_cast<uint32_t>(*speed) : 0;
       device.type = value(index, "TYPE");
       if (device.type == "Unknown" || device.type == "Other") device.type.clear();
     }
     device.locator = value(index, "LOCATOR");
     device.bank = value(index, "BANK_LOCATOR");
+    device.soldered = ContainsNoCase(value(index, "FORM_FACTOR"), "Row Of Chips") ||
+                      SolderedType(device.type) || SolderedLocator(device.locator) ||
+                      SolderedLocator(device.bank);
     devices.push_back(std::move(device));
   }
   if (devices.empty()) return std::nullopt;
@@ -148,12 +185,26 @@ std::optional<uint64_t> InstalledMemoryBytes(const std::vector<MemoryDevice>& de
   bool any = false;
   for (const MemoryDevice& device : devices) {
     if (!device.populated) continue;
-    if (!device.size_bytes) return std::nullopt;
+    if (!device.size_bytes || *device.size_bytes > UINT64_MAX - total) return std::nullopt;
     total += *device.size_bytes;
     any = true;
   }
   if (!any || total == 0) return std::nullopt;
   return total;
+}
+
+bool AnySoldered(const std::vector<MemoryDevice>& devices) {
+  return std::any_of(devices.begin(), devices.end(), [](const MemoryDevice& device) {
+    return device.populated && device.soldered;
+  });
+}
+
+bool ReadSolderedMemory(const HostFiles& files) {
+  std::optional<std::vector<MemoryDevice>> devices = ReadMemoryDevices(files);
+  if (devices && AnySoldered(*devices)) return true;
+  bool has_dmi = files.FirmwareText("sys/class/dmi/id/product_name") ||
+                 files.FirmwareText("sys/class/dmi/id/sys_vendor");
+  return !has_dmi && ReadDeviceTreeModel(files);
 }
 
 Properties MemoryProperties(const std::vector<MemoryDevice>& devices) {

@@ -17,10 +17,11 @@ namespace qo::machine {
 struct MemoryDevice {
   bool populated = false;
   std::optional<uint64_t> size_bytes;  // when populated and the size is known
-  uint32_t speed_mts = 0;              // 0: unknown
+  uint32_t speed_mts = 0;              // the configured speed, else the rated one; 0: unknown
   std::string type;                    // "DDR4"; empty when unknown
   std::string locator;                 // "ChannelA-DIMM0"
   std::string bank;                    // "BANK 0"
+  bool soldered = false;               // the firmware shows it cannot be taken out
 };
 
 // The memory devices of the SMBIOS table (needs root); nullopt when the table is unreadable.
@@ -31,9 +32,18 @@ std::optional<std::vector<MemoryDevice>> ReadUdevMemoryDevices(const HostFiles& 
 // SMBIOS, else udev.
 std::optional<std::vector<MemoryDevice>> ReadMemoryDevices(const HostFiles& files);
 
-// Total size of the populated devices; nullopt when any populated size is unknown or none is
-// populated.
+// Total size of the populated devices; nullopt when any populated size is unknown, none is
+// populated, or the sizes add up past 2^64 bytes (firmware nonsense: the sum counts as
+// unreadable, so the kernel's own figure is used instead of a wrapped one).
 std::optional<uint64_t> InstalledMemoryBytes(const std::vector<MemoryDevice>& devices);
+
+// Whether a populated device shows soldered memory: an LPDDR type, the "Row Of Chips" form
+// factor, or an on-board / built-in locator.
+bool AnySoldered(const std::vector<MemoryDevice>& devices);
+
+// Whether the machine shows memory that cannot be taken out: a soldered memory device, or a
+// board described by a device tree without DMI (a system on a chip).
+bool ReadSolderedMemory(const HostFiles& files);
 
 // "dimm-speeds", "dimm-types", "slot-names" and "reg", one entry a device, in that order;
 // speeds and types are left out when no populated device has one.

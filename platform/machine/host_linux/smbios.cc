@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "machine/host_linux/smbios.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "common/text.h"
@@ -9,8 +11,29 @@ namespace qo::machine {
 namespace {
 
 constexpr uint8_t kEndOfTable = 127;
+constexpr uint8_t kInactive = 126;
+constexpr uint8_t kLastDefinedType = 46;
 constexpr uint8_t kProcessor = 4;
+constexpr uint8_t kSystem = 1;
+constexpr uint8_t kBoard = 2;
+constexpr uint8_t kChassis = 3;
 constexpr size_t kHeaderLength = 4;
+
+// The system record's UUID (offset 8, 16 bytes) as the kernel writes it: the first three
+// fields stored little-endian, as SMBIOS has them since version 2.6.
+std::optional<std::string> UUIDText(const SmbiosStructure& system) {
+  if (system.formatted.size() < 0x08 + 16) return std::nullopt;
+  static constexpr int kOrder[16] = {3, 2, 1, 0, 5, 4, 7, 6, 8, 9, 10, 11, 12, 13, 14, 15};
+  std::string text;
+  char pair[3];
+  for (int i = 0; i < 16; ++i) {
+    if (i == 4 || i == 6 || i == 8 || i == 10) text += '-';
+    std::snprintf(pair, sizeof pair, "%02x",
+                  static_cast<uint8_t>(system.formatted[0x08 + kOrder[i]]));
+    text += pair;
+  }
+  return text;
+}
 
 }  // namespace
 
@@ -71,8 +94,77 @@ std::vector<SmbiosStructure> ParseSmbios(std::string_view table) {
   return structures;
 }
 
-std::optional<std::string> ReadSmbiosTable(const HostFiles& files) {
-  return files.Read("sys/firmware/dmi/tables/DMI", kQoFileSmbiosTable);
+const std::optional<std::string>& ReadSmbiosTable(const HostFiles& files) {
+  return files.SmbiosTable();
+}
+
+bool IsBareTable(std::string_view table) {
+  std::vector<SmbiosStructure> structures = ParseSmbios(table);
+  // Types 0-46 are defined, 126 marks an inactive structure, 128 and up are the maker's own;
+  // anything else means the bytes are not a table (a file starting with some other header).
+  auto known = [](const SmbiosStructure& structure) {
+    return structure.type <= kLastDefinedType || structure.type >= kInactive;
+  };
+  return !structures.empty() && structures.back().type == kEndOfTable &&
+         std::all_of(structures.begin(), structures.end(), known);
+}
+
+std::optional<std::string> SmbiosTableFromDump(std::string_view dump) {
+  auto little_endian = [&](size_t offset, size_t width) -> std::optional<uint64_t> {
+    if (offset + width > dump.size()) return std::nullopt;
+    uint64_t value = 0;
+    for (size_t i = 0; i < width; ++i) {
+      value |= uint64_t{static_cast<uint8_t>(dump[offset + i])} << (8 * i);
+    }
+    return value;
+  };
+  // Where each entry point keeps the table's length (for SMBIOS 3, its maximum size) and address.
+  std::optional<uint64_t> length, address;
+  if (dump.substr(0, 5) == "_SM3_") {
+    length = little_endian(0x0C, 4);
+    address = little_endian(0x10, 8);
+  } else if (dump.substr(0, 4) == "_SM_" && dump.substr(0x10, 5) == "_DMI_") {
+    length = little_endian(0x16, 2);
+    address = little_endian(0x18, 4);
+  } else if (dump.substr(0, 5) == "_DMI_") {
+    length = little_endian(0x06, 2);
+    address = little_endian(0x08, 4);
+  } else if (IsBareTable(dump)) {
+    // No entry point: the bare table, as the kernel shows it in sys/firmware/dmi/tables/DMI.
+    return std::string(dump);
+  }
+  if (!length || !address || *address >= dump.size()) return std::nullopt;
+  // A table shorter than its stated size (a dump cut after the end-of-table record) is kept.
+  return std::string(dump.substr(*address, *length));
+}
+
+std::map<std::string, std::string, std::less<>> DmiTextsOfTable(std::string_view table) {
+  struct Field {
+    uint8_t type;
+    size_t offset;
+    const char* file;
+  };
+  static constexpr Field kStrings[] = {
+      {kSystem, 0x04, "sys_vendor"},      {kSystem, 0x05, "product_name"},
+      {kSystem, 0x06, "product_version"}, {kSystem, 0x07, "product_serial"},
+      {kBoard, 0x04, "board_vendor"},     {kBoard, 0x05, "board_name"}};
+  std::map<std::string, std::string, std::less<>> texts;
+  for (const SmbiosStructure& structure : ParseSmbios(table)) {
+    for (const Field& field : kStrings) {
+      if (structure.type != field.type || texts.count(field.file) != 0) continue;
+      std::string text = structure.String(field.offset);
+      if (!text.empty()) texts.emplace(field.file, std::move(text));
+    }
+    if (structure.type == kSystem && texts.count("product_uuid") == 0) {
+      if (std::optional<std::string> uuid = UUIDText(structure))
+        texts.emplace("product_uuid", *uuid);
+    }
+    std::optional<uint8_t> chassis = structure.Byte(0x05);
+    if (structure.type == kChassis && chassis && texts.count("chassis_type") == 0) {
+      texts.emplace("chassis_type", std::to_string(*chassis & 0x7F));
+    }
+  }
+  return texts;
 }
 
 std::optional<uint32_t> SmbiosExternalClockMHz(const std::vector<SmbiosStructure>& structures) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,7 +34,23 @@ struct SmbiosStructure {
 std::vector<SmbiosStructure> ParseSmbios(std::string_view table);
 
 // The table's bytes, or nullopt when it cannot be read.
-std::optional<std::string> ReadSmbiosTable(const HostFiles& files);
+const std::optional<std::string>& ReadSmbiosTable(const HostFiles& files);
+
+// Whether the bytes parse as structures of known types up to and including the end-of-table
+// record: a table as the kernel shows it, without an entry point.
+bool IsBareTable(std::string_view table);
+
+// The structure table of a dump file as `dmidecode --dump-bin` writes it: an SMBIOS entry
+// point at offset 0 (SMBIOS 3 "_SM3_", SMBIOS 2.1 "_SM_", or legacy "_DMI_") whose table
+// address names the table's place in the file (32); or a bare table as the kernel exposes it,
+// when it holds its end-of-table record; nullopt for anything else (unknown start, table
+// outside the file).
+std::optional<std::string> SmbiosTableFromDump(std::string_view dump);
+
+// The identity texts the kernel makes from the table's system, board and chassis records, by
+// the name of their file below sys/class/dmi/id ("product_name"), for a table that comes
+// from elsewhere than this kernel (a dump). A field the table leaves empty is missing.
+std::map<std::string, std::string, std::less<>> DmiTextsOfTable(std::string_view table);
 
 // The processor's external clock (type 4) in MHz; nullopt when unknown.
 std::optional<uint32_t> SmbiosExternalClockMHz(const std::vector<SmbiosStructure>& structures);
