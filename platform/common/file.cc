@@ -43,11 +43,12 @@ std::optional<size_t> IndexOf(QoFileKind kind) {
   return std::nullopt;
 }
 
-// Up to `limit` bytes from the file's current position.
-std::optional<std::string> ReadUpTo(const FileHandle& file, size_t limit, int* error) {
+// Up to `limit` bytes from the file's current position, or fewer once `enough` is satisfied.
+std::optional<std::string> ReadUpTo(const FileHandle& file, size_t limit, int* error,
+                                    const std::function<bool(std::string_view)>& enough = nullptr) {
   std::string text;
   char chunk[16384];
-  while (text.size() < limit) {
+  while (text.size() < limit && !(enough && !text.empty() && enough(text))) {
     ssize_t got = ::read(file.fd(), chunk, std::min(sizeof chunk, limit - text.size()));
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
@@ -113,10 +114,11 @@ std::optional<std::string> ReadFile(const std::string& path, QoFileKind kind, in
   return ReadToEnd(file, FileCap(kind), error);
 }
 
-std::optional<std::string> ReadFilePrefix(const std::string& path, QoFileKind kind) {
+std::optional<std::string> ReadFilePrefix(const std::string& path, QoFileKind kind,
+                                          const std::function<bool(std::string_view)>& enough) {
   FileHandle file = OpenRegularFile(path);
   if (!file.IsOpen()) return std::nullopt;
-  return ReadUpTo(file, FileCap(kind), nullptr);
+  return ReadUpTo(file, FileCap(kind), nullptr, enough);
 }
 
 std::vector<std::string> ListDirectory(const std::string& path) {

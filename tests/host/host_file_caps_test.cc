@@ -59,9 +59,11 @@ TEST_P(HostFileCapTest, AFileLongerThanItsCapIsAbsent) {
   std::string whole = Fact(test);
   {
     LoweredCap cap(test.kind, test.cap_that_fits);
+    root.Use();  // processor facts are read once per host machine: read them again
     EXPECT_EQ(Fact(test), whole);
   }
   LoweredCap cap(test.kind, test.cap_that_fits - 1);
+  root.Use();
   std::string absent = test.kind == kQoFileSysfsValue ? "<null>" : "-1";
   EXPECT_EQ(Fact(test), absent);
   EXPECT_NE(whole, absent);
