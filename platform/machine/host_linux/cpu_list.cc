@@ -41,8 +41,9 @@ std::optional<CPUSet> CPUSet::Parse(std::string_view text) {
 }
 
 bool CPUSet::Contains(uint32_t cpu) const {
-  auto after = std::upper_bound(ranges_.begin(), ranges_.end(), cpu,
-                                [](uint32_t value, const Range& range) { return value < range.first; });
+  auto after =
+      std::upper_bound(ranges_.begin(), ranges_.end(), cpu,
+                       [](uint32_t value, const Range& range) { return value < range.first; });
   return after != ranges_.begin() && std::prev(after)->last >= cpu;
 }
 

@@ -42,8 +42,8 @@ std::vector<ArmCoreType> ArmCoreTypes(const HostFiles& files, const CPUInfo& inf
     auto type = std::find_if(types.begin(), types.end(), same);
     if (type == types.end()) type = types.insert(types.end(), ArmCoreType{*implementer, *part});
     type->last_cpu = std::max(type->last_cpu, static_cast<uint32_t>(cpu));
-    type->max_hz = std::max(type->max_hz,
-                            ProcessorMaxHz(files, static_cast<uint32_t>(cpu)).value_or(0));
+    type->max_hz =
+        std::max(type->max_hz, ProcessorMaxHz(files, static_cast<uint32_t>(cpu)).value_or(0));
   }
   return types;
 }

@@ -17,11 +17,11 @@
 namespace qo::machine {
 
 struct ProcessorFacts {
-  std::optional<std::string> brand;      // as the processor or cpuinfo states it
-  std::optional<uint32_t> family;        // "hw.cpufamily"
-  std::optional<uint64_t> rated_hz;      // the rated clock: "hw.cpufrequency_max"
-  std::optional<uint64_t> clock_hz;      // the rated clock, else the momentary one
-  std::optional<std::string> name;       // "processor-name", tidied
+  std::optional<std::string> brand;  // as the processor or cpuinfo states it
+  std::optional<uint32_t> family;    // "hw.cpufamily"
+  std::optional<uint64_t> rated_hz;  // the rated clock: "hw.cpufrequency_max"
+  std::optional<uint64_t> clock_hz;  // the rated clock, else the momentary one
+  std::optional<std::string> name;   // "processor-name", tidied
 };
 
 ProcessorFacts ReadProcessorFacts(const HostFiles& files);
@@ -60,8 +60,8 @@ uint32_t UsableFamilyCode(uint32_t mixed);
 struct ArmCoreType {
   uint32_t implementer;
   uint32_t part;
-  uint64_t max_hz = 0;      // the fastest of its processors' cpufreq maximum; 0 unknown
-  uint32_t last_cpu = 0;    // its highest processor number
+  uint64_t max_hz = 0;    // the fastest of its processors' cpufreq maximum; 0 unknown
+  uint32_t last_cpu = 0;  // its highest processor number
 };
 // "Arm Cortex-A72"; several core types, fastest first: "Arm Cortex-X3 + A715 + A710 + A510".
 std::optional<std::string> ArmProcessorName(std::vector<ArmCoreType> types);

@@ -99,9 +99,9 @@ struct ArmImplementer {
 };
 
 constexpr ArmImplementer kArmImplementers[] = {
-    {0x41, "Arm"},     {0x42, "Broadcom"}, {0x43, "Cavium"}, {0x46, "Fujitsu"},
-    {0x48, "HiSilicon"}, {0x4e, "NVIDIA"}, {0x50, "Applied Micro"}, {0x51, "Qualcomm"},
-    {0x53, "Samsung"}, {0x56, "Marvell"},  {0x61, "Apple"},  {0x69, "Intel"},
+    {0x41, "Arm"},       {0x42, "Broadcom"}, {0x43, "Cavium"},        {0x46, "Fujitsu"},
+    {0x48, "HiSilicon"}, {0x4e, "NVIDIA"},   {0x50, "Applied Micro"}, {0x51, "Qualcomm"},
+    {0x53, "Samsung"},   {0x56, "Marvell"},  {0x61, "Apple"},         {0x69, "Intel"},
     {0x6d, "Microsoft"}, {0xc0, "Ampere"},
 };
 
@@ -135,9 +135,9 @@ struct CompatibleVendor {
 };
 
 constexpr CompatibleVendor kCompatibleVendors[] = {
-    {"sifive", "SiFive"},     {"thead", "T-Head"},  {"starfive", "StarFive"},
-    {"spacemit", "SpacemiT"}, {"andestech", "Andes"}, {"sophgo", "Sophgo"},
-    {"allwinner", "Allwinner"}, {"canaan", "Canaan"}, {"arm", "Arm"},
+    {"sifive", "SiFive"},       {"thead", "T-Head"},    {"starfive", "StarFive"},
+    {"spacemit", "SpacemiT"},   {"andestech", "Andes"}, {"sophgo", "Sophgo"},
+    {"allwinner", "Allwinner"}, {"canaan", "Canaan"},   {"arm", "Arm"},
 };
 
 struct S390Machine {
@@ -146,11 +146,11 @@ struct S390Machine {
 };
 
 constexpr S390Machine kS390Machines[] = {
-    {"2064", "IBM z900"},  {"2066", "IBM z800"},  {"2084", "IBM z990"},  {"2086", "IBM z890"},
+    {"2064", "IBM z900"},  {"2066", "IBM z800"},  {"2084", "IBM z990"},   {"2086", "IBM z890"},
     {"2094", "IBM z9 EC"}, {"2096", "IBM z9 BC"}, {"2097", "IBM z10 EC"}, {"2098", "IBM z10 BC"},
-    {"2817", "IBM z196"},  {"2818", "IBM z114"},  {"2827", "IBM zEC12"}, {"2828", "IBM zBC12"},
-    {"2964", "IBM z13"},   {"2965", "IBM z13s"},  {"3906", "IBM z14"},   {"3907", "IBM z14 ZR1"},
-    {"8561", "IBM z15"},   {"8562", "IBM z15"},   {"3931", "IBM z16"},   {"3932", "IBM z16"},
+    {"2817", "IBM z196"},  {"2818", "IBM z114"},  {"2827", "IBM zEC12"},  {"2828", "IBM zBC12"},
+    {"2964", "IBM z13"},   {"2965", "IBM z13s"},  {"3906", "IBM z14"},    {"3907", "IBM z14 ZR1"},
+    {"8561", "IBM z15"},   {"8562", "IBM z15"},   {"3931", "IBM z16"},    {"3932", "IBM z16"},
 };
 
 }  // namespace
