@@ -33,14 +33,13 @@ void WriteKilohertz(const FakeRoot& root, int cpu, const char* file, int kiloher
 }
 
 // A cpuinfo of x86 processors, one block each, all with the same brand.
-std::string X86CPUInfo(const std::string& brand, int processors, const char* vendor = "GenuineIntel",
-                       int family = 6, int model = 151) {
+std::string X86CPUInfo(const std::string& brand, int processors,
+                       const char* vendor = "GenuineIntel", int family = 6, int model = 151) {
   std::string text;
   for (int cpu = 0; cpu < processors; ++cpu) {
     text += "processor\t: " + std::to_string(cpu) + "\nvendor_id\t: " + vendor +
-            "\ncpu family\t: " + std::to_string(family) + "\nmodel\t\t: " +
-            std::to_string(model) + "\nmodel name\t: " + brand +
-            "\ncpu MHz\t\t: 2894.214\nflags\t\t: fpu vme\n\n";
+            "\ncpu family\t: " + std::to_string(family) + "\nmodel\t\t: " + std::to_string(model) +
+            "\nmodel name\t: " + brand + "\ncpu MHz\t\t: 2894.214\nflags\t\t: fpu vme\n\n";
   }
   return text;
 }
@@ -79,7 +78,8 @@ INSTANTIATE_TEST_SUITE_P(
         BrandCase{"AMD Ryzen 7 5800X 8-Core Processor", "AMD Ryzen 7 5800X"},
         BrandCase{"AMD Ryzen 5 PRO 4650U with Radeon Graphics", "AMD Ryzen 5 PRO 4650U"},
         BrandCase{"AMD Ryzen 7 7840U w/ Radeon  780M Graphics", "AMD Ryzen 7 7840U"},
-        BrandCase{"AMD Ryzen Threadripper PRO 5995WX 64-Cores", "AMD Ryzen Threadripper PRO 5995WX"},
+        BrandCase{"AMD Ryzen Threadripper PRO 5995WX 64-Cores",
+                  "AMD Ryzen Threadripper PRO 5995WX"},
         BrandCase{"Quad-Core AMD Opteron(tm) Processor 2376", "Quad-Core AMD Opteron 2376"},
         BrandCase{"AMD Athlon(tm) II X2 250 Processor", "AMD Athlon II X2 250"},
         BrandCase{"Hygon C86 7185 32-core Processor", "Hygon C86 7185"},
@@ -103,9 +103,9 @@ void BuildArm(const FakeRoot& root, const std::vector<ArmCore>& cores) {
   std::string cpuinfo;
   for (const ArmCore& core : cores) {
     cpuinfo += "processor\t: " + std::to_string(core.cpu) +
-               "\nBogoMIPS\t: 38.40\nFeatures\t: fp asimd\nCPU implementer\t: " +
-               core.implementer + "\nCPU architecture: 8\nCPU variant\t: 0x1\nCPU part\t: " +
-               core.part + "\nCPU revision\t: 1\n\n";
+               "\nBogoMIPS\t: 38.40\nFeatures\t: fp asimd\nCPU implementer\t: " + core.implementer +
+               "\nCPU architecture: 8\nCPU variant\t: 0x1\nCPU part\t: " + core.part +
+               "\nCPU revision\t: 1\n\n";
     if (core.max_khz != 0) WriteKilohertz(root, core.cpu, "cpuinfo_max_freq", core.max_khz);
   }
   root.Write("proc/cpuinfo", cpuinfo);
@@ -196,7 +196,8 @@ TEST(HostProcessor, OtherArchitecturesNameAndRateFromCPUInfo) {
        "IBM z15", 5200000000},
       {"LoongArch",
        "system type\t\t: generic-loongson-machine\n\nprocessor\t\t: 0\npackage\t\t\t: 0\n"
-       "CPU Family\t\t: Loongson-64bit\nModel Name\t\t: Loongson-3A5000\nCPU MHz\t\t\t: 2500.00\n\n",
+       "CPU Family\t\t: Loongson-64bit\nModel Name\t\t: Loongson-3A5000\nCPU MHz\t\t\t: "
+       "2500.00\n\n",
        "Loongson-3A5000", 2500000000},
   };
   for (const ArchitectureCase& c : cases) {
@@ -250,8 +251,7 @@ TEST(HostProcessor, RatedClockNeverTheTurboNorTheMoment) {
     FakeRoot root;
     root.Write("proc/cpuinfo", X86CPUInfo(c.brand, 2));
     for (const auto& [cpu, file] : c.files) {
-      root.Write(kCPU + std::to_string(cpu) + "/" + file.first,
-                 std::to_string(file.second) + "\n");
+      root.Write(kCPU + std::to_string(cpu) + "/" + file.first, std::to_string(file.second) + "\n");
     }
     root.Use();
     EXPECT_EQ(host_test::ReadUnsigned("hw.cpufrequency_max", 8), c.rated_hz);
@@ -328,11 +328,13 @@ TEST(HostProcessor, FamilyCodeFollowsTheDesign) {
     root.Use();
     return Kernel("hw.cpufamily", 4);
   };
-  const std::string skylake = family_of(X86CPUInfo("Intel(R) Core(TM) i7-6700K", 2, "GenuineIntel", 6, 94));
+  const std::string skylake =
+      family_of(X86CPUInfo("Intel(R) Core(TM) i7-6700K", 2, "GenuineIntel", 6, 94));
   EXPECT_NE(skylake, "errno 2");
   EXPECT_EQ(family_of(X86CPUInfo("Intel(R) Core(TM) i5-6600", 4, "GenuineIntel", 6, 94)), skylake)
       << "same design, other brand";
-  EXPECT_NE(family_of(X86CPUInfo("Intel(R) Core(TM) i7-8700K", 2, "GenuineIntel", 6, 158)), skylake);
+  EXPECT_NE(family_of(X86CPUInfo("Intel(R) Core(TM) i7-8700K", 2, "GenuineIntel", 6, 158)),
+            skylake);
   EXPECT_NE(family_of(X86CPUInfo("AMD Athlon", 2, "AuthenticAMD", 6, 94)), skylake)
       << "another vendor's family 6";
 }
@@ -451,9 +453,8 @@ TEST(HostProcessor, CPUListsParseAsSetsOfProcessors) {
     long long count;  // -1: not a list
   };
   const ListCase cases[] = {
-      {"0-3,8-11\n", 8}, {"0", 1}, {"0-3,2-5,5", 6}, {"3,2,1,0", 4}, {"8191", 1},
-      {"8192", -1},      {"3-1", -1}, {"", -1},      {"0-", -1},     {"1,,2", -1},
-      {"a-b", -1},       {"-1", -1},
+      {"0-3,8-11\n", 8}, {"0", 1}, {"0-3,2-5,5", 6}, {"3,2,1,0", 4}, {"8191", 1}, {"8192", -1},
+      {"3-1", -1},       {"", -1}, {"0-", -1},       {"1,,2", -1},   {"a-b", -1}, {"-1", -1},
   };
   for (const ListCase& c : cases) {
     std::optional<CPUSet> set = CPUSet::Parse(c.text);
@@ -472,12 +473,14 @@ TEST(HostProcessor, CPUListsParseAsSetsOfProcessors) {
 
 TEST(HostProcessor, ProcessorFactsReadOncePerHostMachineCountsAfresh) {
   FakeRoot root;
-  root.Write("proc/cpuinfo", X86CPUInfo("AMD EPYC 7451 24-Core Processor", 2, "AuthenticAMD", 23, 1));
+  root.Write("proc/cpuinfo",
+             X86CPUInfo("AMD EPYC 7451 24-Core Processor", 2, "AuthenticAMD", 23, 1));
   root.Write("sys/devices/system/cpu/online", "0-1\n");
   root.Use();
   EXPECT_EQ(Name(), Named("AMD EPYC 7451"));
   const std::string family = Kernel("hw.cpufamily", 4);
-  root.Write("proc/cpuinfo", X86CPUInfo("AMD EPYC 7763 64-Core Processor", 2, "AuthenticAMD", 25, 1));
+  root.Write("proc/cpuinfo",
+             X86CPUInfo("AMD EPYC 7763 64-Core Processor", 2, "AuthenticAMD", 25, 1));
   root.Write("sys/devices/system/cpu/online", "0-3\n");
   EXPECT_EQ(Name(), Named("AMD EPYC 7451")) << "the processor does not change while running";
   EXPECT_EQ(Kernel("hw.cpufamily", 4), family);
@@ -490,7 +493,8 @@ TEST(HostProcessor, ProcessorFactsReadOncePerHostMachineCountsAfresh) {
 // Only the first processor's block is taken where no fact needs more: a cpuinfo cut inside
 // the second block still gives every fact (the cap is lowered to just past the first block).
 TEST(HostProcessor, FirstProcessorBlockSuffices) {
-  const std::string cpuinfo = X86CPUInfo("AMD EPYC 7451 24-Core Processor", 64, "AuthenticAMD", 23, 1);
+  const std::string cpuinfo =
+      X86CPUInfo("AMD EPYC 7451 24-Core Processor", 64, "AuthenticAMD", 23, 1);
   FakeRoot root;
   root.Write("proc/cpuinfo", cpuinfo);
   QoSetupLimitFileReads(kQoFileCPUInfo, cpuinfo.find("\n\n") + 30);

@@ -64,7 +64,7 @@ class GroupCount {
 std::optional<CPUTopology> ReadCPUTopology(const HostFiles& files, bool with_cores) {
   GroupCount packages(files, {"package_cpus_list", "core_siblings_list"});
   GroupCount cores(files, {"core_cpus_list", "thread_siblings_list"});
-  bool described_by_device_tree = false;
+  std::optional<bool> described_by_device_tree;  // asked of the first processor only
   for (const std::string& name : files.List(kCPUDirectory)) {
     std::optional<uint32_t> cpu = CPUNumber(name);
     if (!cpu) continue;
@@ -90,7 +90,7 @@ std::optional<CPUTopology> ReadCPUTopology(const HostFiles& files, bool with_cor
   // Where the device tree describes the processors, the kernel numbers their clusters as
   // packages (a phone chip's three core types become three "packages"); such a system is one
   // chip, as lscpu counts it.
-  uint32_t package_count = described_by_device_tree ? 1 : packages.count();
+  uint32_t package_count = described_by_device_tree.value_or(false) ? 1 : packages.count();
   return CPUTopology{package_count, cores.count()};
 }
 
