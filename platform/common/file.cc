@@ -56,10 +56,11 @@ bool WaitReadable(int fd) {
 
 // Up to `limit` bytes from the descriptor's current position. A descriptor left non-blocking
 // (a pipe its writer has not filled yet) is waited on, not taken as ended.
-std::optional<std::string> ReadUpTo(int fd, size_t limit, int* error) {
+std::optional<std::string> ReadUpTo(int fd, size_t limit, int* error,
+                                    const std::function<bool(std::string_view)>& enough = nullptr) {
   std::string text;
   char chunk[16384];
-  while (text.size() < limit) {
+  while (text.size() < limit && !(enough && !text.empty() && enough(text))) {
     ssize_t got = ::read(fd, chunk, std::min(sizeof chunk, limit - text.size()));
     if (got < 0 && errno == EINTR) continue;
     if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && WaitReadable(fd)) continue;
@@ -130,10 +131,11 @@ std::optional<std::string> ReadFile(const std::string& path, QoFileKind kind, in
   return ReadToEnd(file, FileCap(kind), error);
 }
 
-std::optional<std::string> ReadFilePrefix(const std::string& path, QoFileKind kind) {
+std::optional<std::string> ReadFilePrefix(const std::string& path, QoFileKind kind,
+                                          const std::function<bool(std::string_view)>& enough) {
   FileHandle file = OpenRegularFile(path);
   if (!file.IsOpen()) return std::nullopt;
-  return ReadUpTo(file.fd(), FileCap(kind), nullptr);
+  return ReadUpTo(file.fd(), FileCap(kind), nullptr, enough);
 }
 
 std::vector<std::string> ListDirectory(const std::string& path) {

@@ -6,8 +6,10 @@
 #define QO_COMMON_FILE_H
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "qo/setup.h"
@@ -55,8 +57,11 @@ std::optional<std::string> ReadDescriptorToEnd(int fd, size_t cap, int* error = 
 // The whole regular file at `path`, at most the cap of `kind`.
 std::optional<std::string> ReadFile(const std::string& path, QoFileKind kind, int* error = nullptr);
 // The first bytes of the regular file at `path`, at most the cap of `kind`: for sources that
-// are long or slow to produce whole (proc/cpuinfo) and are read from the front.
-std::optional<std::string> ReadFilePrefix(const std::string& path, QoFileKind kind);
+// are long or slow to produce whole (proc/cpuinfo) and are read from the front. With `enough`,
+// reading stops after the first chunk for which it returns true on all read so far.
+std::optional<std::string> ReadFilePrefix(
+    const std::string& path, QoFileKind kind,
+    const std::function<bool(std::string_view)>& enough = nullptr);
 
 // The names in the directory at `path` (without "." and ".."), sorted; empty when unreadable.
 std::vector<std::string> ListDirectory(const std::string& path);

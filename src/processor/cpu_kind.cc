@@ -129,7 +129,18 @@ StringRef CopyCPUKindUsingRegistryEntry(bool technical) {
   return CopyAnswer(answer, technical);
 }
 
-StringRef CopyCPUKind(bool technical) { return CopyCPUKindUsingRegistryEntry(technical); }
+StringRef CopyProcessorName() {
+  TypeRef value = RegistryCopyProperty("IODeviceTree:/cpus/cpu0", QVN_STR("processor-name"));
+  if (!value || !QoIsString(value.get())) return {};
+  const auto name = static_cast<QoStringRef>(value.get());
+  if (QoStringGetLength(name) == 0) return {};
+  return Adopt(QoStringCreateCopy(name));
+}
+
+StringRef CopyCPUKind(bool technical) {
+  if (StringRef kind = CopyCPUKindUsingRegistryEntry(technical)) return kind;
+  return CopyProcessorName();
+}
 
 }  // namespace qvn::processor
 

@@ -12,8 +12,13 @@
 namespace qvn::processor {
 
 // The untranslated kind, owned; with `technical` the row's technical name where it has one.
-// Empty when the processor is not recognized.
+// Where the table has no row for the processor, the processor's own name as the machine
+// states it; empty when there is neither.
 frame::StringRef CopyCPUKind(bool technical);
+
+// The machine's own name for its processor ("AMD EPYC 7451"): the string "processor-name" of
+// "IODeviceTree:/cpus/cpu0"; empty when the machine states none.
+frame::StringRef CopyProcessorName();
 
 // The lookup behind CopyCPUKind: reads "cpu-type" and the core count on every call and
 // answers from the cache when both equal the last lookup that found a row.

@@ -97,7 +97,8 @@ inline std::string AllAnswers() {
   line("6.2", Kernel("6.2", 1024));
   line("6.14", Kernel("6.14", 4));
   line("6.24", Kernel("6.24", 8));
-  for (const char* name : {"hw.cpufamily", "hw.packages", "machdep.cpu.core_count"}) {
+  for (const char* name :
+       {"hw.cpufamily", "hw.packages", "hw.logicalcpu", "machdep.cpu.core_count"}) {
     line(name, Kernel(name, 4));
   }
   for (const char* name : {"hw.cpufrequency", "hw.cpufrequency_max"}) line(name, Kernel(name, 8));
@@ -105,6 +106,7 @@ inline std::string AllAnswers() {
   int info = QoHostBasicInfo(words);
   line("host cpus", info == 0 ? std::to_string(words[6]) : "fails");
   line("cpu-type", Property("IODeviceTree:/cpus", "cpu-type", "IODeviceTree"));
+  line("processor-name", Property("IODeviceTree:/cpus/cpu0", "processor-name"));
   for (const char* key :
        {"dimm-speeds", "dimm-types", "slot-names", "reg", "ram-layout-architecture"}) {
     line(key, Property("IODeviceTree:/memory", key));

@@ -29,8 +29,9 @@ void BuildIntelDesktop(const FakeRoot& root) {
   root.Write("sys/devices/system/cpu/cpu0/cpufreq/base_frequency", "3700000\n");
   root.Write("sys/devices/system/cpu/cpu0/cpufreq/cpuinfo_max_freq", "4700000\n");
   root.Write("proc/cpuinfo",
-             "processor\t: 0\nvendor_id\t: GenuineIntel\nmodel name\t: Intel(R) Core(TM) "
-             "i7-8700K CPU @ 3.70GHz\n\nprocessor\t: 1\nmodel name\t: something else\n");
+             "processor\t: 0\nvendor_id\t: GenuineIntel\ncpu family\t: 6\nmodel\t\t: 158\n"
+             "model name\t: Intel(R) Core(TM) i7-8700K CPU @ 3.70GHz\ncpu MHz\t\t: 4512.113\n\n"
+             "processor\t: 1\nmodel name\t: something else\n");
   root.Write("proc/meminfo", "MemTotal:       16318412 kB\n");
   WriteDmi(root, {{"product_name", "OptiPlex 7060"},
                   {"product_version", "1.0.3"},
@@ -61,10 +62,12 @@ TEST(HostComputers, IntelDesktopWithSmbios) {
   EXPECT_EQ(Kernel("6.24", 8), std::to_string(16ull << 30)) << "installed, not MemTotal";
   EXPECT_EQ(Kernel("hw.packages", 4), "1");
   EXPECT_EQ(Kernel("machdep.cpu.core_count", 4), "6");
+  // The rated clock, neither the turbo (cpuinfo_max_freq) nor the moment's (cpu MHz).
   EXPECT_EQ(Kernel("hw.cpufrequency", 8), "3700000000");
-  EXPECT_EQ(Kernel("hw.cpufrequency_max", 8), "4700000000");
-  EXPECT_EQ(Kernel("hw.cpufamily", 4), "errno 2");
+  EXPECT_EQ(Kernel("hw.cpufrequency_max", 8), "3700000000");
+  EXPECT_NE(Kernel("hw.cpufamily", 4), "errno 2");
   EXPECT_EQ(Property("IODeviceTree:/cpus", "cpu-type", "IODeviceTree"), "data:0107");
+  EXPECT_EQ(Property("IODeviceTree:/cpus/cpu0", "processor-name"), "string:Intel Core i7-8700K");
   EXPECT_EQ(Property("IODeviceTree:/memory", "dimm-speeds"),
             Data(Texts({"2666 MHz", "0 MHz", "2666 MHz"})));
   EXPECT_EQ(Property("IODeviceTree:/memory", "dimm-types"), Data(Texts({"DDR4", "", "DDR4"})));
@@ -113,7 +116,7 @@ TEST(HostComputers, LaptopWithoutSmbiosAccessUsesUdev) {
   EXPECT_EQ(Kernel("6.24", 8), std::to_string(16ull << 30));
   EXPECT_EQ(Kernel("machdep.cpu.core_count", 4), "4");
   EXPECT_EQ(Kernel("hw.cpufrequency", 8), "1600000000") << "nominal speed of the brand";
-  EXPECT_EQ(Kernel("hw.cpufrequency_max", 8), "3400000000");
+  EXPECT_EQ(Kernel("hw.cpufrequency_max", 8), "1600000000") << "not the turbo maximum";
   EXPECT_EQ(Property("IODeviceTree:/cpus", "cpu-type", "IODeviceTree"), "data:0106");
   EXPECT_EQ(Property("IODeviceTree:/memory", "dimm-speeds"), Data(Texts({"2133 MHz", "2133 MHz"})));
   EXPECT_EQ(Property("IODeviceTree:/memory", "dimm-types"), Data(Texts({"LPDDR3", "LPDDR3"})));
@@ -179,7 +182,7 @@ TEST(HostComputers, ArmBoardWithDeviceTreeModel) {
     EXPECT_EQ(Fact("HWModelStr"), "Raspberry Pi 4 Model B Rev 1.4");
     EXPECT_EQ(Kernel("machdep.cpu.core_count", 4), "4");
     EXPECT_EQ(Kernel("hw.cpufrequency_max", 8), "1800000000");
-    EXPECT_EQ(Kernel("hw.cpufrequency", 8), "errno 2");
+    EXPECT_EQ(Kernel("hw.cpufrequency", 8), "1800000000");
     EXPECT_EQ(Property("IODeviceTree:/cpus", "cpu-type", "IODeviceTree"), "none");
     EXPECT_EQ(host_test::UUIDText(), "errno 2");
   }

@@ -102,14 +102,15 @@ TEST(HostMachine, MalformedMemInfoFails) {
   }
 }
 
-TEST(HostMachine, ClockFromCpufreqOfCPU0) {
+// intel_pstate's maximum is the turbo; its base frequency is the rated clock.
+TEST(HostMachine, ClockIsTheBaseFrequencyNotTheTurbo) {
   FakeRoot root;
   root.AddCPU(0, 0, 0);
   root.Write("sys/devices/system/cpu/cpu0/cpufreq/base_frequency", "2400000\n");
   root.Write("sys/devices/system/cpu/cpu0/cpufreq/cpuinfo_max_freq", "4700000\n");
   root.Use();
   EXPECT_EQ(ReadUnsigned("hw.cpufrequency", 8), 2400000000LL);
-  EXPECT_EQ(ReadUnsigned("hw.cpufrequency_max", 8), 4700000000LL);
+  EXPECT_EQ(ReadUnsigned("hw.cpufrequency_max", 8), 2400000000LL);
 }
 
 TEST(HostMachine, MissingFactsFailWithNoSuchEntry) {
@@ -155,7 +156,7 @@ TEST(HostMachine, DumpReplaysAsTheSameAnswers) {
   EXPECT_EQ(ReadUnsigned("hw.packages", 4), 1);
   EXPECT_EQ(ReadUnsigned("machdep.cpu.core_count", 4), 2);
   EXPECT_EQ(ReadUnsigned("hw.cpufrequency_max", 8), 3000000000LL);
-  EXPECT_EQ(ReadUnsigned("hw.cpufrequency", 8), -1);
+  EXPECT_EQ(ReadUnsigned("hw.cpufrequency", 8), 3000000000LL);
   int32_t words[12];
   ASSERT_EQ(QoHostBasicInfo(words), 0);
   EXPECT_EQ(words[kQoHostBasicInfoPhysicalCPUWord], 1);

@@ -307,3 +307,23 @@ TEST(ShippedDescription, EnglishMatchesTheWorkedExamples) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CPUDescriptionName, DescriptionsNameTheProcessorWhereTheTableHasNoRow) {
+  qvn_test::PoolScope pool;
+  qvn_test::UseEnglishTextsAndNumbers();
+  qvn_test::UseShippedBundle();
+  qvn_test::UseProfile(R"({"kernel": {"hw.packages": 2, "hw.cpufrequency": 2000000000,
+      "machdep.cpu.core_count": 16},
+      "registry": {"IODeviceTree:/cpus/cpu0": {"cpu-type": {"hex": "0105"},
+                                               "processor-name": "Intel Xeon X7550"}}})");
+  EXPECT_EQ(Take(QVN_CopyCurrentCPUDescription()), "2 x 2 GHz Intel Xeon X7550");
+  EXPECT_EQ(Text(QVN_GetCurrentCPUDescriptionWithFormat(0)), "Intel Xeon X7550");
+  EXPECT_EQ(Text(QVN_GetCurrentCPUDescriptionWithFormat(0x10002)), "2 x 2 GHz Intel Xeon X7550");
+  qvn_test::UseProfile(R"({"kernel": {"hw.packages": 1, "hw.cpufrequency_max": 2300000000},
+      "registry": {"IODeviceTree:/cpus/cpu0": {"processor-name": "AMD EPYC 7451"}}})");
+  EXPECT_EQ(Take(QVN_CopyCurrentCPUDescription()), "2.3 GHz AMD EPYC 7451");
+}
+
+}  // namespace

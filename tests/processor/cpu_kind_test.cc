@@ -282,3 +282,42 @@ TEST(CPUKindCache, TheRegistryIsReadOnEveryCall) {
 }
 
 }  // namespace
+
+namespace {
+
+// A machine that states its processor's own name: where the table has no row, that name is
+// the kind; where a row matches, the row's kind stands.
+TEST(CPUKindName, TheMachinesNameWhereTheTableHasNoRow) {
+  struct NameCase {
+    const char* what;
+    const char* cpu_type;  // JSON of "cpu-type" on cpu0; nullptr: none
+    const char* cores;
+    const char* name_json;  // JSON of "processor-name"; nullptr: none
+    const char* kind;       // "<null>": no kind
+  };
+  const NameCase cases[] = {
+      {"no cpu-type", nullptr, "24", R"("AMD EPYC 7451")", "AMD EPYC 7451"},
+      {"no row for the cores", R"({"hex": "0105"})", "8", R"("Intel Xeon X7550")",
+       "Intel Xeon X7550"},
+      {"a row matches", R"({"hex": "0107"})", "4", R"("Intel Core i7-7700")",
+       "Quad-Core Intel Core i7"},
+      {"no name either", nullptr, "4", nullptr, "<null>"},
+      {"an empty name", nullptr, "4", R"("")", "<null>"},
+      {"a name that is not a string", nullptr, "4", R"({"hex": "414D44"})", "<null>"},
+  };
+  for (const NameCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string properties;
+    if (c.cpu_type != nullptr) properties += std::string("\"cpu-type\": ") + c.cpu_type;
+    if (c.name_json != nullptr) {
+      properties +=
+          std::string(properties.empty() ? "" : ", ") + "\"processor-name\": " + c.name_json;
+    }
+    UseProfile(std::string(R"({"kernel": {"machdep.cpu.core_count": )") + c.cores +
+               R"(}, "registry": {"IODeviceTree:/cpus/cpu0": {)" + properties + "}}}");
+    EXPECT_EQ(Take(QVN_CopyCPUKind(false)), c.kind);
+    EXPECT_EQ(Take(QVN_CopyCPUKind(true)), c.kind);
+  }
+}
+
+}  // namespace

@@ -8,35 +8,20 @@
 #include <utility>
 #include <vector>
 
-#include "common/text.h"
+#include "machine/host_linux/cpu_list.h"
 #include "machine/host_linux/host_facts.h"
 
 namespace qo::machine {
 namespace {
 
-constexpr uint64_t kMaxCPUNumber = 1 << 16;
+constexpr std::string_view kCPUDirectory = "sys/devices/system/cpu";
 
-std::optional<uint64_t> CPUNumber(const std::string& name) {
+std::optional<uint32_t> CPUNumber(const std::string& name) {
   if (name.size() <= 3 || name.compare(0, 3, "cpu") != 0) return std::nullopt;
   if (name.find_first_not_of("0123456789", 3) != std::string::npos) return std::nullopt;
-  return ParseUnsigned(std::string_view(name).substr(3));
-}
-
-// The processors of a kernel CPU list ("0-3,8"); nullopt when it is not one.
-std::optional<std::set<uint64_t>> ParseCPUList(std::string_view text) {
-  text = common::Trim(text);
-  if (text.empty()) return std::nullopt;
-  std::set<uint64_t> cpus;
-  while (!text.empty()) {
-    std::string_view range = common::TakePiece(text, ',');
-    size_t dash = range.find('-');
-    std::optional<uint64_t> first = ParseUnsigned(range.substr(0, dash));
-    std::optional<uint64_t> last =
-        dash == std::string_view::npos ? first : ParseUnsigned(range.substr(dash + 1));
-    if (!first || !last || *first > *last || *last > kMaxCPUNumber) return std::nullopt;
-    for (uint64_t cpu = *first; cpu <= *last; ++cpu) cpus.insert(cpu);
-  }
-  return cpus;
+  std::optional<uint64_t> number = ParseUnsigned(std::string_view(name).substr(3));
+  if (!number || *number > kLastCPUNumber) return std::nullopt;
+  return static_cast<uint32_t>(*number);
 }
 
 // Counts the groups (packages or cores) the processors form. A processor already named by an
@@ -48,14 +33,14 @@ class GroupCount {
 
   // Returns false when the processor has no topology (it is offline).
   template <class ReadId>
-  bool Add(uint64_t cpu, const std::string& topology, ReadId read_id) {
-    if (covered_.count(cpu) != 0) return true;
+  bool Add(uint32_t cpu, const std::string& topology, ReadId read_id) {
+    if (covered_.Contains(cpu)) return true;
     for (const char* list : lists_) {
       std::optional<std::string> text = files_.Read(topology + list, kQoFileSysfsValue);
       if (!text) continue;
-      std::optional<std::set<uint64_t>> siblings = ParseCPUList(*text);
-      if (!siblings || siblings->count(cpu) == 0) break;
-      covered_.insert(siblings->begin(), siblings->end());
+      std::optional<CPUSet> siblings = CPUSet::Parse(*text);
+      if (!siblings || !siblings->Contains(cpu)) break;
+      covered_.Add(*siblings);
       ++listed_;
       return true;
     }
@@ -69,7 +54,7 @@ class GroupCount {
  private:
   const HostFiles& files_;
   std::vector<const char*> lists_;
-  std::set<uint64_t> covered_;
+  CPUSet covered_;
   std::set<std::pair<uint64_t, uint64_t>> ids_;
   size_t listed_ = 0;
 };
@@ -79,10 +64,12 @@ class GroupCount {
 std::optional<CPUTopology> ReadCPUTopology(const HostFiles& files, bool with_cores) {
   GroupCount packages(files, {"package_cpus_list", "core_siblings_list"});
   GroupCount cores(files, {"core_cpus_list", "thread_siblings_list"});
-  for (const std::string& name : files.List("sys/devices/system/cpu")) {
-    std::optional<uint64_t> cpu = CPUNumber(name);
-    if (!cpu || *cpu > kMaxCPUNumber) continue;
-    std::string topology = "sys/devices/system/cpu/" + name + "/topology/";
+  std::optional<bool> described_by_device_tree;  // asked of the first processor only
+  for (const std::string& name : files.List(kCPUDirectory)) {
+    std::optional<uint32_t> cpu = CPUNumber(name);
+    if (!cpu) continue;
+    std::string folder = std::string(kCPUDirectory) + "/" + name + "/";
+    std::string topology = folder + "topology/";
     auto package_id = [&]() -> std::optional<std::pair<uint64_t, uint64_t>> {
       std::optional<uint64_t> package = files.ReadUnsigned(topology + "physical_package_id");
       if (!package) return std::nullopt;
@@ -90,6 +77,7 @@ std::optional<CPUTopology> ReadCPUTopology(const HostFiles& files, bool with_cor
     };
     // An offline processor has no topology; it is not counted.
     if (!packages.Add(*cpu, topology, package_id)) continue;
+    if (!described_by_device_tree) described_by_device_tree = files.Exists(folder + "of_node");
     if (!with_cores) continue;
     cores.Add(*cpu, topology, [&]() -> std::optional<std::pair<uint64_t, uint64_t>> {
       std::optional<std::pair<uint64_t, uint64_t>> package = package_id();
@@ -99,7 +87,28 @@ std::optional<CPUTopology> ReadCPUTopology(const HostFiles& files, bool with_cor
     });
   }
   if (packages.count() == 0) return std::nullopt;
-  return CPUTopology{packages.count(), cores.count()};
+  // Where the device tree describes the processors, the kernel numbers their clusters as
+  // packages (a phone chip's three core types become three "packages"); such a system is one
+  // chip, as lscpu counts it.
+  uint32_t package_count = described_by_device_tree.value_or(false) ? 1 : packages.count();
+  return CPUTopology{package_count, cores.count()};
+}
+
+std::vector<uint32_t> ListCPUNumbers(const HostFiles& files) {
+  std::vector<uint32_t> numbers;
+  for (const std::string& name : files.List(kCPUDirectory)) {
+    if (std::optional<uint32_t> cpu = CPUNumber(name)) numbers.push_back(*cpu);
+  }
+  return numbers;
+}
+
+std::optional<uint32_t> ReadOnlineCPUCount(const HostFiles& files) {
+  std::optional<std::string> text =
+      files.Read(std::string(kCPUDirectory) + "/online", kQoFileSysfsValue);
+  if (!text) return std::nullopt;
+  std::optional<CPUSet> online = CPUSet::Parse(*text);
+  if (!online) return std::nullopt;
+  return online->Count();
 }
 
 }  // namespace qo::machine

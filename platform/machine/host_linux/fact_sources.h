@@ -37,19 +37,36 @@ inline std::string HardwareKey(int second_level) {
       "`MemTotal` of `/proc/meminfo` (which is a little less than what is installed). Sizes that " \
       "add up past 2^64 bytes count as unreadable",                                                \
       "SMBIOS: yes; udev, meminfo: no")                                                            \
-  ROW(std::string("hw.cpufamily"), "", NoFamilyCode,                                               \
-      "never present: Linux has no such code, so the library counts packages", "", "")             \
-  ROW(std::string("hw.packages"), "", Packages, "processor packages (sockets)",                    \
+  ROW(std::string("hw.cpufamily"), "", ProcessorFamily,                                            \
+      "a code for the processor's design, the same for every processor of one design; never one "  \
+      "of the three codes the library reserves",                                                   \
+      "a 32-bit mix of: the x86 vendor, family and model (CPUID leaves 0 and 1 on the real "       \
+      "system, else `vendor_id`, `cpu family` and `model` of `/proc/cpuinfo`); the Arm "           \
+      "implementer and part of every core type (`CPU implementer`, `CPU part`); else the "         \
+      "architecture (POWER, s390, RISC-V, LoongArch). Read once per host machine",                 \
+      "no")                                                                                        \
+  ROW(std::string("hw.packages"), "", Packages,                                                    \
+      "processor packages (sockets), as lscpu counts them",                                        \
       "packages under `/sys/devices/system/cpu/cpuN/topology`: one `package_cpus_list` (or "       \
       "`core_siblings_list`) read per package, else distinct `physical_package_id` (offline "      \
-      "processors do not count)",                                                                  \
+      "processors do not count); processors the device tree describes (`cpuN/of_node`) are one "   \
+      "package, as the kernel numbers their clusters as packages",                                 \
       "no")                                                                                        \
-  ROW(std::string("hw.cpufrequency"), "", ClockFrequency, "base clock, Hz",                        \
-      "cpufreq `base_frequency` of cpu0; else the nominal speed in the brand string (\"@ "         \
-      "3.70GHz\"); else CPUID leaf 0x16 (x86); else the first `cpu MHz` of `/proc/cpuinfo`",       \
+  ROW(std::string("hw.logicalcpu"), "", LogicalCPUs, "online logical processors",                  \
+      "`/sys/devices/system/cpu/online`", "no")                                                    \
+  ROW(std::string("hw.cpufrequency"), "", ClockFrequency, "the rated clock, Hz",                   \
+      "as `hw.cpufrequency_max`; where no rated clock is stated, the first `cpu MHz` of "          \
+      "`/proc/cpuinfo` (the clock at the moment it was read). Read once per host machine",         \
       "no")                                                                                        \
-  ROW(std::string("hw.cpufrequency_max"), "", MaxClockFrequency, "highest clock, Hz",              \
-      "cpufreq `cpuinfo_max_freq` of cpu0", "no")                                                  \
+  ROW(std::string("hw.cpufrequency_max"), "", RatedClockFrequency,                                 \
+      "the rated clock, Hz (64-bit): the highest clock the maker rates the processor for, never "  \
+      "a boost or turbo figure, which the library would show as the processor's speed",            \
+      "the brand string's nominal speed (\"@ 2.80GHz\"); else the highest cpufreq "                \
+      "`base_frequency` of any processor; else the highest ACPI CPPC `acpi_cppc/nominal_freq`; "   \
+      "else CPUID leaf 0x16 (x86, real system); else `clock` (POWER), `cpu MHz static` (s390) or " \
+      "`CPU MHz` (LoongArch) of `/proc/cpuinfo`; else the highest cpufreq `cpuinfo_max_freq` of "  \
+      "any processor. Read once per host machine",                                                 \
+      "no")                                                                                        \
   ROW(std::string("machdep.cpu.core_count"), "", Cores, "physical cores",                          \
       "cores of the same folders: one `core_cpus_list` (or `thread_siblings_list`) read per "      \
       "core, else distinct (package, `core_id`) pairs",                                            \
@@ -57,42 +74,50 @@ inline std::string HardwareKey(int second_level) {
 
 // Registry properties. Rows of one entry that share a reader are read together.
 // ROW(entry, key, reader, meaning, source, root)
-#define QO_HOST_REGISTRY_FACTS(ROW)                                                               \
-  ROW("IOService:/", "IOPlatformSerialNumber", SerialNumberProperty,                              \
-      "the product serial number, a string", "`/sys/class/dmi/id/product_serial`", "yes")         \
-  ROW("IOService:/", "platform-feature", PlatformFeatureProperty,                                 \
-      "the feature word, 8 bytes little-endian: 2 (memory cannot be upgraded) where the memory "  \
-      "is soldered; absent otherwise",                                                            \
-      "SMBIOS or udev memory devices of an LPDDR type, of form factor \"Row Of Chips\" or with "  \
-      "an on-board/built-in locator; a device-tree board (`/proc/device-tree/model`) without "    \
-      "DMI",                                                                                      \
-      "SMBIOS: yes; udev, device tree: no")                                                       \
-  ROW("IOService:/", "board-id", BoardIdProperty, "the board name, text and one zero byte",       \
-      "`/sys/class/dmi/id/board_name`", "no")                                                     \
-  ROW("IODeviceTree:/cpus/cpu0", "cpu-type", CPUTypeProperty,                                     \
-      "two bytes, minor then major processor line, for Intel Core Solo/Duo (2), Core 2 (3), "     \
-      "Xeon (5), Core i5 (6), i7 (7), i3 (9), Xeon E5 (10), Core M (11), m3 (12), m5 (13), m7 "   \
-      "(14), Xeon W (15), i9 (16); minor is always 1. Absent for every other processor",          \
-      "the brand string: CPUID leaves 0x80000002-4 (x86), else `model name` of `/proc/cpuinfo`",  \
-      "no")                                                                                       \
-  ROW("IODeviceTree:/memory", "dimm-speeds", MemoryProperties,                                    \
-      "one \"N MHz\" text a slot (\"0 MHz\" for an empty one)",                                   \
-      "SMBIOS memory devices (configured speed, else rated speed, each with its extended field, " \
-      "in MT/s); else udev's `MEMORY_DEVICE_n_CONFIGURED_SPEED_MTS`, else `_SPEED_MTS`, in "      \
-      "`/run/udev/data/+dmi:id`",                                                                 \
-      "SMBIOS: yes; udev: no")                                                                    \
-  ROW("IODeviceTree:/memory", "dimm-types", MemoryProperties,                                     \
-      "one type name a slot (\"DDR4\"; empty for an empty slot)",                                 \
-      "SMBIOS memory type; else udev's `MEMORY_DEVICE_n_TYPE`", "as above")                       \
-  ROW("IODeviceTree:/memory", "slot-names", MemoryProperties,                                     \
-      "four zero bytes, then one name a slot: locator/bank (\"DIMM1/BANK 0\")",                   \
-      "SMBIOS device and bank locators; else udev's `LOCATOR` and `BANK_LOCATOR`", "as above")    \
-  ROW("IODeviceTree:/memory", "reg", MemoryProperties,                                            \
-      "one 8-byte record a slot: the module size in bytes, big-endian; zero for an empty slot",   \
-      "the same sizes", "as above")                                                               \
-  ROW("IODeviceTree:/efi/platform", "chassis-type", ChassisTypeProperty,                          \
-      "the chassis type as SMBIOS names it (\"Desktop\", \"Notebook\"; \"Rack Mount Chassis\" "   \
-      "is written \"Rack Mount\"), text and one zero byte",                                       \
+#define QO_HOST_REGISTRY_FACTS(ROW)                                                                \
+  ROW("IOService:/", "IOPlatformSerialNumber", SerialNumberProperty,                               \
+      "the product serial number, a string", "`/sys/class/dmi/id/product_serial`", "yes")          \
+  ROW("IOService:/", "platform-feature", PlatformFeatureProperty,                                  \
+      "the feature word, 8 bytes little-endian: 2 (memory cannot be upgraded) where the memory "   \
+      "is soldered; absent otherwise",                                                             \
+      "SMBIOS or udev memory devices of an LPDDR type, of form factor \"Row Of Chips\" or with "   \
+      "an on-board/built-in locator; a device-tree board (`/proc/device-tree/model`) without "     \
+      "DMI",                                                                                       \
+      "SMBIOS: yes; udev, device tree: no")                                                        \
+  ROW("IOService:/", "board-id", BoardIdProperty, "the board name, text and one zero byte",        \
+      "`/sys/class/dmi/id/board_name`", "no")                                                      \
+  ROW("IODeviceTree:/cpus/cpu0", "cpu-type", CPUTypeProperty,                                      \
+      "two bytes, minor then major processor line, for Intel Core Solo/Duo (2), Core 2 (3), "      \
+      "Xeon (5), Core i5 (6), i7 (7), i3 (9), Xeon E5 (10), Core M (11), m3 (12), m5 (13), m7 "    \
+      "(14), Xeon W (15), i9 (16); minor is always 1. Absent for every other processor",           \
+      "the brand string: CPUID leaves 0x80000002-4 (x86), else `model name` of `/proc/cpuinfo`",   \
+      "no")                                                                                        \
+  ROW("IODeviceTree:/cpus/cpu0", "processor-name", ProcessorNameProperty,                          \
+      "the processor's own name, a string: the x86 brand tidied (\"AMD EPYC 7451\", \"Intel "      \
+      "Core i7-12700H\"); Arm core types by name, fastest first (\"Arm Cortex-X3 + A710 + A715 + " \
+      "A510\"); \"SiFive U74-MC\"; \"POWER7\"; \"IBM z15\"; \"Loongson-3A5000\"",                  \
+      "the brand string; `CPU implementer` and `CPU part` of every processor (Arm); `uarch` of "   \
+      "`/proc/cpuinfo`, else the `compatible` of cpu0's device-tree node (RISC-V); `cpu` "         \
+      "(POWER); the machine type (s390); `Model Name` (LoongArch). Read once per host machine",    \
+      "no")                                                                                        \
+  ROW("IODeviceTree:/memory", "dimm-speeds", MemoryProperties,                                     \
+      "one \"N MHz\" text a slot (\"0 MHz\" for an empty one)",                                    \
+      "SMBIOS memory devices (configured speed, else rated speed, each with its extended field, "  \
+      "in MT/s); else udev's `MEMORY_DEVICE_n_CONFIGURED_SPEED_MTS`, else `_SPEED_MTS`, in "       \
+      "`/run/udev/data/+dmi:id`",                                                                  \
+      "SMBIOS: yes; udev: no")                                                                     \
+  ROW("IODeviceTree:/memory", "dimm-types", MemoryProperties,                                      \
+      "one type name a slot (\"DDR4\"; empty for an empty slot)",                                  \
+      "SMBIOS memory type; else udev's `MEMORY_DEVICE_n_TYPE`", "as above")                        \
+  ROW("IODeviceTree:/memory", "slot-names", MemoryProperties,                                      \
+      "four zero bytes, then one name a slot: locator/bank (\"DIMM1/BANK 0\")",                    \
+      "SMBIOS device and bank locators; else udev's `LOCATOR` and `BANK_LOCATOR`", "as above")     \
+  ROW("IODeviceTree:/memory", "reg", MemoryProperties,                                             \
+      "one 8-byte record a slot: the module size in bytes, big-endian; zero for an empty slot",    \
+      "the same sizes", "as above")                                                                \
+  ROW("IODeviceTree:/efi/platform", "chassis-type", ChassisTypeProperty,                           \
+      "the chassis type as SMBIOS names it (\"Desktop\", \"Notebook\"; \"Rack Mount Chassis\" "    \
+      "is written \"Rack Mount\"), text and one zero byte",                                        \
       "`/sys/class/dmi/id/chassis_type`", "no")
 
 // Device facts, then the host UUID.

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "machine/host_linux/host_files.h"
 
@@ -20,9 +21,11 @@ std::optional<CPUTopology> ReadCPUTopology(const HostFiles& files, bool with_cor
 // The kernel's total RAM (MemTotal of proc/meminfo) in bytes.
 std::optional<uint64_t> ReadMemTotalBytes(const HostFiles& files);
 
-// cpufreq of cpu0 in hertz: the base frequency, and the highest.
-std::optional<uint64_t> ReadBaseFrequencyHz(const HostFiles& files);
-std::optional<uint64_t> ReadMaxFrequencyHz(const HostFiles& files);
+// The online processors (sys/devices/system/cpu/online).
+std::optional<uint32_t> ReadOnlineCPUCount(const HostFiles& files);
+
+// The numbers of the processors below sys/devices/system/cpu, in no set order.
+std::vector<uint32_t> ListCPUNumbers(const HostFiles& files);
 
 }  // namespace qo::machine
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "machine/host_linux/host_files.h"
 
+#include <sys/stat.h>
+
 #include <charconv>
 
 #include "common/file.h"
@@ -37,8 +39,15 @@ std::optional<std::string> HostFiles::Read(std::string_view relative, QoFileKind
   return common::ReadFile(PathOf(relative), kind);
 }
 
-std::optional<std::string> HostFiles::ReadPrefix(std::string_view relative, QoFileKind kind) const {
-  return common::ReadFilePrefix(PathOf(relative), kind);
+std::optional<std::string> HostFiles::ReadPrefix(
+    std::string_view relative, QoFileKind kind,
+    const std::function<bool(std::string_view)>& enough) const {
+  return common::ReadFilePrefix(PathOf(relative), kind, enough);
+}
+
+bool HostFiles::Exists(std::string_view relative) const {
+  struct stat info {};
+  return ::lstat(PathOf(relative).c_str(), &info) == 0;
 }
 
 std::optional<uint64_t> HostFiles::ReadUnsigned(std::string_view relative) const {

@@ -7,6 +7,7 @@
 #define QO_MACHINE_HOST_LINUX_HOST_FILES_H
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -36,7 +37,12 @@ class HostFiles {
   std::optional<std::string> Read(std::string_view relative, QoFileKind kind) const;
   // At most the first bytes the cap of `kind` allows (for files that are long or slow to
   // produce in full, such as proc/cpuinfo); nullopt when it cannot be read.
-  std::optional<std::string> ReadPrefix(std::string_view relative, QoFileKind kind) const;
+  // With `enough`, reading stops once it holds for what was read so far.
+  std::optional<std::string> ReadPrefix(
+      std::string_view relative, QoFileKind kind,
+      const std::function<bool(std::string_view)>& enough = nullptr) const;
+  // Whether `relative` names anything, a dangling link included.
+  bool Exists(std::string_view relative) const;
   // A one-value file as a decimal unsigned number.
   std::optional<uint64_t> ReadUnsigned(std::string_view relative) const;
   // Names in a directory (without "." and ".."), sorted; empty when unreadable.

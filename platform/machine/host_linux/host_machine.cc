@@ -82,19 +82,32 @@ KernelValue Cores(const HostFiles& files) {
   return Integer::Unsigned(topology->cores);
 }
 
-KernelValue ClockFrequency(const HostFiles& files) {
-  if (std::optional<uint64_t> base = ReadBaseFrequencyHz(files)) return Integer::Unsigned(*base);
-  return Unsigned(ReadNominalHz(files));
+KernelValue LogicalCPUs(const HostFiles& files) { return Unsigned(ReadOnlineCPUCount(files)); }
+
+KernelValue ProcessorFamily(const HostMachine& host) { return Unsigned(host.Processor().family); }
+
+KernelValue ClockFrequency(const HostMachine& host) { return Unsigned(host.Processor().clock_hz); }
+
+KernelValue RatedClockFrequency(const HostMachine& host) {
+  return Unsigned(host.Processor().rated_hz);
 }
 
-KernelValue MaxClockFrequency(const HostFiles& files) {
-  return Unsigned(ReadMaxFrequencyHz(files));
-}
+// A reader of the fact lists: one that needs only the files, or one that needs the host
+// machine's kept processor facts.
+template <class Value>
+struct Reader {
+  Value (*files)(const HostFiles&) = nullptr;
+  Value (*host)(const HostMachine&) = nullptr;
 
-// Linux has no processor-family code; callers then count packages.
-KernelValue NoFamilyCode(const HostFiles&) { return ErrorNumber{ENOENT}; }
+  constexpr Reader(Value (*read)(const HostFiles&)) : files(read) {}
+  constexpr Reader(Value (*read)(const HostMachine&)) : host(read) {}
+  Value operator()(const HostMachine& machine) const {
+    return files != nullptr ? files(machine.files()) : host(machine);
+  }
+  bool operator==(const Reader&) const = default;
+};
 
-using KernelReader = KernelValue (*)(const HostFiles&);
+using KernelReader = Reader<KernelValue>;
 
 const std::unordered_map<std::string, KernelReader>& KernelReaders() {
 #define QO_KERNEL_READER(key, label, reader, meaning, source, root) {key, reader},
@@ -130,12 +143,20 @@ Properties BoardIdProperty(const HostFiles& files) {
   return properties;
 }
 
-Properties CPUTypeProperty(const HostFiles& files) {
+Properties CPUTypeProperty(const HostMachine& host) {
   Properties properties;
-  std::optional<std::string> brand = ReadProcessorBrand(files);
+  const std::optional<std::string>& brand = host.Processor().brand;
   if (!brand) return properties;
   if (std::optional<Bytes> type = CPUTypeForBrand(*brand)) {
     properties.emplace_back("cpu-type", std::move(*type));
+  }
+  return properties;
+}
+
+Properties ProcessorNameProperty(const HostMachine& host) {
+  Properties properties;
+  if (const std::optional<std::string>& name = host.Processor().name) {
+    properties.emplace_back("processor-name", *name);
   }
   return properties;
 }
@@ -153,7 +174,7 @@ Properties MemoryProperties(const HostFiles& files) {
   return devices ? MemoryProperties(*devices) : Properties{};
 }
 
-using PropertyReader = Properties (*)(const HostFiles&);
+using PropertyReader = Reader<Properties>;
 
 struct RegistryFact {
   std::string_view entry;
@@ -167,13 +188,15 @@ constexpr RegistryFact kRegistryFacts[] = {QO_HOST_REGISTRY_FACTS(QO_REGISTRY_RE
 
 // The properties of the entry at `path`; `only` names the one property wanted, so that a
 // single read touches only the files it needs. Properties that share a reader are read once.
-Properties EntryProperties(const HostFiles& files, const std::string& path, std::string_view only) {
+Properties EntryProperties(const HostMachine& host, const std::string& path,
+                           std::string_view only) {
   Properties properties;
-  PropertyReader last = nullptr;
+  const RegistryFact* last = nullptr;
   for (const RegistryFact& fact : kRegistryFacts) {
-    if (fact.entry != path || (!only.empty() && fact.key != only) || fact.reader == last) continue;
-    last = fact.reader;
-    for (auto& property : fact.reader(files)) properties.push_back(std::move(property));
+    if (fact.entry != path || (!only.empty() && fact.key != only)) continue;
+    if (last != nullptr && fact.reader == last->reader) continue;
+    last = &fact;
+    for (auto& property : fact.reader(host)) properties.push_back(std::move(property));
   }
   return properties;
 }
@@ -183,12 +206,17 @@ Properties EntryProperties(const HostFiles& files, const std::string& path, std:
 HostMachine::HostMachine(std::string root, std::optional<std::string> smbios_table)
     : files_(std::move(root), std::move(smbios_table)) {}
 
+const ProcessorFacts& HostMachine::Processor() const {
+  return *processor_.GetOrPublish(
+      [this] { return std::make_unique<const ProcessorFacts>(ReadProcessorFacts(files_)); });
+}
+
 bool HostMachine::EntryExists(const std::string& path) const { return Tree().count(path) != 0; }
 
 std::optional<PropertyValue> HostMachine::Property(const std::string& path,
                                                    const std::string& key) const {
   if (key.empty()) return std::nullopt;
-  for (auto& [name, value] : EntryProperties(files_, path, key)) {
+  for (auto& [name, value] : EntryProperties(*this, path, key)) {
     if (name == key) return std::move(value);
   }
   return std::nullopt;
@@ -196,7 +224,7 @@ std::optional<PropertyValue> HostMachine::Property(const std::string& path,
 
 std::optional<Properties> HostMachine::AllProperties(const std::string& path) const {
   if (!EntryExists(path)) return std::nullopt;
-  return EntryProperties(files_, path, {});
+  return EntryProperties(*this, path, {});
 }
 
 std::vector<std::string> HostMachine::Children(const std::string& path) const {
@@ -208,7 +236,7 @@ KernelValue HostMachine::Kernel(const std::string& key) const {
   const auto& readers = KernelReaders();
   auto found = readers.find(key);
   if (found == readers.end()) return ErrorNumber{ENOENT};
-  return found->second(files_);
+  return found->second(*this);
 }
 
 CPUCount HostMachine::HostPhysicalCPUs() const {

@@ -7,7 +7,9 @@
 #include <string>
 
 #include "machine/host_linux/host_files.h"
+#include "machine/host_linux/processor_facts.h"
 #include "machine/machine.h"
+#include "qo/published.hpp"
 
 namespace qo::machine {
 
@@ -28,9 +30,12 @@ class HostMachine final : public Machine {
   std::string DescribeAsProfile() const override;
 
   const HostFiles& files() const { return files_; }
+  // The processor's unchanging facts, read on first use and kept for this machine's life.
+  const ProcessorFacts& Processor() const;
 
  private:
   HostFiles files_;
+  mutable qo::Published<ProcessorFacts> processor_;
 };
 
 std::unique_ptr<Machine> MakeHostMachine(const std::string& root,

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "machine/host_linux/cpuinfo.h"
 #include "machine/host_linux/host_files.h"
 #include "machine/machine.h"
 
@@ -38,17 +39,16 @@ std::optional<UUIDBytes> ReadHostUUID(const HostFiles& files);
 
 // The processor's brand string: CPUID on x86 for the real system, else the first
 // "model name" of proc/cpuinfo.
-std::optional<std::string> ReadProcessorBrand(const HostFiles& files);
+std::optional<std::string> ReadProcessorBrand(const HostFiles& files, const CPUInfo& info);
 // The two "cpu-type" bytes (minor, major) for a brand of the processor lines the kind table
 // knows; nullopt for any other processor.
 std::optional<Bytes> CPUTypeForBrand(std::string_view brand);
 // The nominal clock in a brand string ("... @ 3.70GHz"), in hertz.
 std::optional<uint64_t> NominalHzFromBrand(std::string_view brand);
-
-// The processor's nominal clock in hertz where cpufreq has none: the brand string's
-// "@ 3.70GHz", else CPUID's base frequency (x86, real system), else the first "cpu MHz" of
-// proc/cpuinfo.
-std::optional<uint64_t> ReadNominalHz(const HostFiles& files);
+// On the real x86 system: CPUID's base frequency (leaf 0x16), and the signature ("GenuineIntel
+// 6 158": vendor, family, model).
+std::optional<uint64_t> ReadCPUIDBaseHz(const HostFiles& files);
+std::optional<std::string> ReadCPUIDSignature(const HostFiles& files);
 
 }  // namespace qo::machine
 

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The processor's brand string and the processor line it names.
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <cpuid.h>
@@ -9,6 +11,7 @@
 
 #include "common/text.h"
 #include "machine/host_linux/identity.h"
+#include "machine/host_linux/processor_facts.h"
 
 namespace qo::machine {
 namespace {
@@ -33,28 +36,25 @@ std::optional<std::string> BrandFromCPUID() {
 #endif
 }
 
-// The first value of `field` in proc/cpuinfo; only the first processor's block is read.
-std::optional<std::string> CPUInfoField(const HostFiles& files, std::string_view field) {
-  std::optional<std::string> text = files.ReadPrefix("proc/cpuinfo", kQoFileCPUInfo);
-  if (!text) return std::nullopt;
-  std::string_view rest = *text;
-  while (!rest.empty()) {
-    size_t end = rest.find('\n');
-    if (end == std::string_view::npos) break;  // a line cut by the prefix read
-    std::string_view line = rest.substr(0, end);
-    rest = rest.substr(end + 1);
-    if (common::Trim(line).empty()) break;  // the end of the first processor's block
-    size_t colon = line.find(':');
-    if (colon == std::string_view::npos || common::Trim(line.substr(0, colon)) != field) continue;
-    std::string value(common::Trim(line.substr(colon + 1)));
-    if (value.empty() || !common::IsValidUTF8(value)) return std::nullopt;
-    return value;
-  }
+// "GenuineIntel 6 37": the vendor, then family and model as the kernel computes them.
+std::optional<std::string> SignatureFromCPUID() {
+#if defined(__x86_64__) || defined(__i386__)
+  unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+  if (__get_cpuid(0, &eax, &ebx, &ecx, &edx) == 0 || eax < 1) return std::nullopt;
+  char vendor[13] = {0};
+  std::memcpy(vendor, &ebx, 4);
+  std::memcpy(vendor + 4, &edx, 4);
+  std::memcpy(vendor + 8, &ecx, 4);
+  __get_cpuid(1, &eax, &ebx, &ecx, &edx);
+  unsigned family = (eax >> 8) & 0xF;
+  unsigned model = (eax >> 4) & 0xF;
+  if (family == 0xF) family += (eax >> 20) & 0xFF;
+  if (family >= 6) model |= ((eax >> 16) & 0xF) << 4;
+  if (!common::IsASCII(vendor)) return std::nullopt;
+  return std::string(vendor) + " " + std::to_string(family) + " " + std::to_string(model);
+#else
   return std::nullopt;
-}
-
-std::optional<std::string> BrandFromCPUInfo(const HostFiles& files) {
-  return CPUInfoField(files, "model name");
+#endif
 }
 
 std::optional<uint64_t> BaseHzFromCPUID() {
@@ -68,14 +68,6 @@ std::optional<uint64_t> BaseHzFromCPUID() {
 #else
   return std::nullopt;
 #endif
-}
-
-// "2450.000" megahertz as hertz, rounded to whole megahertz.
-std::optional<uint64_t> MegahertzText(std::string_view text) {
-  std::string_view whole = text.substr(0, text.find('.'));
-  std::optional<uint64_t> mhz = ParseUnsigned(whole);
-  if (!mhz || *mhz == 0 || *mhz > 1000000) return std::nullopt;
-  return *mhz * 1000000;
 }
 
 // The brand without "(R)" and "(TM)" marks and with single blanks:
@@ -119,23 +111,23 @@ struct Line {
 
 }  // namespace
 
-std::optional<std::string> ReadProcessorBrand(const HostFiles& files) {
+std::optional<std::string> ReadProcessorBrand(const HostFiles& files, const CPUInfo& info) {
   if (files.IsRealSystem()) {
     if (auto brand = BrandFromCPUID()) return brand;
   }
-  return BrandFromCPUInfo(files);
+  const std::string* model_name = info.First("model name");
+  if (model_name == nullptr || model_name->empty()) return std::nullopt;
+  return *model_name;
 }
 
-std::optional<uint64_t> ReadNominalHz(const HostFiles& files) {
-  std::optional<std::string> brand = ReadProcessorBrand(files);
-  if (brand) {
-    if (std::optional<uint64_t> hertz = NominalHzFromBrand(*brand)) return hertz;
-  }
-  if (files.IsRealSystem()) {
-    if (std::optional<uint64_t> hertz = BaseHzFromCPUID()) return hertz;
-  }
-  std::optional<std::string> mhz = CPUInfoField(files, "cpu MHz");
-  return mhz ? MegahertzText(*mhz) : std::nullopt;
+std::optional<uint64_t> ReadCPUIDBaseHz(const HostFiles& files) {
+  if (!files.IsRealSystem()) return std::nullopt;
+  return BaseHzFromCPUID();
+}
+
+std::optional<std::string> ReadCPUIDSignature(const HostFiles& files) {
+  if (!files.IsRealSystem()) return std::nullopt;
+  return SignatureFromCPUID();
 }
 
 std::optional<Bytes> CPUTypeForBrand(std::string_view brand) {
@@ -191,6 +183,60 @@ std::optional<uint64_t> NominalHzFromBrand(std::string_view brand) {
   uint64_t hertz = whole * scale + fraction * scale / fraction_scale;
   if (hertz == 0) return std::nullopt;
   return hertz;
+}
+
+}  // namespace qo::machine
+
+namespace qo::machine {
+namespace {
+
+bool IsOrdinal(std::string_view word) {
+  size_t digits = word.find_first_not_of("0123456789");
+  if (digits == 0 || digits == std::string_view::npos) return false;
+  std::string_view suffix = word.substr(digits);
+  return suffix == "st" || suffix == "nd" || suffix == "rd" || suffix == "th";
+}
+
+// "24-Core", "64-Cores", "32-core": the core count some brands add after the model.
+bool IsCoreCount(std::string_view word) {
+  size_t dash = word.find('-');
+  if (dash == 0 || dash == std::string_view::npos) return false;
+  if (word.substr(0, dash).find_first_not_of("0123456789") != std::string_view::npos) return false;
+  std::string_view rest = word.substr(dash + 1);
+  return rest == "Core" || rest == "Cores" || rest == "core" || rest == "cores";
+}
+
+}  // namespace
+
+std::optional<std::string> TidyBrand(std::string_view brand) {
+  std::string plain = Plain(brand.substr(0, brand.find('@')));
+  std::vector<std::string_view> words;
+  for (std::string_view rest = plain; !rest.empty();) {
+    std::string_view word = common::TakePiece(rest, ' ');
+    if (!word.empty()) words.push_back(word);
+  }
+  // "12th Gen Intel Core i7-12700H": the generation is not part of the name.
+  if (words.size() > 2 && IsOrdinal(words[0]) && words[1] == "Gen") {
+    words.erase(words.begin(), words.begin() + 2);
+  }
+  // Intel and AMD fill their brands with words that name no processor: "CPU", "Processor",
+  // the core count, and the graphics that come with it ("with Radeon Graphics").
+  bool filled = std::any_of(words.begin(), words.end(), [](std::string_view word) {
+    return word == "Intel" || word == "AMD" || word == "Hygon";
+  });
+  std::string name;
+  for (size_t at = 0; at < words.size(); ++at) {
+    std::string_view word = words[at];
+    if (filled) {
+      if (word == "with" || word == "w/") break;
+      if (word == "CPU" || word == "Processor" || word == "processor") continue;
+      if (at > 0 && IsCoreCount(word)) continue;
+    }
+    if (!name.empty()) name += ' ';
+    name += word;
+  }
+  if (name.empty()) return std::nullopt;
+  return name;
 }
 
 }  // namespace qo::machine

@@ -1,0 +1,70 @@
+// SPDX-License-Identifier: MIT
+#include "machine/host_linux/cpuinfo.h"
+
+#include "common/text.h"
+
+namespace qo::machine {
+namespace {
+
+bool IsProcessorBlock(const CPUInfoBlock& block) {
+  // s390 names its per-processor blocks by "cpu number"; every other kernel by "processor".
+  return block.Find("processor") != nullptr || block.Find("cpu number") != nullptr;
+}
+
+// Whether what was read so far holds every block the facts need: a whole processor block,
+// and on Arm (whose blocks name the core type) all of them, to the end of the file.
+bool HoldsEnough(std::string_view text) {
+  size_t end = text.rfind("\n\n");
+  if (end == std::string_view::npos) return false;
+  CPUInfo read = ParseCPUInfo(text.substr(0, end + 1));
+  if (read.First("CPU implementer") != nullptr) return false;
+  for (const CPUInfoBlock& block : read.blocks) {
+    if (IsProcessorBlock(block)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+const std::string* CPUInfoBlock::Find(std::string_view key) const {
+  for (const auto& [name, value] : fields) {
+    if (name == key) return &value;
+  }
+  return nullptr;
+}
+
+const std::string* CPUInfo::First(std::string_view key) const {
+  for (const CPUInfoBlock& block : blocks) {
+    if (const std::string* value = block.Find(key)) return value;
+  }
+  return nullptr;
+}
+
+CPUInfo ParseCPUInfo(std::string_view text) {
+  CPUInfo info;
+  bool in_block = false;
+  for (size_t end = text.find('\n'); end != std::string_view::npos; end = text.find('\n')) {
+    std::string_view line = text.substr(0, end);
+    text.remove_prefix(end + 1);
+    if (common::Trim(line).empty()) {
+      in_block = false;
+      continue;
+    }
+    size_t colon = line.find(':');
+    if (colon == std::string_view::npos) continue;
+    std::string_view key = common::Trim(line.substr(0, colon));
+    std::string_view value = common::Trim(line.substr(colon + 1));
+    if (key.empty() || !common::IsValidUTF8(key) || !common::IsValidUTF8(value)) continue;
+    if (!in_block) info.blocks.emplace_back();
+    in_block = true;
+    info.blocks.back().fields.emplace_back(std::string(key), std::string(value));
+  }
+  return info;
+}
+
+CPUInfo ReadCPUInfo(const HostFiles& files) {
+  std::optional<std::string> text = files.ReadPrefix("proc/cpuinfo", kQoFileCPUInfo, HoldsEnough);
+  return text ? ParseCPUInfo(*text) : CPUInfo{};
+}
+
+}  // namespace qo::machine
