@@ -189,11 +189,13 @@ TEST(HostFirmwareMemory, SizesThatWouldWrapFallBackToTheKernelsFigure) {
   EXPECT_EQ(Kernel("6.24", 8), "18446744073709551615");
 }
 
-// --- Soldered memory.
+// --- Soldered or socketed memory.
+
+enum Mounting { kSoldered, kSocketed, kNoEvidence };
 
 struct SolderedCase {
   const char* name;
-  bool soldered;
+  Mounting mounting;
   void (*build)(const FakeRoot& root);
 };
 
@@ -210,73 +212,84 @@ void UdevWith(const FakeRoot& root, const std::string& fields) {
 }
 
 const SolderedCase kSolderedCases[] = {
-    {"SMBIOS LPDDR4", true,
+    {"SMBIOS LPDDR4", kSoldered,
      [](const FakeRoot& root) {
        Device device;
        device.type = 0x1E;
        SmbiosWith(root, device);
      }},
-    {"SMBIOS LPDDR5", true,
+    {"SMBIOS LPDDR5", kSoldered,
      [](const FakeRoot& root) {
        Device device;
        device.type = 0x23;
        SmbiosWith(root, device);
      }},
-    {"SMBIOS row of chips", true,
+    {"SMBIOS row of chips", kSoldered,
      [](const FakeRoot& root) {
        Device device;
        device.form_factor = 0x0B;
        SmbiosWith(root, device);
      }},
-    {"SMBIOS on-board locator", true,
+    {"SMBIOS on-board locator", kSoldered,
      [](const FakeRoot& root) {
        Device device;
        device.locator = "Onboard Memory";
        SmbiosWith(root, device);
      }},
-    {"SMBIOS built-in bank", true,
+    {"SMBIOS built-in bank", kSoldered,
      [](const FakeRoot& root) {
        Device device;
        device.bank = "BUILT-IN";
        SmbiosWith(root, device);
      }},
-    {"SMBIOS DDR4 DIMM", false, [](const FakeRoot& root) { SmbiosWith(root, Device()); }},
-    {"SMBIOS empty LPDDR4 slot", false,
+    {"SMBIOS DDR4 DIMM", kSocketed, [](const FakeRoot& root) { SmbiosWith(root, Device()); }},
+    {"SMBIOS empty LPDDR4 slot", kNoEvidence,
      [](const FakeRoot& root) {
        Device device;
        device.size = 0;
        device.type = 0x1E;
        SmbiosWith(root, device);
      }},
-    {"udev LPDDR3", true,
+    {"udev LPDDR3", kSoldered,
      [](const FakeRoot& root) { UdevWith(root, "E:MEMORY_DEVICE_0_TYPE=LPDDR3\n"); }},
-    {"udev row of chips", true,
+    {"udev row of chips", kSoldered,
      [](const FakeRoot& root) { UdevWith(root, "E:MEMORY_DEVICE_0_FORM_FACTOR=Row Of Chips\n"); }},
-    {"udev on-board locator", true,
+    {"udev on-board locator", kSoldered,
      [](const FakeRoot& root) { UdevWith(root, "E:MEMORY_DEVICE_0_LOCATOR=On-Board DIMM\n"); }},
-    {"udev SODIMM", false,
+    {"udev SODIMM", kSocketed,
      [](const FakeRoot& root) {
        UdevWith(root, "E:MEMORY_DEVICE_0_TYPE=DDR4\nE:MEMORY_DEVICE_0_FORM_FACTOR=SODIMM\n");
      }},
-    {"device-tree board without DMI", true,
+    {"device-tree board without DMI", kSoldered,
      [](const FakeRoot& root) { root.Write("proc/device-tree/model", "Halvern Board 4"); }},
-    {"device-tree model beside DMI", false,
+    {"device-tree model beside DMI", kNoEvidence,
      [](const FakeRoot& root) {
        root.Write("proc/device-tree/model", "Halvern Board 4");
        WriteDmi(root, {{"sys_vendor", "Halvern"}, {"product_name", "Rack 2"}});
      }},
-    {"no evidence at all", false, [](const FakeRoot&) {}},
+    {"SMBIOS module of unknown form", kNoEvidence,
+     [](const FakeRoot& root) {
+       Device device;
+       device.form_factor = 0x02;
+       SmbiosWith(root, device);
+     }},
+    {"udev module without a form factor", kNoEvidence,
+     [](const FakeRoot& root) { UdevWith(root, "E:MEMORY_DEVICE_0_TYPE=DDR4\n"); }},
+    {"no evidence at all", kNoEvidence, [](const FakeRoot&) {}},
 };
 
+// Soldered memory sets the feature bit; modules that all sit in slots state the word as 0, so
+// "upgradable" is a fact there; without evidence either way the word stays absent.
 TEST(HostFirmwareMemory, SolderedMemoryCannotBeUpgraded) {
   for (const SolderedCase& test : kSolderedCases) {
     FakeRoot root;
     test.build(root);
     root.Use();
-    EXPECT_EQ(Property("IOService:/", "platform-feature"),
-              test.soldered ? "data:0200000000000000" : "none")
-        << test.name;
-    EXPECT_EQ(QVN_PhysicalMemoryIsUpgradable(), !test.soldered) << test.name;
+    const char* word = test.mounting == kSoldered   ? "data:0200000000000000"
+                       : test.mounting == kSocketed ? "data:0000000000000000"
+                                                    : "none";
+    EXPECT_EQ(Property("IOService:/", "platform-feature"), word) << test.name;
+    EXPECT_EQ(QVN_PhysicalMemoryIsUpgradable(), test.mounting != kSoldered) << test.name;
   }
   QoSetupUseHostMachine(nullptr);
 }
@@ -545,8 +558,8 @@ TEST(HostFirmwareQvn, SysrootAndFromDumpDescribeTheCapturedComputer) {
   run = qvn_test::RunQvn("--sysroot=" + sysroot + " --from-dump " + dump + " info --json");
   EXPECT_EQ(run.status, 0);
   EXPECT_NE(run.out.find("\"model_name\": \"Lenovo ThinkPad T480\""), std::string::npos) << run.out;
-  // No soldered-memory evidence: the machine states no upgradability, which the tool shows as null.
-  EXPECT_NE(run.out.find("\"memory_upgradable\": null"), std::string::npos) << run.out;
+  // The dump's modules sit in slots: the memory is stated upgradable.
+  EXPECT_NE(run.out.find("\"memory_upgradable\": true"), std::string::npos) << run.out;
 
   run = qvn_test::RunQvn("--sysroot " + sysroot + " dump-profile");
   EXPECT_EQ(run.status, 0);

@@ -506,12 +506,15 @@ TEST(HostProcessor, FirstProcessorBlockSuffices) {
   QoSetupUseHostMachine(nullptr);
 }
 
+// Without cpuinfo nothing names the processor, but it still has a family: a fixed code that is
+// none of the reserved ones, so the memory line keeps its module speeds.
 TEST(HostProcessor, WithoutCPUInfoNothingIsNamed) {
   FakeRoot root;
   root.AddCPU(0, 0, 0);
   root.Use();
   EXPECT_EQ(Name(), "none");
-  EXPECT_EQ(Kernel("hw.cpufamily", 4), "errno 2");
+  const std::string family = Kernel("hw.cpufamily", 4);
+  EXPECT_EQ(family.rfind("errno", 0), std::string::npos) << family;
   EXPECT_EQ(Kernel("hw.logicalcpu", 4), "errno 2");
 }
 

@@ -116,22 +116,21 @@ TEST(HostMachine, ClockIsTheBaseFrequencyNotTheTurbo) {
 TEST(HostMachine, MissingFactsFailWithNoSuchEntry) {
   FakeRoot root;
   root.Use();
-  for (const char* name : {"hw.cpufamily", "hw.cpufrequency", "hw.cpufrequency_max", "6.24",
-                           "hw.packages", "hw.unknown"}) {
+  for (const char* name :
+       {"hw.cpufrequency", "hw.cpufrequency_max", "6.24", "hw.packages", "hw.unknown"}) {
     errno = 0;
     EXPECT_EQ(ReadUnsigned(name, 8), -1) << name;
     EXPECT_EQ(errno, ENOENT) << name;
   }
 }
 
-TEST(HostMachine, FamilyFailsEvenWhenEverythingElseIsThere) {
+// Every processor has a family code, even one that nothing identifies: never a reserved code.
+TEST(HostMachine, FamilyIsStatedWithoutProcessorIdentity) {
   FakeRoot root;
-  root.AddCPU(0, 0, 0);
-  root.Write("proc/meminfo", "MemTotal: 1024 kB\n");
   root.Use();
-  errno = 0;
-  EXPECT_EQ(ReadUnsigned("hw.cpufamily", 4), -1);
-  EXPECT_EQ(errno, ENOENT);
+  const int64_t family = ReadUnsigned("hw.cpufamily", 4);
+  EXPECT_GT(family, 0);
+  for (int64_t reserved : {0xCEE41549LL, 0x77C184AELL, 0xED76D8AALL}) EXPECT_NE(family, reserved);
 }
 
 TEST(HostMachine, ReadsAfreshEachCall) {

@@ -43,7 +43,8 @@ inline std::string HardwareKey(int second_level) {
       "a 32-bit mix of: the x86 vendor, family and model (CPUID leaves 0 and 1 on the real "       \
       "system, else `vendor_id`, `cpu family` and `model` of `/proc/cpuinfo`); the Arm "           \
       "implementer and part of every core type (`CPU implementer`, `CPU part`); else the "         \
-      "architecture (POWER, s390, RISC-V, LoongArch). Read once per host machine",                 \
+      "architecture (POWER, s390, RISC-V, LoongArch); else one fixed code for a processor "        \
+      "nothing identifies. Read once per host machine",                                            \
       "no")                                                                                        \
   ROW(std::string("hw.packages"), "", Packages,                                                    \
       "processor packages (sockets), as lscpu counts them",                                        \
@@ -79,10 +80,11 @@ inline std::string HardwareKey(int second_level) {
       "the product serial number, a string", "`/sys/class/dmi/id/product_serial`", "yes")          \
   ROW("IOService:/", "platform-feature", PlatformFeatureProperty,                                  \
       "the feature word, 8 bytes little-endian: 2 (memory cannot be upgraded) where the memory "   \
-      "is soldered; absent otherwise",                                                             \
+      "is soldered; 0 (upgradable) where every populated module sits in a slot; absent "           \
+      "otherwise",                                                                                 \
       "SMBIOS or udev memory devices of an LPDDR type, of form factor \"Row Of Chips\" or with "   \
       "an on-board/built-in locator; a device-tree board (`/proc/device-tree/model`) without "     \
-      "DMI",                                                                                       \
+      "DMI. Modules in slots: form factor SIMM, DIMM, RIMM, SODIMM, SRIMM or FB-DIMM",             \
       "SMBIOS: yes; udev, device tree: no")                                                        \
   ROW("IOService:/", "board-id", BoardIdProperty, "the board name, text and one zero byte",        \
       "`/sys/class/dmi/id/board_name`", "no")                                                      \

@@ -125,12 +125,17 @@ Properties SerialNumberProperty(const HostFiles& files) {
   return properties;
 }
 
-// Bit value 2 of the feature word: the memory cannot be upgraded. Without evidence of soldered
-// memory the word is absent, which reads as every bit clear.
+// Bit value 2 of the feature word: the memory cannot be upgraded. Soldered memory sets it;
+// modules that all sit in slots make the word a stated 0 (upgradable); without evidence
+// either way the word is absent, which also reads as every bit clear.
 Properties PlatformFeatureProperty(const HostFiles& files) {
   Properties properties;
-  if (ReadSolderedMemory(files)) {
-    properties.emplace_back("platform-feature", Bytes{kMemoryNotUpgradable, 0, 0, 0, 0, 0, 0, 0});
+  switch (ReadMemoryMounting(files)) {
+    case MemoryMounting::kSoldered:
+      properties.emplace_back("platform-feature", Bytes{kMemoryNotUpgradable, 0, 0, 0, 0, 0, 0, 0});
+      break;
+    case MemoryMounting::kSocketed: properties.emplace_back("platform-feature", Bytes(8, 0)); break;
+    case MemoryMounting::kUnknown: break;
   }
   return properties;
 }

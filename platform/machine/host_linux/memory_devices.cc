@@ -19,6 +19,11 @@ constexpr uint8_t kMemoryDevice = 17;
 constexpr uint8_t kSystemMemoryUse = 0x03;
 constexpr uint8_t kRowOfChips = 0x0B;  // memory device form factor
 
+// Form factors of modules that sit in a slot: SIMM, DIMM, RIMM, SODIMM, SRIMM, FB-DIMM.
+bool SocketedFormFactor(uint8_t form_factor) {
+  return form_factor == 0x03 || form_factor == 0x09 || (form_factor >= 0x0C && form_factor <= 0x0F);
+}
+
 // Size of a type-17 record: 0 no module, 0xFFFF unknown, 0x7FFF see the extended size;
 // bit 15 set means kilobytes, else megabytes.
 void ReadSize(const SmbiosStructure& record, MemoryDevice& device) {
@@ -134,6 +139,7 @@ std::optional<std::vector<MemoryDevice>> ReadSmbiosMemoryDevices(const HostFiles
     std::optional<uint8_t> form_factor = record.Byte(0x0E);
     device.soldered = (form_factor && *form_factor == kRowOfChips) || SolderedType(device.type) ||
                       SolderedLocator(device.locator) || SolderedLocator(device.bank);
+    device.socketed = form_factor && SocketedFormFactor(*form_factor);
     devices.push_back(std::move(device));
   }
   return devices;
@@ -165,9 +171,11 @@ std::optional<std::vector<MemoryDevice>> ReadUdevMemoryDevices(const HostFiles& 
     }
     device.locator = value(index, "LOCATOR");
     device.bank = value(index, "BANK_LOCATOR");
-    device.soldered = ContainsNoCase(value(index, "FORM_FACTOR"), "Row Of Chips") ||
-                      SolderedType(device.type) || SolderedLocator(device.locator) ||
-                      SolderedLocator(device.bank);
+    const std::string form_factor = value(index, "FORM_FACTOR");
+    device.soldered = ContainsNoCase(form_factor, "Row Of Chips") || SolderedType(device.type) ||
+                      SolderedLocator(device.locator) || SolderedLocator(device.bank);
+    device.socketed = ContainsNoCase(form_factor, "DIMM") || ContainsNoCase(form_factor, "SIMM") ||
+                      ContainsNoCase(form_factor, "RIMM");
     devices.push_back(std::move(device));
   }
   if (devices.empty()) return std::nullopt;
@@ -199,12 +207,20 @@ bool AnySoldered(const std::vector<MemoryDevice>& devices) {
   });
 }
 
-bool ReadSolderedMemory(const HostFiles& files) {
+MemoryMounting ReadMemoryMounting(const HostFiles& files) {
   std::optional<std::vector<MemoryDevice>> devices = ReadMemoryDevices(files);
-  if (devices && AnySoldered(*devices)) return true;
+  if (devices && AnySoldered(*devices)) return MemoryMounting::kSoldered;
   bool has_dmi = files.FirmwareText("sys/class/dmi/id/product_name") ||
                  files.FirmwareText("sys/class/dmi/id/sys_vendor");
-  return !has_dmi && ReadDeviceTreeModel(files);
+  if (!has_dmi && ReadDeviceTreeModel(files)) return MemoryMounting::kSoldered;
+  if (!devices) return MemoryMounting::kUnknown;
+  bool any_populated = false, all_socketed = true;
+  for (const MemoryDevice& device : *devices) {
+    if (!device.populated) continue;
+    any_populated = true;
+    all_socketed = all_socketed && device.socketed;
+  }
+  return any_populated && all_socketed ? MemoryMounting::kSocketed : MemoryMounting::kUnknown;
 }
 
 Properties MemoryProperties(const std::vector<MemoryDevice>& devices) {

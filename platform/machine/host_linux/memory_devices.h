@@ -22,6 +22,7 @@ struct MemoryDevice {
   std::string locator;                 // "ChannelA-DIMM0"
   std::string bank;                    // "BANK 0"
   bool soldered = false;               // the firmware shows it cannot be taken out
+  bool socketed = false;               // a module in a slot (DIMM, SODIMM and the like)
 };
 
 // The memory devices of the SMBIOS table (needs root); nullopt when the table is unreadable.
@@ -41,9 +42,11 @@ std::optional<uint64_t> InstalledMemoryBytes(const std::vector<MemoryDevice>& de
 // factor, or an on-board / built-in locator.
 bool AnySoldered(const std::vector<MemoryDevice>& devices);
 
-// Whether the machine shows memory that cannot be taken out: a soldered memory device, or a
-// board described by a device tree without DMI (a system on a chip).
-bool ReadSolderedMemory(const HostFiles& files);
+// What the machine shows of how its memory is mounted: soldered (a soldered memory device, or
+// a board described by a device tree without DMI: a system on a chip), socketed (every
+// populated device is a module in a slot), or nothing either way.
+enum class MemoryMounting { kUnknown, kSoldered, kSocketed };
+MemoryMounting ReadMemoryMounting(const HostFiles& files);
 
 // "dimm-speeds", "dimm-types", "slot-names" and "reg", one entry a device, in that order;
 // speeds and types are left out when no populated device has one.

@@ -106,7 +106,7 @@ std::optional<std::string> NameOf(const HostFiles& files, const CPUInfo& info,
   }
 }
 
-std::optional<uint32_t> FamilyOf(const HostFiles& files, const CPUInfo& info,
+uint32_t FamilyOf(const HostFiles& files, const CPUInfo& info,
                                  Architecture architecture,
                                  const std::vector<ArmCoreType>& arm_types) {
   switch (architecture) {
@@ -118,8 +118,7 @@ std::optional<uint32_t> FamilyOf(const HostFiles& files, const CPUInfo& info,
       if (!signature && vendor && family && model) {
         signature = *vendor + " " + *family + " " + *model;
       }
-      if (!signature) return std::nullopt;
-      return FamilyCode("x86 " + *signature);
+      return FamilyCode(signature ? "x86 " + *signature : std::string("x86"));
     }
     case Architecture::kArm: {
       if (arm_types.empty()) return FamilyCode("arm");
@@ -129,7 +128,7 @@ std::optional<uint32_t> FamilyOf(const HostFiles& files, const CPUInfo& info,
     case Architecture::kS390: return FamilyCode("s390");
     case Architecture::kRiscV: return FamilyCode("riscv");
     case Architecture::kLoongArch: return FamilyCode("loongarch");
-    default: return std::nullopt;
+    default: return FamilyCode("processor");  // every processor has a family, if only this one
   }
 }
 
