@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "every_function.h"
 #include "qo/qo.h"
 #include "quorvane.h"
 
@@ -16,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                     sizeof error)) {
     return 0;
   }
-  QoSetupSetWriterHook([](QoWriter, const char*, void*) {}, nullptr);
+  qvn_fuzz::SilenceWritersOnce();
   const QoPoolToken pool = QoPoolPush();
   Drop(QVN_CopyCurrentBusSpeedDescription());
   Drop(QVN_CopyCPUKind(1));
@@ -32,6 +33,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   QoStringRef dump = QoSetupCopyMachineProfile();
   QoRelease(dump);
   QoPoolPop(pool);
-  QoSetupSetWriterHook(nullptr, nullptr);
   return 0;
 }

@@ -1,0 +1,62 @@
+// SPDX-License-Identifier: MIT
+// Every exported library function once, on the machine and bundle in use, inside a pool; each
+// owned result is released. Targets that change what the library reads call this afterwards.
+#ifndef QVN_FUZZ_EVERY_FUNCTION_H
+#define QVN_FUZZ_EVERY_FUNCTION_H
+
+#include <cstdint>
+#include <initializer_list>
+
+#include "qo/qo.h"
+#include "quorvane.h"
+
+namespace qvn_fuzz {
+
+// Sends every log line and description to a hook that drops it, from the first call on. Set
+// once: the platform keeps each superseded setting until exit, so a setting made for every
+// input would grow the process (and make libFuzzer scan for leaks after each input).
+inline void SilenceWritersOnce() {
+  static const bool silenced =
+      (QoSetupSetWriterHook([](QoWriter, const char*, void*) {}, nullptr), true);
+  (void)silenced;
+}
+
+inline void CallEveryFunction() {
+  const QoPoolToken pool = QoPoolPush();
+  const uint32_t bus_hz = QVN_BusSpeedInHz();
+  QoRelease(QVN_CopyBusSpeedDescription(bus_hz));
+  QoRelease(QVN_CopyCurrentBusSpeedDescription());
+  for (QVNBoolean technical : {0, 1}) {
+    QoStringRef kind = QVN_CopyCPUKind(technical);
+    QoRelease(
+        QVN_CopyCPUDescription(static_cast<int32_t>(QVN_NumberOfCPUs()), QVN_CPUSpeedInHz(), kind));
+    QoRelease(kind);
+  }
+  QoStringRef description = QVN_CopyCurrentCPUDescription();
+  (void)QVN_GetLocalizedCPUDescriptionForCPUDescription(description);
+  QoRelease(description);
+  for (uint32_t format : {0u, 1u, 2u, 0x10002u}) {
+    (void)QVN_GetCurrentCPUDescriptionWithFormat(format);
+  }
+  (void)QVN_GetLocalizedMarketingName();
+  const uint64_t memory = QVN_PhysicalMemorySize();
+  QoRelease(QVN_CopyRAMDescription(memory));
+  QoRelease(QVN_CopyDiskSizeDescription(memory));
+  QoRelease(QVN_CopyCurrentRAMDescription());
+  QoRelease(QVN_CopyCurrentRAMDescriptionWithType());
+  QoRelease(QVN_CopyComputerModelName(0));
+  QoRelease(QVN_CopyComputerModelName(1));
+  QoRelease(QVN_CopyIOPlatformSerialNumberString());
+  QoRelease(QVN_CopyFormattedSerialNumber());
+  QoRelease(QVN_CopyMachineConfigurationCode());
+  (void)QVN_GetComputerUniqueIdentfier();
+  QoRelease(QVN_CopyHostUUID());
+  (void)QVN_IsPlatformFeatureEnabled(2);
+  (void)QVN_PhysicalMemoryIsUpgradable();
+  QoRelease(QoSetupCopyMachineProfile());
+  QoPoolPop(pool);
+}
+
+}  // namespace qvn_fuzz
+
+#endif

@@ -1,0 +1,350 @@
+// SPDX-License-Identifier: MIT
+// Writes the seed inputs of the targets whose input is several files (host_reader, bundle,
+// languages) into <corpus folder>/<target>/: small Linux roots of made-up computers (an x86
+// desktop with an SMBIOS table, an Arm laptop with udev's memory list, awkward edges), tiny
+// bundles and language lists. Run it after changing a target's record layout:
+//   build/fuzz/bin/make_fuzz_seeds fuzz/corpus
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::string;
+
+// One record of fuzz_files.h: index, little-endian length, bytes.
+Bytes Record(uint8_t index, const Bytes& content) {
+  Bytes record;
+  record += static_cast<char>(index);
+  record += static_cast<char>(content.size() & 0xFF);
+  record += static_cast<char>((content.size() >> 8) & 0xFF);
+  return record + content;
+}
+
+Bytes Records(std::initializer_list<std::pair<uint8_t, Bytes>> files) {
+  Bytes input;
+  for (const auto& [index, content] : files) input += Record(index, content);
+  return input;
+}
+
+void Word(Bytes& bytes, uint16_t value) {
+  bytes += static_cast<char>(value & 0xFF);
+  bytes += static_cast<char>(value >> 8);
+}
+void DWord(Bytes& bytes, uint32_t value) {
+  Word(bytes, static_cast<uint16_t>(value & 0xFFFF));
+  Word(bytes, static_cast<uint16_t>(value >> 16));
+}
+
+// An SMBIOS structure: header, formatted area `body` (after the header), then its strings.
+Bytes Structure(uint8_t type, uint16_t handle, const Bytes& body,
+                std::initializer_list<const char*> strings) {
+  Bytes bytes;
+  bytes += static_cast<char>(type);
+  bytes += static_cast<char>(4 + body.size());
+  Word(bytes, handle);
+  bytes += body;
+  for (const char* text : strings) bytes += Bytes(text) + '\0';
+  if (strings.size() == 0) bytes += '\0';
+  return bytes + '\0';
+}
+
+// Type 4: socket "CPU0", maker, version, external clock in MHz, cores and threads.
+Bytes Processor(uint16_t clock_mhz, uint8_t cores, uint8_t threads) {
+  Bytes body;
+  body += '\x01';            // 0x04 socket designation: string 1
+  body += '\x03';            // 0x05 central processor
+  body += '\xC6';            // 0x06 family
+  body += '\x02';            // 0x07 manufacturer: string 2
+  body += Bytes(8, '\x00');  // 0x08 processor id
+  body += '\x03';            // 0x10 version: string 3
+  body += '\x8C';            // 0x11 voltage
+  Word(body, clock_mhz);     // 0x12 external clock
+  Word(body, 4800);          // 0x14 max speed
+  Word(body, 3600);          // 0x16 current speed
+  body += '\x41';            // 0x18 status: populated, enabled
+  body += '\x01';            // 0x19 upgrade
+  Word(body, 0x0010);        // 0x1A..0x1F cache handles
+  Word(body, 0x0011);
+  Word(body, 0x0012);
+  body += Bytes(3, '\x00');            // 0x20 serial, asset tag, part number
+  body += static_cast<char>(cores);    // 0x23 core count
+  body += static_cast<char>(cores);    // 0x24 cores enabled
+  body += static_cast<char>(threads);  // 0x25 thread count
+  Word(body, 0x00FC);                  // 0x26 characteristics
+  Word(body, 0x00C6);                  // 0x28 family 2
+  Word(body, cores);                   // 0x2A..0x2F core/thread counts 2
+  Word(body, cores);
+  Word(body, threads);
+  return Structure(4, 0x0004, body, {"CPU0", "Halvern Silicon", "Halvern H7 3600"});
+}
+
+// Type 16: a memory array of `use` (3: system memory) with `slots` devices.
+Bytes MemoryArray(uint16_t handle, uint8_t use, uint16_t slots) {
+  Bytes body;
+  body += '\x03';  // 0x04 location: system board
+  body += static_cast<char>(use);
+  body += '\x03';            // 0x06 error correction: none
+  DWord(body, 0x04000000);   // 0x07 maximum capacity, KiB (64 GiB)
+  Word(body, 0xFFFE);        // 0x0B error information handle
+  Word(body, slots);         // 0x0D number of devices
+  body += Bytes(8, '\x00');  // 0x0F extended maximum capacity
+  return Structure(16, handle, body, {});
+}
+
+// Type 17 (SMBIOS 3.2 length): `size` as the size word, `extended` for 0x7FFF.
+Bytes MemoryDevice(uint16_t handle, uint16_t array, uint16_t size, uint32_t extended, uint8_t type,
+                   uint16_t speed, const char* locator, const char* bank) {
+  Bytes body;
+  Word(body, array);                // 0x04 array handle
+  Word(body, 0xFFFE);               // 0x06 error handle
+  Word(body, 64);                   // 0x08 total width
+  Word(body, 64);                   // 0x0A data width
+  Word(body, size);                 // 0x0C size
+  body += '\x09';                   // 0x0E form factor: DIMM
+  body += '\x00';                   // 0x0F device set
+  body += '\x01';                   // 0x10 device locator: string 1
+  body += '\x02';                   // 0x11 bank locator: string 2
+  body += static_cast<char>(type);  // 0x12 memory type
+  Word(body, 0x0080);               // 0x13 type detail: synchronous
+  Word(body, speed);                // 0x15 speed, MT/s
+  body += Bytes(4, '\x00');         // 0x17..0x1A maker, serial, asset tag, part number
+  body += '\x01';                   // 0x1B attributes: rank 1
+  DWord(body, extended);            // 0x1C extended size, MiB
+  Word(body, speed);                // 0x20 configured speed
+  Word(body, 1200);                 // 0x22..0x27 voltages
+  Word(body, 1200);
+  Word(body, 1200);
+  body += Bytes(0x54 - 0x28, '\x00');  // 0x28.. technology, capabilities, firmware, ids
+  DWord(body, 0);                      // 0x54 extended speed
+  DWord(body, 0);                      // 0x58 extended configured speed
+  return Structure(17, handle, body, {locator, bank});
+}
+
+Bytes EndOfTable() { return Structure(127, 0xFEFF, "", {}); }
+
+Bytes CPUInfoX86(int processors) {
+  Bytes text;
+  for (int i = 0; i < processors; ++i) {
+    text += "processor\t: " + std::to_string(i) +
+            "\nvendor_id\t: HalvernSilicon\ncpu family\t: 6\nmodel\t\t: 158\n"
+            "model name\t: Halvern H7-3600 CPU @ 3.60GHz\nstepping\t: 10\ncpu MHz\t\t: 3600.000\n"
+            "physical id\t: 0\nsiblings\t: 4\ncore id\t\t: " +
+            std::to_string(i / 2) + "\ncpu cores\t: 2\nflags\t\t: fpu vme de pse tsc msr pae\n\n";
+  }
+  return text;
+}
+
+Bytes CPUInfoArm(int processors) {
+  Bytes text;
+  for (int i = 0; i < processors; ++i) {
+    text += "processor\t: " + std::to_string(i) +
+            "\nBogoMIPS\t: 48.00\nFeatures\t: fp asimd evtstrm aes pmull sha1 sha2 crc32\n"
+            "CPU implementer\t: 0x41\nCPU architecture: 8\nCPU variant\t: 0x3\n"
+            "CPU part\t: 0xd0c\nCPU revision\t: 1\n\n";
+  }
+  return text + "Hardware\t: Halvern Tiv board\n";
+}
+
+// Record indexes of host_reader_fuzz.cc.
+enum HostFile : uint8_t {
+  kSmbios,
+  kUdev,
+  kCPUInfo,
+  kMemInfo,
+  kMachineId,
+  kProcModel,
+  kFirmwareModel,
+  kProductName,
+  kProductVersion,
+  kProductSerial,
+  kProductUUID,
+  kProductFamily,
+  kSysVendor,
+  kBoardName,
+  kBoardVendor,
+  kChassisType,
+  kBaseFrequency,
+  kMaxFrequency,
+  kTopology
+};
+enum TopologyFile : uint8_t {
+  kPackageId,
+  kCoreId,
+  kPackageList,
+  kCoreList,
+  kCoreSiblings,
+  kThreadSiblings
+};
+uint8_t Topology(int cpu, TopologyFile file) {
+  return static_cast<uint8_t>(kTopology + cpu * 6 + file);
+}
+
+Bytes UdevModules(std::initializer_list<std::pair<const char*, const char*>> sizes_and_types) {
+  Bytes text = "I:1234567\nE:MEMORY_ARRAY_LOCATION=System Board Or Motherboard\n";
+  int index = 0;
+  for (const auto& [size, type] : sizes_and_types) {
+    const std::string prefix = "E:MEMORY_DEVICE_" + std::to_string(index) + "_";
+    text += prefix + "PRESENT=" + (std::string(size) == "0" ? "0" : "1") + "\n";
+    text += prefix + "SIZE=" + size + "\n" + prefix + "TYPE=" + type + "\n";
+    text += prefix + "SPEED_MTS=4266\n" + prefix + "CONFIGURED_SPEED_MTS=4266\n";
+    text += prefix + "LOCATOR=DIMM " + std::to_string(index) + "\n";
+    text += prefix + "BANK_LOCATOR=BANK " + std::to_string(index) + "\n";
+    ++index;
+  }
+  return text + "E:MEMORY_ARRAY_NUM_DEVICES=" + std::to_string(index) + "\n";
+}
+
+std::vector<std::pair<std::string, Bytes>> HostSeeds() {
+  const Bytes desktop_table =
+      Processor(100, 4, 8) + MemoryArray(0x1000, 3, 2) +
+      MemoryDevice(0x1100, 0x1000, 8192, 0, 0x1A, 3200, "DIMM 0", "BANK 0") +
+      MemoryDevice(0x1101, 0x1000, 0, 0, 0x02, 0, "DIMM 1", "BANK 1") +
+      MemoryArray(0x2000, 4, 1) +  // video memory: not counted
+      MemoryDevice(0x2100, 0x2000, 2048, 0, 0x18, 1600, "VRAM", "") + EndOfTable();
+  Bytes desktop = Records({{kSmbios, desktop_table},
+                           {kCPUInfo, CPUInfoX86(4)},
+                           {kMemInfo, "MemTotal:        8041436 kB\nMemFree:  1000 kB\n"},
+                           {kMachineId, "4f1d2a7c9b3e48d6a1f07c2e5b9d3a61\n"},
+                           {kProductName, "TivForge Desktop\n"},
+                           {kProductVersion, "TF-3600\n"},
+                           {kProductSerial, "QX4HT7MK2PLV\n"},
+                           {kProductUUID, "3f2504e0-4f89-11d3-9a0c-0305e82c3301\n"},
+                           {kSysVendor, "HALVERN\n"},
+                           {kBoardName, "Tiv-5C1E0B77\n"},
+                           {kChassisType, "3\n"},
+                           {kBaseFrequency, "3600000\n"},
+                           {kMaxFrequency, "4800000\n"}});
+  for (int cpu = 0; cpu < 4; ++cpu) {
+    desktop += Records({{Topology(cpu, kPackageId), "0\n"},
+                        {Topology(cpu, kCoreId), std::to_string(cpu / 2) + "\n"},
+                        {Topology(cpu, kPackageList), "0-3\n"},
+                        {Topology(cpu, kCoreList), cpu < 2 ? "0-1\n" : "2-3\n"}});
+  }
+  Bytes laptop =
+      Records({{kUdev, UdevModules({{"8589934592", "LPDDR4"}, {"8589934592", "LPDDR4"}})},
+               {kCPUInfo, CPUInfoArm(2)},
+               {kMemInfo, "MemTotal:       16131832 kB\n"},
+               {kProcModel, Bytes("Halvern TivSlate 13") + '\0'},
+               {kFirmwareModel, Bytes("Halvern TivSlate 13") + '\0'},
+               {kChassisType, "10\n"}});
+  for (int cpu = 0; cpu < 2; ++cpu) {
+    laptop += Records({{Topology(cpu, kPackageId), "0\n"},
+                       {Topology(cpu, kCoreId), std::to_string(cpu) + "\n"},
+                       {Topology(cpu, kCoreSiblings), "0-1\n"},
+                       {Topology(cpu, kThreadSiblings), std::to_string(cpu) + "\n"}});
+  }
+  // Edges: an extended-size module, sizes that would wrap when summed, repeated sibling ranges,
+  // placeholder texts and an all-zero UUID.
+  const Bytes wide_table =
+      MemoryArray(0x1000, 3, 1) +
+      MemoryDevice(0x1100, 0x1000, 0x7FFF, 0x00080000, 0x22, 0xFFFF, "A1", "") + EndOfTable();
+  Bytes sibling_list;
+  for (int i = 0; i < 4; ++i) sibling_list += (i ? "," : "") + std::string("0-1023");
+  Bytes edges = Records({{kSmbios, wide_table},
+                         {kUdev, UdevModules({{"9223372036854775808", "DDR5"},
+                                              {"9223372036854775808", "DDR5"},
+                                              {"8589934592", "Unknown"}})},
+                         {kProductName, "To Be Filled By O.E.M.\n"},
+                         {kProductUUID, "00000000-0000-0000-0000-000000000000\n"},
+                         {kBoardName, "Default string\n"},
+                         {kTopology, "0\n"},
+                         {Topology(0, kPackageList), sibling_list + "\n"},
+                         {Topology(1, kCoreList), "3-1,x,7-\n"}});
+  return {{"desktop", desktop}, {"laptop", laptop}, {"edges", edges}};
+}
+
+Bytes Plist(std::initializer_list<std::pair<const char*, const char*>> texts) {
+  Bytes xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n";
+  for (const auto& [key, text] : texts) {
+    xml += "<key>" + Bytes(key) + "</key><string>" + text + "</string>\n";
+  }
+  return xml + "</dict>\n</plist>\n";
+}
+
+// Record indexes of bundle_fuzz.cc.
+enum BundleRecord : uint8_t {
+  kTable,
+  kProcessors,
+  kEnglish,
+  kMachineTypes,
+  kFolder,
+  kPreferred,
+  kLocale
+};
+
+std::vector<std::pair<std::string, Bytes>> BundleSeeds() {
+  const Bytes german = Plist({{"MHzFormat", "%d MHz"},
+                              {"GHzFormat", "%@ GHz"},
+                              {"IntelSpeedAndTypeFormat", "%1$@ %2$@"},
+                              {"Intel2xCPUFormat", "2 x %@"},
+                              {"IntelNxCPUFormat", "%1$d x %2$@"},
+                              {"DecimalGB", "%@ GB"},
+                              {"DecimalTB", "%@ TB"},
+                              {"TivForge", "TivForge (Schmiede)"},
+                              {"NoSerialNumberFound", "Keine Seriennummer"}});
+  const Bytes english = Plist({{"MHzFormat", "%d MHz"},
+                               {"GHzFormat", "%@ GHz"},
+                               {"DecimalGB", "%@ GB"},
+                               {"TivForge", "TivForge"}});
+  const Bytes processors = Plist({{"Quad-Core Intel Core i7", "Intel Core i7 mit vier Kernen"}});
+  const Bytes machine_types = Plist({{"TivForge10,1", "TivForge"}, {"TivSlate3,1", "TivSlate"}});
+  const Bytes swapped = Plist({{"IntelSpeedAndTypeFormat", "%2$@ @ %1$@"},
+                               {"MHzFormat", "%1$*2$d MHz"},
+                               {"GHzFormat", "%@ %@ GHz"}});
+  return {
+      {"german", Records({{kTable, german},
+                          {kProcessors, processors},
+                          {kEnglish, english},
+                          {kMachineTypes, machine_types},
+                          {kFolder, "de"},
+                          {kPreferred, "de_CH.UTF-8,fr"},
+                          {kLocale, "de_CH"}})},
+      {"serbian-latin", Records({{kTable, swapped},
+                                 {kEnglish, english},
+                                 {kFolder, "sr-Latn"},
+                                 {kPreferred, "sr_RS@latin"},
+                                 {kLocale, "sr_RS"}})},
+      {"english-only",
+       Records({{kEnglish, english}, {kMachineTypes, machine_types}, {kPreferred, "xx,C"}})},
+  };
+}
+
+std::vector<std::pair<std::string, Bytes>> LanguageSeeds() {
+  return {{"posix", "de_CH.UTF-8@euro,sr_RS@latin,zh_TW"},
+          {"aliases", Bytes("iw,in,sh,no,nn,pt_BR") + '\0' + "pt_BR"},
+          {"tags", Bytes("zh-Hant-TW, es-419 ,en-GB,C,POSIX") + '\0' + "de_DE.UTF-8"}};
+}
+
+bool WriteSeeds(const fs::path& folder, const std::vector<std::pair<std::string, Bytes>>& seeds) {
+  std::error_code error;
+  fs::create_directories(folder, error);
+  for (const auto& [name, bytes] : seeds) {
+    std::ofstream file(folder / name, std::ios::binary | std::ios::trunc);
+    if (!(file << bytes)) {
+      std::fprintf(stderr, "%s: cannot write\n", (folder / name).c_str());
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s CORPUS_FOLDER\n", argv[0]);
+    return 2;
+  }
+  const fs::path corpus = argv[1];
+  const bool written = WriteSeeds(corpus / "host_reader", HostSeeds()) &&
+                       WriteSeeds(corpus / "bundle", BundleSeeds()) &&
+                       WriteSeeds(corpus / "languages", LanguageSeeds());
+  return written ? 0 : 1;
+}
