@@ -1,18 +1,21 @@
 // SPDX-License-Identifier: MIT
-// A process-wide table from text keys to values, published whole (qo::Published): readers
-// take one acquire load and never lock; a writer copies the current table, changes the copy
-// and swaps it in. Replaced tables stay alive, so a value a reader found stays valid.
+// A process-wide table from text keys to values, for readers on any thread that take no lock.
+//
+// Entries live in nodes that are never changed or freed: a change links one new node for its
+// key at the head of the key's bucket (published with release ordering), so a reader finds the
+// newest node of a key first and a value it found stays valid for the rest of the process.
+// Memory grows with the number of changes, never with their square (a copy-on-write table kept
+// every superseded copy); writers, which are set-up calls and first lookups, take one mutex.
 #ifndef QO_BUNDLE_PUBLISHED_TABLE_H
 #define QO_BUNDLE_PUBLISHED_TABLE_H
 
+#include <array>
+#include <atomic>
 #include <functional>
-#include <map>
-#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include "qo/published.hpp"
 
 namespace qo::bundle {
 
@@ -23,20 +26,18 @@ class PublishedTable {
   PublishedTable(const PublishedTable&) = delete;
   PublishedTable& operator=(const PublishedTable&) = delete;
 
-  // The value under `key` in the current table, or nullptr.
-  const Value* Find(std::string_view key) const { return FindIn(table_.Get(), key); }
+  // The value under `key`, or nullptr.
+  const Value* Find(std::string_view key) const {
+    const Node* node = Newest(key);
+    return node != nullptr && node->value ? &*node->value : nullptr;
+  }
 
   // Sets (a value) or removes (nullopt) the entry under `key`.
   void Update(std::string_view key, const std::optional<Value>& value) {
-    table_.Update([&](const Entries* seen) {
-      auto next = seen != nullptr ? std::make_unique<Entries>(*seen) : std::make_unique<Entries>();
-      if (value) {
-        next->insert_or_assign(std::string(key), *value);
-      } else if (auto found = next->find(key); found != next->end()) {
-        next->erase(found);
-      }
-      return std::unique_ptr<const Entries>(std::move(next));
-    });
+    std::lock_guard<std::mutex> hold(writing_);
+    const Node* newest = Newest(key);
+    if ((newest == nullptr || !newest->value) && !value) return;  // nothing to remove
+    Link(key, value);
   }
 
   // The value under `key`; when there is none, `make()` is added under it first, unless
@@ -45,24 +46,42 @@ class PublishedTable {
   const Value& FindOrAdd(std::string_view key, Make make) {
     if (const Value* found = Find(key)) return *found;
     Value made = make();
-    table_.Update([&](const Entries* seen) -> std::unique_ptr<const Entries> {
-      auto next = seen != nullptr ? std::make_unique<Entries>(*seen) : std::make_unique<Entries>();
-      next->try_emplace(std::string(key), made);
-      return next;
-    });
-    return *Find(key);
+    std::lock_guard<std::mutex> hold(writing_);
+    if (const Value* found = Find(key)) return *found;
+    return *Link(key, std::move(made))->value;
   }
 
  private:
-  using Entries = std::map<std::string, Value, std::less<>>;
+  struct Node {
+    std::string key;
+    std::optional<Value> value;  // none: the key was removed
+    const Node* older;
+  };
+  static constexpr size_t kBuckets = 64;
 
-  static const Value* FindIn(const Entries* entries, std::string_view key) {
-    if (entries == nullptr) return nullptr;
-    auto found = entries->find(key);
-    return found == entries->end() ? nullptr : &found->second;
+  static size_t Bucket(std::string_view key) {
+    return std::hash<std::string_view>{}(key) % kBuckets;
   }
 
-  Published<Entries> table_;
+  const Node* Newest(std::string_view key) const {
+    for (const Node* node = buckets_[Bucket(key)].load(std::memory_order_acquire); node != nullptr;
+         node = node->older) {
+      if (node->key == key) return node;
+    }
+    return nullptr;
+  }
+
+  // Called with `writing_` held.
+  const Node* Link(std::string_view key, std::optional<Value> value) {
+    std::atomic<const Node*>& head = buckets_[Bucket(key)];
+    const Node* node =
+        new Node{std::string(key), std::move(value), head.load(std::memory_order_relaxed)};
+    head.store(node, std::memory_order_release);
+    return node;
+  }
+
+  std::array<std::atomic<const Node*>, kBuckets> buckets_{};
+  std::mutex writing_;
 };
 
 }  // namespace qo::bundle
