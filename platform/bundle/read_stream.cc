@@ -8,13 +8,17 @@
 namespace qo::bundle {
 
 bool ReadStream::Open() {
-  if (!file.IsOpen()) file = common::OpenRegularFile(path);
+  if (!file.IsOpen()) {
+    file = common::OpenRegularFile(path);
+    read_from_ = false;
+  }
   return file.IsOpen();
 }
 
 void ReadStream::Close() { file.Close(); }
 
 std::optional<std::string> ReadStream::ReadRemaining() {
+  read_from_ = true;
   return common::ReadToEnd(file, common::FileCap(kQoFileResource));
 }
 

@@ -21,9 +21,14 @@ struct ReadStream final : QoObject {
   // Everything left in the stream; nullopt when it is not open, a read fails or more is left
   // than a resource may hold.
   std::optional<std::string> ReadRemaining();
+  // Whether the stream is open and nothing has been read from it yet.
+  bool AtStart() const { return file.IsOpen() && !read_from_; }
 
   const std::string path;
   common::FileHandle file;
+
+ private:
+  bool read_from_ = false;
 };
 
 inline ReadStream* AsReadStream(QoTypeRef ref) {

@@ -49,6 +49,10 @@ T* MakeImmortal(T* object) {
   return object;
 }
 
+// Makes `root` and every value inside it (dictionary keys and values, array elements)
+// immortal. Immortal containers are never changed again, so share only finished values.
+void MakeTreeImmortal(QoTypeRef root);
+
 // Checked down-casts: nullptr when the reference is not of that kind.
 template <class T>
 const T* As(QoTypeRef ref, QoTypeKind kind) {
