@@ -36,7 +36,10 @@ QoTypeRef QoPropertyListCreateWithStream(QoReadStreamRef stream, QoStringRef* er
     if (readable->AtStart()) identity = qo::bundle::IdentityOfOpenFile(readable->file.fd());
     // A file that has grown past what a resource may hold fails as before, kept or not.
     if (identity && static_cast<uint64_t>(identity->size) <= qo::common::FileCap(kQoFileResource)) {
-      if (QoTypeRef kept = qo::bundle::FindParsedPropertyList(*identity)) return kept;
+      if (QoTypeRef kept = qo::bundle::FindParsedPropertyList(*identity)) {
+        readable->SkipToEnd();
+        return kept;
+      }
     }
     std::optional<std::string> bytes = readable->ReadRemaining();
     if (!bytes) return Fail("stream not open or unreadable", error);

@@ -10,7 +10,7 @@ namespace qo::bundle {
 bool ReadStream::Open() {
   if (!file.IsOpen()) {
     file = common::OpenRegularFile(path);
-    read_from_ = false;
+    read_from_ = at_end_ = false;
   }
   return file.IsOpen();
 }
@@ -19,6 +19,7 @@ void ReadStream::Close() { file.Close(); }
 
 std::optional<std::string> ReadStream::ReadRemaining() {
   read_from_ = true;
+  if (at_end_ && file.IsOpen()) return std::string();
   return common::ReadToEnd(file, common::FileCap(kQoFileResource));
 }
 

@@ -23,12 +23,15 @@ struct ReadStream final : QoObject {
   std::optional<std::string> ReadRemaining();
   // Whether the stream is open and nothing has been read from it yet.
   bool AtStart() const { return file.IsOpen() && !read_from_; }
+  // Counts the whole file as read (its parsed form was found kept): nothing remains.
+  void SkipToEnd() { read_from_ = at_end_ = true; }
 
   const std::string path;
   common::FileHandle file;
 
  private:
   bool read_from_ = false;
+  bool at_end_ = false;
 };
 
 inline ReadStream* AsReadStream(QoTypeRef ref) {
