@@ -33,7 +33,7 @@ QoStringRef CopyLocalized(const BundleData& data, QoStringRef key, QoStringRef d
   const StringTable& strings = data.Table(data.ChosenLanguage(), table_name);
   auto found = strings.texts.find(TextOf(key));
   if (found == strings.texts.end()) return CopyFallback(key, defaultValue);
-  return CreateStringFromUTF8(found->second);
+  return found->second;  // immortal: the caller's release does nothing
 }
 
 QoURLRef CopyResource(const BundleData& data, std::string_view name, std::string_view type) {

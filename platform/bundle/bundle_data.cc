@@ -23,8 +23,10 @@ PublishedTable<std::shared_ptr<const BundleData>> gBundles;
 
 void CopyStringEntry(QoTypeRef key, QoTypeRef value, void* context) {
   if (!QoIsString(key) || !QoIsString(value)) return;  // not a text: skipped
-  auto* texts = static_cast<std::map<std::string, std::string, std::less<>>*>(context);
-  texts->emplace(object::TextOf(key), object::TextOf(value));
+  auto* texts = static_cast<std::map<std::string, QoStringRef, std::less<>>*>(context);
+  if (texts->emplace(object::TextOf(key), static_cast<QoStringRef>(value)).second) {
+    object::MakeTreeImmortal(value);  // outlives the parsed list, which is released
+  }
 }
 
 std::shared_ptr<const StringTable> LoadTable(const std::string& bundle_path,
@@ -56,9 +58,19 @@ const StringTable& BundleData::Table(std::string_view language, std::string_view
   return *tables_.FindOrAdd(key, [&] { return LoadTable(path, language, name); });
 }
 
-std::string BundleData::ChosenLanguage() const {
+const std::string& BundleData::ChosenLanguage() const {
+  const std::vector<std::string>& candidates = PreferredLanguageCandidates();
+  const Choice* chosen = choice_.Get();
+  if (chosen != nullptr && chosen->candidates == &candidates) return chosen->language;
+  auto made = std::make_unique<const Choice>(Choice{&candidates, Choose(candidates)});
+  const std::string& language = made->language;
+  choice_.Publish(std::move(made));  // the superseded choice stays alive for its readers
+  return language;
+}
+
+std::string BundleData::Choose(const std::vector<std::string>& candidates) const {
   const std::vector<std::string>& available = Languages();
-  for (const std::string& wanted : PreferredLanguageCandidates()) {
+  for (const std::string& wanted : candidates) {
     for (const std::string& language : available) {
       if (strcasecmp(language.c_str(), wanted.c_str()) == 0) return language;
     }

@@ -16,9 +16,10 @@
 
 namespace qo::bundle {
 
-// One string table in one language: key to text.
+// One string table in one language: key to text. The texts are immortal strings, shared by
+// every lookup (tables are kept until the process ends).
 struct StringTable {
-  std::map<std::string, std::string, std::less<>> texts;
+  std::map<std::string, QoStringRef, std::less<>> texts;
 };
 
 class BundleData {
@@ -31,13 +32,23 @@ class BundleData {
   const std::vector<std::string>& Languages() const;
   // strings/<language>/<name>.plist, read once; a missing or unreadable table has no keys.
   const StringTable& Table(std::string_view language, std::string_view name) const;
-  // The language whose tables the bundle uses for the current preferred languages.
-  std::string ChosenLanguage() const;
+  // The language whose tables the bundle uses for the current preferred languages: chosen
+  // once per setting of them, then found with one load.
+  const std::string& ChosenLanguage() const;
 
   const std::string path;
 
  private:
+  // The language chosen for one list of preferred-language candidates (identified by its
+  // address: published lists are never freed).
+  struct Choice {
+    const std::vector<std::string>* candidates;
+    std::string language;
+  };
+  std::string Choose(const std::vector<std::string>& candidates) const;
+
   mutable Published<std::vector<std::string>> languages_;
+  mutable Published<Choice> choice_;
   // Keyed by language, a NUL and the table name.
   mutable PublishedTable<std::shared_ptr<const StringTable>> tables_;
 };
