@@ -47,6 +47,10 @@ std::shared_ptr<const StringTable> LoadTable(const std::string& bundle_path,
 
 }  // namespace
 
+StringTable::~StringTable() {
+  for (auto& [key, text] : texts) delete const_cast<QoObject*>(static_cast<QoTypeRef>(text));
+}
+
 const std::vector<std::string>& BundleData::Languages() const {
   return *languages_.GetOrPublish([&] {
     return std::make_unique<const std::vector<std::string>>(ListSubdirectories(path + "/strings"));

@@ -17,8 +17,13 @@
 namespace qo::bundle {
 
 // One string table in one language: key to text. The texts are immortal strings, shared by
-// every lookup (tables are kept until the process ends).
+// every lookup: a published table is kept until the process ends. The only table ever freed
+// is one that lost the race to be published, whose texts nobody was handed; it frees them.
 struct StringTable {
+  StringTable() = default;
+  StringTable(const StringTable&) = delete;
+  StringTable& operator=(const StringTable&) = delete;
+  ~StringTable();
   std::map<std::string, QoStringRef, std::less<>> texts;
 };
 
