@@ -3,6 +3,7 @@
 
 #include <strings.h>
 
+#include <array>
 #include <memory>
 
 #include "bundle/file_system.h"
@@ -57,9 +58,32 @@ const std::vector<std::string>& BundleData::Languages() const {
   });
 }
 
+// The tables a thread looked up last. Found tables are never freed, so remembering them is
+// safe; and the thread's own copies of the names are read, not the shared index, whose nodes
+// may share cache lines with memory other threads keep writing.
+struct RecentTable {
+  const BundleData* bundle = nullptr;
+  std::string language;
+  std::string name;
+  const StringTable* table = nullptr;
+};
+constexpr size_t kRecentTables = 4;
+thread_local std::array<RecentTable, kRecentTables> recent_tables;
+thread_local size_t next_recent_table = 0;
+
 const StringTable& BundleData::Table(std::string_view language, std::string_view name) const {
+  for (const RecentTable& recent : recent_tables) {
+    if (recent.bundle == this && recent.language == language && recent.name == name) {
+      return *recent.table;
+    }
+  }
   std::string key = std::string(language) + '\0' + std::string(name);
-  return *tables_.FindOrAdd(key, [&] { return LoadTable(path, language, name); });
+  const StringTable& table =
+      *tables_.FindOrAdd(key, [&] { return LoadTable(path, language, name); });
+  RecentTable& slot = recent_tables[next_recent_table];
+  next_recent_table = (next_recent_table + 1) % kRecentTables;
+  slot = RecentTable{this, std::string(language), std::string(name), &table};
+  return table;
 }
 
 const std::string& BundleData::ChosenLanguage() const {
