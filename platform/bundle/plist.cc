@@ -33,7 +33,7 @@ QoTypeRef QoPropertyListCreateWithStream(QoReadStreamRef stream, QoStringRef* er
     if (readable == nullptr) return Fail("not a read stream", error);
     // A whole file is parsed once per version of it; a stream read part-way is parsed afresh.
     std::optional<qo::bundle::FileIdentity> identity;
-    if (readable->AtStart()) identity = qo::bundle::IdentityOfOpenFile(readable->file.fd());
+    if (readable->AtStart()) identity = readable->Identity();
     // A file that has grown past what a resource may hold fails as before, kept or not.
     if (identity && static_cast<uint64_t>(identity->size) <= qo::common::FileCap(kQoFileResource)) {
       if (QoTypeRef kept = qo::bundle::FindParsedPropertyList(*identity)) {

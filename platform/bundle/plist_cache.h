@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "qo/base.h"
 
@@ -24,8 +25,10 @@ struct FileIdentity {
   bool operator==(const FileIdentity&) const = default;
 };
 
-// The identity of the open file `fd`; nullopt when it cannot be asked.
+// The identity of the open file `fd`, or of the regular file at `path`; nullopt when it cannot
+// be asked (or `path` is not a regular file).
 std::optional<FileIdentity> IdentityOfOpenFile(int fd);
+std::optional<FileIdentity> IdentityOfPath(const std::string& path);
 
 // The immortal property list parsed from the file version `identity`; nullptr when it is not
 // kept. Takes no lock.
