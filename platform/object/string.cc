@@ -1,16 +1,41 @@
 // SPDX-License-Identifier: MIT
 // Immutable strings: creation with validation, copies, substrings, length, text and equality.
 #include <functional>
+#include <memory>
 
 #include "common/text.h"
 #include "object/string_object.h"
 #include "qo/guarded.hpp"
 
-QoStringObject::QoStringObject(std::u16string text_utf16, std::string text_utf8, bool mutable_text)
+QoStringObject::QoStringObject(std::u16string text_utf16, std::optional<std::string> text_utf8,
+                               bool mutable_text)
     : QoObject(kQoTypeString),
       utf16(std::move(text_utf16)),
-      utf8(std::move(text_utf8)),
-      is_mutable(mutable_text) {}
+      is_mutable(mutable_text),
+      given_utf8_(std::move(text_utf8)) {}
+
+QoStringObject::~QoStringObject() { delete made_utf8_.load(std::memory_order_relaxed); }
+
+const std::string* QoStringObject::KnownUTF8() const {
+  if (given_utf8_) return &*given_utf8_;
+  return made_utf8_.load(std::memory_order_acquire);
+}
+
+const std::string& QoStringObject::UTF8() const {
+  if (const std::string* known = KnownUTF8()) return *known;
+  auto made = std::make_unique<std::string>(qo::object::EncodeUTF8(utf16));
+  std::string* published = nullptr;
+  if (made_utf8_.compare_exchange_strong(published, made.get(), std::memory_order_acq_rel,
+                                         std::memory_order_acquire)) {
+    return *made.release();
+  }
+  return *published;  // another thread's, the same text; ours is freed
+}
+
+void QoStringObject::ForgetUTF8() {
+  given_utf8_.reset();
+  delete made_utf8_.exchange(nullptr, std::memory_order_relaxed);
+}
 
 bool QoStringObject::Equals(const QoObject& other) const {
   const auto* string = qo::object::AsString(&other);
@@ -20,14 +45,12 @@ bool QoStringObject::Equals(const QoObject& other) const {
 size_t QoStringObject::Hash() const { return std::hash<std::u16string>{}(utf16); }
 
 void QoStringObject::SetText(std::u16string text) {
-  utf8 = qo::object::EncodeUTF8(text);
+  ForgetUTF8();
   utf16 = std::move(text);
 }
 
-// Whole well-formed texts concatenate to a well-formed text, so only the tail is encoded:
-// appending stays linear in the length of what is appended.
 void QoStringObject::AppendText(std::u16string_view tail) {
-  utf8 += qo::object::EncodeUTF8(tail);
+  ForgetUTF8();
   utf16 += tail;
 }
 
@@ -40,13 +63,11 @@ QoStringRef CreateStringFromUTF8(std::string_view utf8) {
 }
 
 QoStringRef CreateStringFromUTF16(std::u16string text) {
-  std::string utf8 = EncodeUTF8(text);
-  return Make<QoStringObject>(std::move(text), std::move(utf8), false);
+  return Make<QoStringObject>(std::move(text), std::nullopt, false);
 }
 
 QoMutableStringRef CreateMutableStringFromUTF16(std::u16string text) {
-  std::string utf8 = EncodeUTF8(text);
-  return Make<QoStringObject>(std::move(text), std::move(utf8), true);
+  return Make<QoStringObject>(std::move(text), std::nullopt, true);
 }
 
 }  // namespace qo::object
@@ -95,7 +116,9 @@ QoStringRef QoStringCreateCopy(QoStringRef string) {
     const auto* source = qo::object::AsString(string);
     if (source == nullptr) return nullptr;
     if (source->immortal) return string;  // a constant is its own copy
-    return qo::object::Make<QoStringObject>(source->utf16, source->utf8, false);
+    const std::string* utf8 = source->KnownUTF8();
+    return qo::object::Make<QoStringObject>(
+        source->utf16, utf8 != nullptr ? std::optional<std::string>(*utf8) : std::nullopt, false);
   });
 }
 
@@ -114,13 +137,17 @@ int64_t QoStringGetLength(QoStringRef string) {
 }
 
 const char* QoStringGetUTF8(QoStringRef string) {
-  const auto* source = qo::object::AsString(string);
-  return source != nullptr ? source->utf8.c_str() : nullptr;
+  return qo::Guarded<const char*>(nullptr, [&]() -> const char* {
+    const auto* source = qo::object::AsString(string);
+    return source != nullptr ? source->UTF8().c_str() : nullptr;
+  });
 }
 
 size_t QoStringGetUTF8Length(QoStringRef string) {
-  const auto* source = qo::object::AsString(string);
-  return source != nullptr ? source->utf8.size() : 0;
+  return qo::Guarded<size_t>(0, [&]() -> size_t {
+    const auto* source = qo::object::AsString(string);
+    return source != nullptr ? source->UTF8().size() : 0;
+  });
 }
 
 bool QoStringEqual(QoStringRef a, QoStringRef b) {
