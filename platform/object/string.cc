@@ -33,8 +33,12 @@ const std::string& QoStringObject::UTF8() const {
 }
 
 void QoStringObject::ForgetUTF8() {
+  // A mutable string is changed by one thread at a time: no other thread publishes meanwhile.
   given_utf8_.reset();
-  delete made_utf8_.exchange(nullptr, std::memory_order_relaxed);
+  if (std::string* made = made_utf8_.load(std::memory_order_relaxed)) {
+    made_utf8_.store(nullptr, std::memory_order_relaxed);
+    delete made;
+  }
 }
 
 bool QoStringObject::Equals(const QoObject& other) const {
