@@ -69,7 +69,7 @@ class Machine {
 
   // The same answers as owned objects (the caller releases them), for the registry calls. By
   // default made afresh from the values above; a machine whose values never change keeps
-  // objects of its own and hands them out retained.
+  // immortal objects of its own and hands those out.
   virtual QoTypeRef CopyPropertyObject(const std::string& path, const std::string& key) const;
   virtual QoTypeRef SearchPropertyObject(const std::string& path, std::string_view plane,
                                          const std::string& key) const;

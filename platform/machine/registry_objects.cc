@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Registry values as objects: made afresh from a machine's values (the host's can change), or
-// by a machine that keeps its own (a profile's never change) and hands them out retained.
+// by a machine that keeps its own (a profile's never change) and hands them out immortal.
 #include "machine/registry_objects.h"
 
 #include "object/string_object.h"

@@ -221,12 +221,12 @@ TEST(Registry, ResultsAreOwnedAndNothingLeaks) {
 }
 
 // A profile never changes, so its values are handed out by reference: every copy of a value is
-// the same object, retained for the caller, and a property dictionary is shared the same way.
+// the same immortal object (handing it out writes nothing), and so is a property dictionary.
 TEST_F(RegistryTest, ProfileValuesAreSharedNotCopied) {
   Owned first(Copy("IOService:/", "IOPlatformSerialNumber"));
   Owned second(Copy("IOService:/", "IOPlatformSerialNumber"));
   EXPECT_EQ(first.get(), second.get());
-  EXPECT_EQ(QoGetRetainCount(first.get()), 3);  // the machine's and the two callers'
+  EXPECT_EQ(QoGetRetainCount(first.get()), INT64_MAX);
   Entry entry("IODeviceTree:/cpus");
   Owned found(
       QoRegistryEntrySearchProperty(entry.get(), "IODeviceTree", QoStringMakeConstant("cpu-type")));

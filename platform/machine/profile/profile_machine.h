@@ -10,13 +10,13 @@
 
 #include "machine/machine.h"
 #include "machine/profile/profile.h"
+#include "object/object.h"
 
 namespace qo::machine {
 
 class ProfileMachine final : public Machine {
  public:
   explicit ProfileMachine(Profile profile);
-  ~ProfileMachine() override;
 
   bool EntryExists(const std::string& path) const override;
   std::optional<PropertyValue> Property(const std::string& path,
@@ -40,10 +40,10 @@ class ProfileMachine final : public Machine {
     std::string path;
     const Properties* properties = nullptr;  // into profile_.registry; null when only implied
     std::vector<const Node*> children;       // in the order the profile first names them
-    QoDictionaryRef dictionary = nullptr;    // the properties as one dictionary, owned
+    QoDictionaryRef dictionary = nullptr;    // the properties as one dictionary, immortal
   };
-  // The object kept for a value of the profile (retained for the caller); nullptr for none.
-  QoTypeRef Retained(const PropertyValue* value) const;
+  // The immortal object kept for a value of the profile; nullptr for none.
+  QoTypeRef Shared(const PropertyValue* value) const;
 
   Node& EnsureNode(const std::string& path);
   const Node* Find(const std::string& path) const;
@@ -54,7 +54,9 @@ class ProfileMachine final : public Machine {
   std::unordered_map<std::string, std::unique_ptr<Node>> nodes_;
   std::unordered_map<std::string, const KernelValue*> kernel_;
   std::unordered_map<std::string, const std::string*> facts_;
-  // An owned object for every registry value, made once: a profile never changes.
+  // An object for every registry value, made once (a profile never changes) and immortal, so
+  // handing one out writes nothing; freed with the machine.
+  object::ImmortalObjects immortal_;
   std::unordered_map<const PropertyValue*, QoTypeRef> objects_;
 };
 
