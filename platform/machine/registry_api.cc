@@ -44,18 +44,18 @@ QO_EXPORT QoRegistryEntryRef QoRegistryEntryFromPath(const char* path) {
 QO_EXPORT void QoRegistryEntryRelease(QoRegistryEntryRef entry) { delete entry; }
 
 QO_EXPORT QoTypeRef QoRegistryEntryCopyProperty(QoRegistryEntryRef entry, QoStringRef key) {
-  std::string key_text;
-  if (entry == nullptr || !KeyText(key, &key_text)) return nullptr;
   return Guarded<QoTypeRef>(nullptr, [&]() -> QoTypeRef {
+    std::string key_text;
+    if (entry == nullptr || !KeyText(key, &key_text)) return nullptr;
     return entry->machine->CopyPropertyObject(entry->path, key_text);
   });
 }
 
 QO_EXPORT QoTypeRef QoRegistryEntrySearchProperty(QoRegistryEntryRef entry, const char* plane,
                                                   QoStringRef key) {
-  std::string key_text;
-  if (entry == nullptr || plane == nullptr || !KeyText(key, &key_text)) return nullptr;
   return Guarded<QoTypeRef>(nullptr, [&]() -> QoTypeRef {
+    std::string key_text;
+    if (entry == nullptr || plane == nullptr || !KeyText(key, &key_text)) return nullptr;
     return entry->machine->SearchPropertyObject(entry->path, plane, key_text);
   });
 }

@@ -2,6 +2,7 @@
 // Immutable strings: creation with validation, copies, substrings, length, text and equality.
 #include <functional>
 #include <memory>
+#include <stdexcept>
 
 #include "common/text.h"
 #include "object/string_object.h"
@@ -24,6 +25,8 @@ const std::string* QoStringObject::KnownUTF8() const {
 const std::string& QoStringObject::UTF8() const {
   if (const std::string* known = KnownUTF8()) return *known;
   auto made = std::make_unique<std::string>(qo::object::EncodeUTF8(utf16));
+  // A text too long to encode has no UTF-8 form, rather than an empty one that disagrees.
+  if (made->empty() && !utf16.empty()) throw std::length_error("string too long for UTF-8");
   std::string* published = nullptr;
   if (made_utf8_.compare_exchange_strong(published, made.get(), std::memory_order_acq_rel,
                                          std::memory_order_acquire)) {

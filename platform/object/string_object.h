@@ -24,7 +24,8 @@ struct QoStringObject final : QoObject {
 
   // The UTF-8 form, always the UTF-16 text's own. Made once when first asked for: threads
   // that ask at once each make it, the first to publish it wins and the others free theirs.
-  // Valid as long as the string (for a mutable string, until it next changes).
+  // Valid as long as the string (for a mutable string, until it next changes). Throws when the
+  // text is too long to encode; the C entries turn that into their failure result.
   const std::string& UTF8() const;
   // The UTF-8 form when the string has one already, else nullptr.
   const std::string* KnownUTF8() const;
