@@ -44,7 +44,12 @@ QoTypeRef QoRetain(QoTypeRef object) {
 void QoRelease(QoTypeRef object) {
   if (object == nullptr || object->immortal) return;
   auto* owned = const_cast<QoObject*>(object);
-  if (owned->references.fetch_sub(1, std::memory_order_acq_rel) == 1) delete owned;
+  // The only reference is the caller's: nobody else can retain the object meanwhile, so it is
+  // freed without a locked instruction (most objects live and die in one call this way).
+  if (owned->references.load(std::memory_order_acquire) == 1 ||
+      owned->references.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+    delete owned;
+  }
 }
 
 int64_t QoGetRetainCount(QoTypeRef object) {
