@@ -31,12 +31,15 @@ void BusSpeedDescription(benchmark::State& state, const char* locale, uint32_t h
   }
 }
 
-// The same text made the plain way: snprintf into a buffer, then a string object of it.
+// The floor every benchmark is read against: the same text made the plain way, the number and
+// the text each with snprintf, then a string object of it (one heap copy).
 void SnprintfBaseline(benchmark::State& state) {
+  volatile uint32_t megahertz = 2660;
   for (auto _ : state) {
+    char number[16];
     char buffer[32];
-    const double gigahertz = 2660 / 1000.0;
-    std::snprintf(buffer, sizeof buffer, "%.2f GHz", gigahertz);
+    std::snprintf(number, sizeof number, "%.2f", megahertz / 1000.0);
+    std::snprintf(buffer, sizeof buffer, "%s GHz", number);
     QoStringRef text = QoStringCreateWithCString(buffer, kQoStringEncodingUTF8);
     benchmark::DoNotOptimize(text);
     QoRelease(text);
@@ -47,6 +50,7 @@ BENCHMARK_CAPTURE(BusSpeedDescription, GHz_en_US, "en_US", 2660000000u);
 BENCHMARK_CAPTURE(BusSpeedDescription, GHz_de_DE, "de_DE", 2660000000u);
 BENCHMARK_CAPTURE(BusSpeedDescription, MHz_en_US, "en_US", 133333333u);
 BENCHMARK(SnprintfBaseline);
+BENCHMARK(SnprintfBaseline)->ThreadRange(1, 8)->UseRealTime();
 
 void BusSpeedDescriptionThreads(benchmark::State& state) {
   if (state.thread_index() == 0) UseBenchMachine("en_US");

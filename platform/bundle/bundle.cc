@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Bundle objects: made for a directory, asked for localized strings and resource locations.
+#include <array>
 #include <string>
 
 #include "bundle/bundle_data.h"
@@ -26,14 +27,41 @@ QoStringRef CopyFallback(QoStringRef key, QoStringRef defaultValue) {
   return QoStringGetEmpty();
 }
 
+// Lookups by a constant key are remembered per thread: a constant is immortal, so its address
+// names its text for good, and tables are never freed; a hit reads only the thread's memory.
+struct RecentText {
+  const StringTable* table = nullptr;
+  QoStringRef key = nullptr;
+  QoStringRef text = nullptr;  // nullptr: the table has no text for the key
+};
+constexpr size_t kRecentTexts = 16;
+thread_local std::array<RecentText, kRecentTexts> recent_texts;
+thread_local size_t next_recent_text = 0;
+
+QoStringRef FindText(const StringTable& strings, QoStringRef key) {
+  const bool constant = key->immortal;
+  if (constant) {
+    for (const RecentText& recent : recent_texts) {
+      if (recent.key == key && recent.table == &strings) return recent.text;
+    }
+  }
+  auto found = strings.texts.find(TextOf(key));
+  QoStringRef text = found != strings.texts.end() ? found->second : nullptr;
+  if (constant) {
+    recent_texts[next_recent_text] = RecentText{&strings, key, text};
+    next_recent_text = (next_recent_text + 1) % kRecentTexts;
+  }
+  return text;
+}
+
 QoStringRef CopyLocalized(const BundleData& data, QoStringRef key, QoStringRef defaultValue,
                           QoStringRef table) {
   if (!QoIsString(key)) return CopyFallback(key, defaultValue);
   std::string_view table_name = QoIsString(table) ? TextOf(table) : kDefaultTableName;
   const StringTable& strings = data.Table(data.ChosenLanguage(), table_name);
-  auto found = strings.texts.find(TextOf(key));
-  if (found == strings.texts.end()) return CopyFallback(key, defaultValue);
-  return CreateStringFromUTF8(found->second);
+  QoStringRef text = FindText(strings, key);
+  if (text == nullptr) return CopyFallback(key, defaultValue);
+  return text;  // immortal: the caller's release does nothing
 }
 
 QoURLRef CopyResource(const BundleData& data, std::string_view name, std::string_view type) {

@@ -3,6 +3,7 @@
 
 #include <strings.h>
 
+#include <array>
 #include <memory>
 
 #include "bundle/file_system.h"
@@ -23,8 +24,10 @@ PublishedTable<std::shared_ptr<const BundleData>> gBundles;
 
 void CopyStringEntry(QoTypeRef key, QoTypeRef value, void* context) {
   if (!QoIsString(key) || !QoIsString(value)) return;  // not a text: skipped
-  auto* texts = static_cast<std::map<std::string, std::string, std::less<>>*>(context);
-  texts->emplace(object::TextOf(key), object::TextOf(value));
+  auto* texts = static_cast<std::map<std::string, QoStringRef, std::less<>>*>(context);
+  if (texts->emplace(object::TextOf(key), static_cast<QoStringRef>(value)).second) {
+    object::MakeTreeImmortal(value);  // outlives the parsed list, which is released
+  }
 }
 
 std::shared_ptr<const StringTable> LoadTable(const std::string& bundle_path,
@@ -45,30 +48,57 @@ std::shared_ptr<const StringTable> LoadTable(const std::string& bundle_path,
 
 }  // namespace
 
+StringTable::~StringTable() {
+  for (auto& [key, text] : texts) delete const_cast<QoObject*>(static_cast<QoTypeRef>(text));
+}
+
 const std::vector<std::string>& BundleData::Languages() const {
   return *languages_.GetOrPublish([&] {
     return std::make_unique<const std::vector<std::string>>(ListSubdirectories(path + "/strings"));
   });
 }
 
+// The tables a thread looked up last. Found tables are never freed, so remembering them is
+// safe; and the thread's own copies of the names are read, not the shared index, whose nodes
+// may share cache lines with memory other threads keep writing.
+struct RecentTable {
+  const BundleData* bundle = nullptr;
+  std::string language;
+  std::string name;
+  const StringTable* table = nullptr;
+};
+constexpr size_t kRecentTables = 4;
+thread_local std::array<RecentTable, kRecentTables> recent_tables;
+thread_local size_t next_recent_table = 0;
+
 const StringTable& BundleData::Table(std::string_view language, std::string_view name) const {
+  for (const RecentTable& recent : recent_tables) {
+    if (recent.bundle == this && recent.language == language && recent.name == name) {
+      return *recent.table;
+    }
+  }
   std::string key = std::string(language) + '\0' + std::string(name);
-  return *tables_.FindOrAdd(key, [&] { return LoadTable(path, language, name); });
+  const StringTable& table =
+      *tables_.FindOrAdd(key, [&] { return LoadTable(path, language, name); });
+  RecentTable& slot = recent_tables[next_recent_table];
+  next_recent_table = (next_recent_table + 1) % kRecentTables;
+  slot = RecentTable{this, std::string(language), std::string(name), &table};
+  return table;
 }
 
 const std::string& BundleData::ChosenLanguage() const {
-  const std::vector<std::string>& preferred = PreferredLanguageCandidates();
-  const Choice* choice = choice_.Get();
-  if (choice != nullptr && choice->preferred == &preferred) return choice->language;
-  auto made = std::make_unique<const Choice>(Choice{&preferred, ChooseLanguage(preferred)});
+  const std::vector<std::string>& candidates = PreferredLanguageCandidates();
+  const Choice* chosen = choice_.Get();
+  if (chosen != nullptr && chosen->candidates == &candidates) return chosen->language;
+  auto made = std::make_unique<const Choice>(Choice{&candidates, Choose(candidates)});
   const std::string& language = made->language;
-  choice_.Publish(std::move(made));  // kept alive until exit, like every published value
+  choice_.Publish(std::move(made));  // the superseded choice stays alive for its readers
   return language;
 }
 
-std::string BundleData::ChooseLanguage(const std::vector<std::string>& preferred) const {
+std::string BundleData::Choose(const std::vector<std::string>& candidates) const {
   const std::vector<std::string>& available = Languages();
-  for (const std::string& wanted : preferred) {
+  for (const std::string& wanted : candidates) {
     for (const std::string& language : available) {
       if (strcasecmp(language.c_str(), wanted.c_str()) == 0) return language;
     }

@@ -16,9 +16,15 @@
 
 namespace qo::bundle {
 
-// One string table in one language: key to text.
+// One string table in one language: key to text. The texts are immortal strings, shared by
+// every lookup: a published table is kept until the process ends. The only table ever freed
+// is one that lost the race to be published, whose texts nobody was handed; it frees them.
 struct StringTable {
-  std::map<std::string, std::string, std::less<>> texts;
+  StringTable() = default;
+  StringTable(const StringTable&) = delete;
+  StringTable& operator=(const StringTable&) = delete;
+  ~StringTable();
+  std::map<std::string, QoStringRef, std::less<>> texts;
 };
 
 class BundleData {
@@ -31,20 +37,20 @@ class BundleData {
   const std::vector<std::string>& Languages() const;
   // strings/<language>/<name>.plist, read once; a missing or unreadable table has no keys.
   const StringTable& Table(std::string_view language, std::string_view name) const;
-  // The language whose tables the bundle uses for the current preferred languages: worked out
-  // once for each setting of them, then looked up.
+  // The language whose tables the bundle uses for the current preferred languages: chosen
+  // once per setting of them, then found with one load.
   const std::string& ChosenLanguage() const;
 
   const std::string path;
 
  private:
-  // The language chosen for one list of preferred languages (identified by its address: every
-  // list made stays alive until exit, so an address never names two lists).
+  // The language chosen for one list of preferred-language candidates (identified by its
+  // address: published lists are never freed).
   struct Choice {
-    const std::vector<std::string>* preferred;
+    const std::vector<std::string>* candidates;
     std::string language;
   };
-  std::string ChooseLanguage(const std::vector<std::string>& preferred) const;
+  std::string Choose(const std::vector<std::string>& candidates) const;
 
   mutable Published<std::vector<std::string>> languages_;
   mutable Published<Choice> choice_;

@@ -24,8 +24,10 @@ PublishedTable<const Bundle*> gRegisteredBundles;
 
 QoBundleRef QoBundleGetWithIdentifier(QoStringRef identifier) {
   if (!QoIsString(identifier)) return nullptr;
-  const auto* const* found = qo::bundle::gRegisteredBundles.Find(qo::object::TextOf(identifier));
-  return found != nullptr ? *found : nullptr;
+  return qo::Guarded<QoBundleRef>(nullptr, [&]() -> QoBundleRef {
+    const auto* const* found = qo::bundle::gRegisteredBundles.Find(qo::object::TextOf(identifier));
+    return found != nullptr ? *found : nullptr;
+  });
 }
 
 bool QoSetupRegisterBundle(const char* identifier, const char* path) {

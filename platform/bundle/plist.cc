@@ -2,8 +2,10 @@
 // The property-list entry points: from a read stream or from bytes in memory.
 #include <string>
 
+#include "bundle/plist_cache.h"
 #include "bundle/plist_reader.h"
 #include "bundle/read_stream.h"
+#include "common/file.h"
 #include "qo/bundle.h"
 #include "qo/guarded.hpp"
 #include "qo/string.h"
@@ -29,9 +31,21 @@ QoTypeRef QoPropertyListCreateWithStream(QoReadStreamRef stream, QoStringRef* er
   return qo::Guarded<QoTypeRef>(nullptr, [&]() -> QoTypeRef {
     auto* readable = qo::bundle::AsReadStream(stream);
     if (readable == nullptr) return Fail("not a read stream", error);
+    // A whole file is parsed once per version of it; a stream read part-way is parsed afresh.
+    std::optional<qo::bundle::FileIdentity> identity;
+    if (readable->AtStart()) identity = readable->Identity();
+    // A file that has grown past what a resource may hold fails as before, kept or not.
+    if (identity && static_cast<uint64_t>(identity->size) <= qo::common::FileCap(kQoFileResource)) {
+      if (QoTypeRef kept = qo::bundle::FindParsedPropertyList(*identity)) {
+        readable->SkipToEnd();
+        return kept;
+      }
+    }
     std::optional<std::string> bytes = readable->ReadRemaining();
     if (!bytes) return Fail("stream not open or unreadable", error);
-    return Read(*bytes, error);
+    QoTypeRef plist = Read(*bytes, error);
+    if (plist == nullptr || !identity) return plist;
+    return qo::bundle::KeepParsedPropertyList(*identity, plist);
   });
 }
 

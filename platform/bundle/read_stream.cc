@@ -8,14 +8,36 @@
 namespace qo::bundle {
 
 bool ReadStream::Open() {
-  if (!file.IsOpen()) file = common::OpenRegularFile(path);
-  return file.IsOpen();
+  if (IsOpen()) return true;
+  read_from_ = at_end_ = false;
+  if (std::optional<FileIdentity> seen = IdentityOfPath(path)) {
+    if (FindParsedPropertyList(*seen) != nullptr) {
+      identity_ = seen;
+      deferred_ = true;
+      return true;
+    }
+  }
+  file_ = common::OpenRegularFile(path);
+  identity_ = file_.IsOpen() ? IdentityOfOpenFile(file_.fd()) : std::nullopt;
+  return file_.IsOpen();
 }
 
-void ReadStream::Close() { file.Close(); }
+void ReadStream::Close() {
+  file_.Close();
+  identity_.reset();
+  deferred_ = false;
+}
 
 std::optional<std::string> ReadStream::ReadRemaining() {
-  return common::ReadToEnd(file, common::FileCap(kQoFileResource));
+  if (!IsOpen()) return std::nullopt;
+  read_from_ = true;
+  if (at_end_) return std::string();
+  if (deferred_) {
+    deferred_ = false;
+    file_ = common::OpenRegularFile(path);
+    identity_ = file_.IsOpen() ? IdentityOfOpenFile(file_.fd()) : std::nullopt;
+  }
+  return common::ReadToEnd(file_, common::FileCap(kQoFileResource));
 }
 
 }  // namespace qo::bundle

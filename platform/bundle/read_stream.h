@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "bundle/plist_cache.h"
 #include "common/file.h"
 #include "object/object.h"
 
@@ -16,14 +17,30 @@ struct ReadStream final : QoObject {
       : QoObject(kQoTypeReadStream), path(std::move(file_path)) {}
   std::string Describe() const override { return "<QoReadStream " + path + ">"; }
 
+  // Opens the regular file at `path`. A version of the file whose parsed property list is kept
+  // (it was read before, unchanged since, permissions included) is not opened until something
+  // reads from the stream, which a kept list spares.
   bool Open();
   void Close();
+  bool IsOpen() const { return file_.IsOpen() || deferred_; }
   // Everything left in the stream; nullopt when it is not open, a read fails or more is left
   // than a resource may hold.
   std::optional<std::string> ReadRemaining();
+  // Whether the stream is open and nothing has been read from it yet.
+  bool AtStart() const { return IsOpen() && !read_from_; }
+  // The version of the file the stream is on, as seen when it was opened.
+  const std::optional<FileIdentity>& Identity() const { return identity_; }
+  // Counts the whole file as read (its parsed form was found kept): nothing remains.
+  void SkipToEnd() { read_from_ = at_end_ = true; }
 
   const std::string path;
-  common::FileHandle file;
+
+ private:
+  common::FileHandle file_;
+  std::optional<FileIdentity> identity_;
+  bool deferred_ = false;  // open, the file itself not yet
+  bool read_from_ = false;
+  bool at_end_ = false;
 };
 
 inline ReadStream* AsReadStream(QoTypeRef ref) {

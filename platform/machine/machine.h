@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "common/text.h"
+#include "qo/base.h"
 
 namespace qo::machine {
 
@@ -65,6 +66,14 @@ class Machine {
   // `key` on the entry, then on its descendants in `plane`, depth first in registry order.
   virtual std::optional<PropertyValue> Search(const std::string& path, std::string_view plane,
                                               const std::string& key) const;
+
+  // The same answers as owned objects (the caller releases them), for the registry calls. By
+  // default made afresh from the values above; a machine whose values never change keeps
+  // immortal objects of its own and hands those out.
+  virtual QoTypeRef CopyPropertyObject(const std::string& path, const std::string& key) const;
+  virtual QoTypeRef SearchPropertyObject(const std::string& path, std::string_view plane,
+                                         const std::string& key) const;
+  virtual QoDictionaryRef CopyPropertiesObject(const std::string& path) const;
 
   // Kernel variable by key: a dotted name ("hw.packages") or numeric levels ("6.24").
   // ErrorNumber{ENOENT} when the machine has no such variable.

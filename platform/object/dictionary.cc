@@ -73,7 +73,8 @@ QoMutableDictionaryRef QoDictionaryCreateMutable(void) {
 void QoDictionarySetValue(QoMutableDictionaryRef dictionary, QoTypeRef key, QoTypeRef value) {
   qo::GuardedVoid([&] {
     auto* target = qo::object::AsMutable<QoDictionaryObject>(dictionary, kQoTypeDictionary);
-    if (target == nullptr || key == nullptr || value == nullptr) return;
+    // An immortal dictionary is shared by everyone who was handed it: it never changes.
+    if (target == nullptr || target->immortal || key == nullptr || value == nullptr) return;
     target->Set(key, value);
   });
 }

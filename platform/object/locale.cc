@@ -75,11 +75,23 @@ struct QoLocaleObject final : QoObject {
   const std::string* const id;
 };
 
+// The locale object of the current id, immortal and made once per id in use: copying the
+// current locale allocates nothing and writes nothing. A superseded one stays alive, as the
+// id it names does.
+qo::Published<QoLocaleObject> gCurrentLocale;
+
 }  // namespace
 
 QoLocaleRef QoLocaleCopyCurrent(void) {
   return qo::Guarded<QoLocaleRef>(nullptr, [&]() -> QoLocaleRef {
-    return qo::object::Make<QoLocaleObject>(qo::object::CurrentLocaleId());
+    const std::string* id = qo::object::CurrentLocaleId();
+    const QoLocaleObject* current = gCurrentLocale.Get();
+    if (current != nullptr && current->id == id) return current;
+    auto made = std::make_unique<QoLocaleObject>(id);
+    qo::object::MakeImmortal(made.get());
+    QoLocaleRef locale = made.get();
+    gCurrentLocale.Publish(std::move(made));
+    return locale;
   });
 }
 

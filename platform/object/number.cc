@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Numbers (a signed 64-bit integer or a double) and the two boolean constants.
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <functional>
@@ -63,16 +64,31 @@ struct QoBooleanObject final : QoObject {
   const bool value;
 };
 
+// The small integers (digit counts, flags, counts of things) are immortal constants, made
+// once: creating one allocates nothing and its retains and releases write nothing.
+constexpr int64_t kSmallest = -1;
+constexpr int64_t kLargest = 64;
+
+QoNumberRef MakeInteger(int64_t value) {
+  if (value < kSmallest || value > kLargest) return qo::object::Make<QoNumberObject>(value);
+  static const auto* const constants = [] {
+    auto* made = new std::array<QoNumberRef, kLargest - kSmallest + 1>;
+    for (int64_t small = kSmallest; small <= kLargest; ++small) {
+      (*made)[static_cast<size_t>(small - kSmallest)] =
+          qo::object::MakeImmortal(qo::object::Make<QoNumberObject>(small));
+    }
+    return made;
+  }();
+  return (*constants)[static_cast<size_t>(value - kSmallest)];
+}
+
 }  // namespace
 
 QoNumberRef QoNumberCreateInt32(int32_t value) {
-  return qo::Guarded<QoNumberRef>(nullptr, [&]() -> QoNumberRef {
-    return qo::object::Make<QoNumberObject>(static_cast<int64_t>(value));
-  });
+  return qo::Guarded<QoNumberRef>(nullptr, [&] { return MakeInteger(value); });
 }
 QoNumberRef QoNumberCreateInt64(int64_t value) {
-  return qo::Guarded<QoNumberRef>(
-      nullptr, [&]() -> QoNumberRef { return qo::object::Make<QoNumberObject>(value); });
+  return qo::Guarded<QoNumberRef>(nullptr, [&] { return MakeInteger(value); });
 }
 QoNumberRef QoNumberCreateDouble(double value) {
   return qo::Guarded<QoNumberRef>(

@@ -8,6 +8,7 @@
 
 #include "object/formatter_cache.h"
 #include "object/locale.h"
+#include "object/small_decimal.h"
 #include "object/string_object.h"
 #include "qo/collections.h"
 #include "qo/format.h"
@@ -74,6 +75,10 @@ QoStringRef QoNumberFormatterCreateStringWithDouble(QoNumberFormatterRef formatt
     if (source == nullptr) return nullptr;
     int32_t min_digits = source->min_digits.load(std::memory_order_relaxed);
     int32_t max_digits = std::max(min_digits, source->max_digits.load(std::memory_order_relaxed));
+    if (auto text =
+            qo::object::FormatSmallDecimal(*source->locale_id, value, min_digits, max_digits)) {
+      return qo::object::CreateStringFromUTF16(std::move(*text));
+    }
     const auto* icu_formatter =
         qo::object::ThreadDecimalFormatter(*source->locale_id, min_digits, max_digits);
     if (icu_formatter == nullptr) return nullptr;

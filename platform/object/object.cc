@@ -5,20 +5,16 @@
 #include <functional>
 #include <limits>
 
+#include "object/live_count.h"
 #include "object/string_object.h"
 #include "qo/guarded.hpp"
 
-namespace {
-// Trivially destructible, so it stays usable while other statics are torn down at exit.
-std::atomic<int64_t> live_objects{0};
-}  // namespace
-
 QoObject::QoObject(QoTypeKind object_kind) : kind(object_kind) {
-  live_objects.fetch_add(1, std::memory_order_relaxed);
+  qo::object::detail::CountLiveObjects(1);
 }
 
 QoObject::~QoObject() {
-  if (!immortal) live_objects.fetch_sub(1, std::memory_order_relaxed);
+  if (!immortal) qo::object::detail::CountLiveObjects(-1);
 }
 
 std::string QoObject::Describe() const { return qo::object::DescribeKind("QoObject"); }
@@ -27,7 +23,7 @@ size_t QoObject::Hash() const { return std::hash<const void*>{}(this); }
 
 namespace qo::object {
 namespace detail {
-void UncountLiveObject() { live_objects.fetch_sub(1, std::memory_order_relaxed); }
+void UncountLiveObject() { CountLiveObjects(-1); }
 }  // namespace detail
 
 std::string DescribeKind(const char* kind_name) { return std::string("<") + kind_name + ">"; }
@@ -43,7 +39,12 @@ QoTypeRef QoRetain(QoTypeRef object) {
 void QoRelease(QoTypeRef object) {
   if (object == nullptr || object->immortal) return;
   auto* owned = const_cast<QoObject*>(object);
-  if (owned->references.fetch_sub(1, std::memory_order_acq_rel) == 1) delete owned;
+  // The only reference is the caller's: nobody else can retain the object meanwhile, so it is
+  // freed without a locked instruction (most objects live and die in one call this way).
+  if (owned->references.load(std::memory_order_acquire) == 1 ||
+      owned->references.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+    delete owned;
+  }
 }
 
 int64_t QoGetRetainCount(QoTypeRef object) {
@@ -79,4 +80,4 @@ QoStringRef QoCopyDescription(QoTypeRef object) {
   });
 }
 
-int64_t QoLiveObjectCount(void) { return live_objects.load(std::memory_order_relaxed); }
+int64_t QoLiveObjectCount(void) { return qo::object::detail::SumLiveObjects(); }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "qo/base.h"
 
@@ -48,6 +49,32 @@ T* MakeImmortal(T* object) {
   detail::UncountLiveObject();
   return object;
 }
+
+// Makes `root` and every value inside it (dictionary keys and values, array elements)
+// immortal. Immortal containers are never changed again, so share only finished values. The
+// objects made immortal here (not those that already were) are added to `made` when given.
+void MakeTreeImmortal(QoTypeRef root, std::vector<QoTypeRef>* made = nullptr);
+// Frees objects MakeTreeImmortal listed, once their owner is sure nobody holds them any more.
+void FreeMadeImmortal(const std::vector<QoTypeRef>& made);
+
+// Immortal objects with an owner: handed out without a count, freed when the owner goes.
+class ImmortalObjects {
+ public:
+  ImmortalObjects() = default;
+  ImmortalObjects(const ImmortalObjects&) = delete;
+  ImmortalObjects& operator=(const ImmortalObjects&) = delete;
+  ~ImmortalObjects() { FreeMadeImmortal(made_); }
+
+  // Makes the owned reference `root` and everything in it immortal and owned here.
+  template <class Ref>
+  Ref Adopt(Ref root) {
+    MakeTreeImmortal(root, &made_);
+    return root;
+  }
+
+ private:
+  std::vector<QoTypeRef> made_;
+};
 
 // Checked down-casts: nullptr when the reference is not of that kind.
 template <class T>

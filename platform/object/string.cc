@@ -1,16 +1,48 @@
 // SPDX-License-Identifier: MIT
 // Immutable strings: creation with validation, copies, substrings, length, text and equality.
 #include <functional>
+#include <memory>
+#include <stdexcept>
 
 #include "common/text.h"
 #include "object/string_object.h"
 #include "qo/guarded.hpp"
 
-QoStringObject::QoStringObject(std::u16string text_utf16, std::string text_utf8, bool mutable_text)
+QoStringObject::QoStringObject(std::u16string text_utf16, std::optional<std::string> text_utf8,
+                               bool mutable_text)
     : QoObject(kQoTypeString),
       utf16(std::move(text_utf16)),
-      utf8(std::move(text_utf8)),
-      is_mutable(mutable_text) {}
+      is_mutable(mutable_text),
+      given_utf8_(std::move(text_utf8)) {}
+
+QoStringObject::~QoStringObject() { delete made_utf8_.load(std::memory_order_relaxed); }
+
+const std::string* QoStringObject::KnownUTF8() const {
+  if (given_utf8_) return &*given_utf8_;
+  return made_utf8_.load(std::memory_order_acquire);
+}
+
+const std::string& QoStringObject::UTF8() const {
+  if (const std::string* known = KnownUTF8()) return *known;
+  auto made = std::make_unique<std::string>(qo::object::EncodeUTF8(utf16));
+  // A text too long to encode has no UTF-8 form, rather than an empty one that disagrees.
+  if (made->empty() && !utf16.empty()) throw std::length_error("string too long for UTF-8");
+  std::string* published = nullptr;
+  if (made_utf8_.compare_exchange_strong(published, made.get(), std::memory_order_acq_rel,
+                                         std::memory_order_acquire)) {
+    return *made.release();
+  }
+  return *published;  // another thread's, the same text; ours is freed
+}
+
+void QoStringObject::ForgetUTF8() {
+  // A mutable string is changed by one thread at a time: no other thread publishes meanwhile.
+  given_utf8_.reset();
+  if (std::string* made = made_utf8_.load(std::memory_order_relaxed)) {
+    made_utf8_.store(nullptr, std::memory_order_relaxed);
+    delete made;
+  }
+}
 
 bool QoStringObject::Equals(const QoObject& other) const {
   const auto* string = qo::object::AsString(&other);
@@ -20,18 +52,12 @@ bool QoStringObject::Equals(const QoObject& other) const {
 size_t QoStringObject::Hash() const { return std::hash<std::u16string>{}(utf16); }
 
 void QoStringObject::SetText(std::u16string text) {
-  utf8 = qo::object::EncodeUTF8(text);
+  ForgetUTF8();
   utf16 = std::move(text);
 }
 
-// Whole well-formed texts concatenate to a well-formed text, so only the tail is encoded:
-// appending stays linear in the length of what is appended.
-// Both forms grow or neither does: room is made before either changes.
 void QoStringObject::AppendText(std::u16string_view tail) {
-  std::string tail_utf8 = qo::object::EncodeUTF8(tail);
-  utf16.reserve(utf16.size() + tail.size());
-  utf8.reserve(utf8.size() + tail_utf8.size());
-  utf8 += tail_utf8;
+  ForgetUTF8();
   utf16 += tail;
 }
 
@@ -44,13 +70,11 @@ QoStringRef CreateStringFromUTF8(std::string_view utf8) {
 }
 
 QoStringRef CreateStringFromUTF16(std::u16string text) {
-  std::string utf8 = EncodeUTF8(text);
-  return Make<QoStringObject>(std::move(text), std::move(utf8), false);
+  return Make<QoStringObject>(std::move(text), std::nullopt, false);
 }
 
 QoMutableStringRef CreateMutableStringFromUTF16(std::u16string text) {
-  std::string utf8 = EncodeUTF8(text);
-  return Make<QoStringObject>(std::move(text), std::move(utf8), true);
+  return Make<QoStringObject>(std::move(text), std::nullopt, true);
 }
 
 }  // namespace qo::object
@@ -99,7 +123,9 @@ QoStringRef QoStringCreateCopy(QoStringRef string) {
     const auto* source = qo::object::AsString(string);
     if (source == nullptr) return nullptr;
     if (source->immortal) return string;  // a constant is its own copy
-    return qo::object::Make<QoStringObject>(source->utf16, source->utf8, false);
+    const std::string* utf8 = source->KnownUTF8();
+    return qo::object::Make<QoStringObject>(
+        source->utf16, utf8 != nullptr ? std::optional<std::string>(*utf8) : std::nullopt, false);
   });
 }
 
@@ -118,13 +144,17 @@ int64_t QoStringGetLength(QoStringRef string) {
 }
 
 const char* QoStringGetUTF8(QoStringRef string) {
-  const auto* source = qo::object::AsString(string);
-  return source != nullptr ? source->utf8.c_str() : nullptr;
+  return qo::Guarded<const char*>(nullptr, [&]() -> const char* {
+    const auto* source = qo::object::AsString(string);
+    return source != nullptr ? source->UTF8().c_str() : nullptr;
+  });
 }
 
 size_t QoStringGetUTF8Length(QoStringRef string) {
-  const auto* source = qo::object::AsString(string);
-  return source != nullptr ? source->utf8.size() : 0;
+  return qo::Guarded<size_t>(0, [&]() -> size_t {
+    const auto* source = qo::object::AsString(string);
+    return source != nullptr ? source->UTF8().size() : 0;
+  });
 }
 
 bool QoStringEqual(QoStringRef a, QoStringRef b) {

@@ -14,7 +14,7 @@ QoMutableStringRef QoStringCreateMutableCopy(QoStringRef string) {
   return qo::Guarded<QoMutableStringRef>(nullptr, [&]() -> QoMutableStringRef {
     const auto* source = qo::object::AsString(string);
     if (source == nullptr) return nullptr;
-    return qo::object::Make<QoStringObject>(source->utf16, source->utf8, true);
+    return qo::object::Make<QoStringObject>(source->utf16, std::nullopt, true);
   });
 }
 

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
-// The string object: UTF-16 text (lengths and ranges count its units) with a UTF-8 copy kept
-// in step for QoStringGetUTF8. Internal helpers the rest of the platform uses to make strings.
+// The string object: UTF-16 text (lengths and ranges count its units) and its UTF-8 form for
+// QoStringGetUTF8, which a string made from UTF-8 keeps from the start and any other string
+// makes on first request. Internal helpers the rest of the platform uses to make strings.
 #ifndef QO_OBJECT_STRING_OBJECT_H
 #define QO_OBJECT_STRING_OBJECT_H
 
+#include <atomic>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,19 +14,34 @@
 #include "qo/string.h"
 
 struct QoStringObject final : QoObject {
-  QoStringObject(std::u16string text_utf16, std::string text_utf8, bool is_mutable);
+  // `text_utf8`, when given, is the UTF-8 form of `text_utf16`.
+  QoStringObject(std::u16string text_utf16, std::optional<std::string> text_utf8, bool is_mutable);
+  ~QoStringObject() override;
 
-  std::string Describe() const override { return utf8; }
+  std::string Describe() const override { return UTF8(); }
   bool Equals(const QoObject& other) const override;
   size_t Hash() const override;
 
-  // Replaces the text (mutable strings only) and refreshes the UTF-8 copy.
+  // The UTF-8 form, always the UTF-16 text's own. Made once when first asked for: threads
+  // that ask at once each make it, the first to publish it wins and the others free theirs.
+  // Valid as long as the string (for a mutable string, until it next changes). Throws when the
+  // text is too long to encode; the C entries turn that into their failure result.
+  const std::string& UTF8() const;
+  // The UTF-8 form when the string has one already, else nullptr.
+  const std::string* KnownUTF8() const;
+
+  // Replaces or extends the text (mutable strings only); the UTF-8 form is made again later.
   void SetText(std::u16string text);
   void AppendText(std::u16string_view tail);
 
   std::u16string utf16;
-  std::string utf8;
   const bool is_mutable;
+
+ private:
+  void ForgetUTF8();
+
+  std::optional<std::string> given_utf8_;  // the form it was made from, kept in place
+  mutable std::atomic<std::string*> made_utf8_{nullptr};  // owned; made from utf16 on request
 };
 
 namespace qo::object {
@@ -45,7 +62,7 @@ std::string EncodeUTF8(std::u16string_view text);
 // The UTF-8 text of a string; empty for anything else.
 inline std::string_view TextOf(QoStringRef string) {
   const QoStringObject* text = As<QoStringObject>(string, kQoTypeString);
-  return text != nullptr ? std::string_view(text->utf8) : std::string_view();
+  return text != nullptr ? std::string_view(text->UTF8()) : std::string_view();
 }
 
 // Owned strings from text; NULL when `utf8` is not well-formed.

@@ -33,12 +33,20 @@ std::u16string FoldCodePoint(std::u16string_view unit_text) {
 
 FoldedText Fold(const std::u16string& text) {
   FoldedText result;
+  result.folded.reserve(text.size());
+  result.original_start.reserve(text.size() + 1);
   size_t index = 0;
   while (index < text.size()) {
     size_t next = index;
     UChar32 code_point;
     U16_NEXT(text.data(), next, text.size(), code_point);
-    (void)code_point;
+    if (code_point < 0x80) {  // ASCII folds to its lower case, one unit for one
+      const bool upper = code_point >= 'A' && code_point <= 'Z';
+      result.folded += static_cast<char16_t>(upper ? code_point - 'A' + 'a' : code_point);
+      result.original_start.push_back(static_cast<int64_t>(index));
+      index = next;
+      continue;
+    }
     std::u16string folded = FoldCodePoint(std::u16string_view(text).substr(index, next - index));
     for (size_t unit = 0; unit < folded.size(); ++unit) {
       result.original_start.push_back(unit == 0 ? static_cast<int64_t>(index) : -1);

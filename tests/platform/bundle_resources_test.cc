@@ -126,6 +126,58 @@ TEST(BundleResources, ReadsAResourcePropertyListOfAnyShape) {
   QoRelease(bundle);
 }
 
+// A resource is parsed once per version of its file and shared; a rewritten file (even one of
+// the same size, rewritten within the same second) is read again by the next call.
+TEST(BundleResources, ParsedOncePerVersionOfTheFile) {
+  qvn_test::TempBundle dir;
+  auto table = [](const char* value) {
+    return std::string("<plist><dict><key>A</key><string>") + value + "</string></dict></plist>";
+  };
+  dir.AddResource("Table.plist", table("first"));
+  QoBundleRef bundle = MakeBundle(dir.path());
+  const QoStringRef key = QoStringMakeConstant("A");
+  std::string error;
+  QoTypeRef first = ReadResource(bundle, "Table", &error);
+  QoTypeRef again = ReadResource(bundle, "Table", &error);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(again, first);
+  EXPECT_EQ(QoGetRetainCount(first), INT64_MAX);  // shared: handing it out writes nothing
+  // A caller that tries to change the shared table changes nothing.
+  QoDictionarySetValue(const_cast<QoMutableDictionaryRef>(first), key,
+                       QoStringMakeConstant("changed"));
+  EXPECT_EQ(qvn_test::Text(QoDictionaryGetValue(again, key)), "first");
+
+  for (const char* value : {"other", "third"}) {
+    dir.AddResource("Table.plist", table(value));
+    QoTypeRef reread = ReadResource(bundle, "Table", &error);
+    EXPECT_EQ(qvn_test::Text(QoDictionaryGetValue(reread, key)), value);
+    QoRelease(reread);
+  }
+  std::filesystem::remove(dir.path() / "resources/Table.plist");
+  EXPECT_EQ(ReadResource(bundle, "Table", &error), nullptr);
+  QoRelease(first);
+  QoRelease(again);
+  QoRelease(bundle);
+}
+
+// A stream read to its end has nothing left for a second parse, kept version or not.
+TEST(BundleResources, AStreamReadOnceIsNotParsedFromTheStartAgain) {
+  qvn_test::TempBundle dir;
+  dir.AddResource("A.plist", "<plist><true/></plist>");
+  QoURLRef url = QoURLCreateWithFileSystemPath((dir.path() / "resources/A.plist").c_str(), false);
+  for (int round = 0; round < 2; ++round) {
+    QoReadStreamRef stream = QoReadStreamCreateWithFile(url);
+    ASSERT_TRUE(QoReadStreamOpen(stream));
+    EXPECT_EQ(QoPropertyListCreateWithStream(stream, nullptr), QoBooleanGetTrue());
+    QoTypeRef rest = QoPropertyListCreateWithStream(stream, nullptr);
+    EXPECT_NE(rest, QoBooleanGetTrue());
+    QoRelease(rest);
+    QoReadStreamClose(stream);
+    QoRelease(stream);
+  }
+  QoRelease(url);
+}
+
 TEST(BundleResources, StreamsMustBeOpenAndOnAFile) {
   qvn_test::TempBundle dir;
   dir.AddResource("A.plist", "<plist><true/></plist>");

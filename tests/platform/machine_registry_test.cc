@@ -220,4 +220,23 @@ TEST(Registry, ResultsAreOwnedAndNothingLeaks) {
   EXPECT_EQ(QoLiveObjectCount(), before);
 }
 
+// A profile never changes, so its values are handed out by reference: every copy of a value is
+// the same immortal object (handing it out writes nothing), and so is a property dictionary.
+TEST_F(RegistryTest, ProfileValuesAreSharedNotCopied) {
+  Owned first(Copy("IOService:/", "IOPlatformSerialNumber"));
+  Owned second(Copy("IOService:/", "IOPlatformSerialNumber"));
+  EXPECT_EQ(first.get(), second.get());
+  EXPECT_EQ(QoGetRetainCount(first.get()), INT64_MAX);
+  Entry entry("IODeviceTree:/cpus");
+  Owned found(
+      QoRegistryEntrySearchProperty(entry.get(), "IODeviceTree", QoStringMakeConstant("cpu-type")));
+  Owned again(
+      QoRegistryEntrySearchProperty(entry.get(), "IODeviceTree", QoStringMakeConstant("cpu-type")));
+  EXPECT_EQ(found.get(), again.get());
+  Owned properties(QoRegistryEntryCopyProperties(entry.get()));
+  Owned more(QoRegistryEntryCopyProperties(entry.get()));
+  EXPECT_EQ(properties.get(), more.get());
+  EXPECT_EQ(QoDictionaryGetCount(properties.get()), 1u);
+}
+
 }  // namespace

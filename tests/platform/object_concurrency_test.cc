@@ -97,4 +97,25 @@ TEST(ObjectConcurrency, OnceUnderContention) {
   EXPECT_EQ(wrong.load(), 0);
 }
 
+// The UTF-8 form of a string made from UTF-16 text is made when first asked for; threads that
+// ask at once all get the one form that was published, and it is the text's own.
+TEST(ObjectConcurrency, FirstUTF8RequestsRaceToOneForm) {
+  for (int round = 0; round < 50; ++round) {
+    QoStringRef halves = QoStringCreateWithCString(
+        "\xC3\xA9t\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80", kQoStringEncodingUTF8);
+    QoStringRef text = QoStringCreateWithSubstring(halves, QoRange{0, QoStringGetLength(halves)});
+    std::vector<const char*> seen(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+      threads.emplace_back([&, t] { seen[t] = QoStringGetUTF8(text); });
+    }
+    for (std::thread& thread : threads) thread.join();
+    for (const char* form : seen) EXPECT_EQ(form, seen[0]);
+    EXPECT_STREQ(seen[0], QoStringGetUTF8(halves));
+    EXPECT_EQ(QoStringGetUTF8Length(text), QoStringGetUTF8Length(halves));
+    QoRelease(text);
+    QoRelease(halves);
+  }
+}
+
 }  // namespace

@@ -145,6 +145,12 @@ TEST(ObjectString, FindExactAndCaseFolded) {
       // A match must not begin inside one character's folding.
       {"\xC3\x9F", "s", kQoCompareCaseInsensitive, {-1, 0}},
       {"\xF0\x9F\x98\x80 ABC", "abc", kQoCompareCaseInsensitive, {3, 3}},
+      // ASCII and other letters fold alike: the Kelvin sign is a k.
+      {"\xE2\x84\xAA"
+       "elvin",
+       "KELVIN",
+       kQoCompareCaseInsensitive,
+       {0, 6}},
       {"abc", "", kQoCompareCaseInsensitive, {-1, 0}},
       {"", "a", kQoCompareDefault, {-1, 0}},
   };

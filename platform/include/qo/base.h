@@ -85,7 +85,9 @@ QO_EXPORT bool QoEqual(QoTypeRef a, QoTypeRef b);
 /* A human-readable description of any object, owned. */
 QO_EXPORT QoStringRef QoCopyDescription(QoTypeRef object);
 
-/* Number of live (not yet freed) non-constant objects in the process; a leak check for tests. */
+/* Number of live (not yet freed) non-immortal objects in the process; a leak check for tests.
+ * Each thread counts its own (no shared write when objects are made or freed); the sum is
+ * exact while no other thread is making or freeing objects. */
 QO_EXPORT int64_t QoLiveObjectCount(void);
 
 QO_EXTERN_C_END

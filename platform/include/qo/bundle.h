@@ -41,7 +41,9 @@ QO_EXPORT void QoReadStreamClose(QoReadStreamRef stream);
 /* Property lists (XML encoding, UTF-8): dict, array, string, data, integer, real, true, false.
  * The whole stream is read; NULL when it is not a property list, with *error (if given)
  * set to an owned string saying why. Nesting deeper than 512 levels, bad UTF-8 and malformed
- * values are errors. The result is immutable. */
+ * values are errors. The result is immutable. A stream opened on a whole file is parsed
+ * once per version of that file (its device, inode, size and change times): later streams on
+ * the unchanged file get the same immortal result, a changed file is read again. */
 QO_EXPORT QoTypeRef QoPropertyListCreateWithStream(QoReadStreamRef stream, QoStringRef *error);
 QO_EXPORT QoTypeRef QoPropertyListCreateWithBytes(const uint8_t *bytes, size_t length,
                                                   QoStringRef *error);

@@ -5,6 +5,8 @@
 
 #include <cerrno>
 
+#include "machine/registry_objects.h"
+
 namespace qo::machine {
 
 ProfileMachine::ProfileMachine(Profile profile) : profile_(std::move(profile)) {
@@ -12,7 +14,40 @@ ProfileMachine::ProfileMachine(Profile profile) : profile_(std::move(profile)) {
   for (const auto& [key, answer] : profile_.device_facts) facts_.emplace(key, &answer);
   for (const ProfileEntry& entry : profile_.registry) {
     EnsureNode(entry.path).properties = &entry.properties;
+    for (const auto& [key, value] : entry.properties) {
+      objects_.emplace(&value, immortal_.Adopt(MakeObject(value)));
+    }
   }
+  for (auto& [path, node] : nodes_) {
+    node->dictionary = immortal_.Adopt(
+        MakeDictionary(node->properties != nullptr ? *node->properties : Properties{}));
+  }
+}
+
+QoTypeRef ProfileMachine::Shared(const PropertyValue* value) const {
+  if (value == nullptr) return nullptr;
+  auto found = objects_.find(value);
+  return found != objects_.end() ? found->second : nullptr;
+}
+
+QoTypeRef ProfileMachine::CopyPropertyObject(const std::string& path,
+                                             const std::string& key) const {
+  const Node* node = Find(path);
+  return node != nullptr ? Shared(FindProperty(*node, key)) : nullptr;
+}
+
+QoTypeRef ProfileMachine::SearchPropertyObject(const std::string& path, std::string_view plane,
+                                               const std::string& key) const {
+  const Node* node = Find(path);
+  if (node == nullptr) return nullptr;
+  const PropertyValue* value = FindProperty(*node, key);
+  if (value == nullptr && PlaneOf(path) == plane) value = SearchBelow(*node, key);
+  return Shared(value);
+}
+
+QoDictionaryRef ProfileMachine::CopyPropertiesObject(const std::string& path) const {
+  const Node* node = Find(path);
+  return node != nullptr ? node->dictionary : nullptr;
 }
 
 ProfileMachine::Node& ProfileMachine::EnsureNode(const std::string& path) {

@@ -10,6 +10,7 @@
 
 #include "machine/machine.h"
 #include "machine/profile/profile.h"
+#include "object/object.h"
 
 namespace qo::machine {
 
@@ -24,6 +25,10 @@ class ProfileMachine final : public Machine {
   std::vector<std::string> Children(const std::string& path) const override;
   std::optional<PropertyValue> Search(const std::string& path, std::string_view plane,
                                       const std::string& key) const override;
+  QoTypeRef CopyPropertyObject(const std::string& path, const std::string& key) const override;
+  QoTypeRef SearchPropertyObject(const std::string& path, std::string_view plane,
+                                 const std::string& key) const override;
+  QoDictionaryRef CopyPropertiesObject(const std::string& path) const override;
   KernelValue Kernel(const std::string& key) const override;
   CPUCount HostPhysicalCPUs() const override;
   std::optional<std::string> DeviceFact(const std::string& key) const override;
@@ -35,7 +40,10 @@ class ProfileMachine final : public Machine {
     std::string path;
     const Properties* properties = nullptr;  // into profile_.registry; null when only implied
     std::vector<const Node*> children;       // in the order the profile first names them
+    QoDictionaryRef dictionary = nullptr;    // the properties as one dictionary, immortal
   };
+  // The immortal object kept for a value of the profile; nullptr for none.
+  QoTypeRef Shared(const PropertyValue* value) const;
 
   Node& EnsureNode(const std::string& path);
   const Node* Find(const std::string& path) const;
@@ -46,6 +54,10 @@ class ProfileMachine final : public Machine {
   std::unordered_map<std::string, std::unique_ptr<Node>> nodes_;
   std::unordered_map<std::string, const KernelValue*> kernel_;
   std::unordered_map<std::string, const std::string*> facts_;
+  // An object for every registry value, made once (a profile never changes) and immortal, so
+  // handing one out writes nothing; freed with the machine.
+  object::ImmortalObjects immortal_;
+  std::unordered_map<const PropertyValue*, QoTypeRef> objects_;
 };
 
 }  // namespace qo::machine

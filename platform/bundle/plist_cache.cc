@@ -1,0 +1,90 @@
+// SPDX-License-Identifier: MIT
+// The table is published whole (qo::Published), newest entry first: a hit is one acquire load
+// and a short scan. The property lists are immortal, so handing one out writes nothing; a
+// replaced version stays allocated like every retired table, which is cheap because resource
+// files change rarely while a process runs.
+#include "bundle/plist_cache.h"
+
+#include <memory>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+#include "object/object.h"
+#include "qo/published.hpp"
+
+namespace qo::bundle {
+namespace {
+
+constexpr size_t kKeptPropertyLists = 64;
+
+struct Kept {
+  FileIdentity identity;
+  QoTypeRef plist;
+};
+using KeptTable = std::vector<Kept>;
+
+// Trivially destructible, so it stays usable while other statics are torn down at exit.
+Published<KeptTable> gKept;
+
+QoTypeRef FindIn(const KeptTable* table, const FileIdentity& identity) {
+  if (table == nullptr) return nullptr;
+  for (const Kept& kept : *table) {
+    if (kept.identity == identity) return kept.plist;
+  }
+  return nullptr;
+}
+
+int64_t Nanoseconds(const struct timespec& time) {
+  return static_cast<int64_t>(time.tv_sec) * 1000000000 + time.tv_nsec;
+}
+
+FileIdentity IdentityOf(const struct stat& info) {
+  return FileIdentity{static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino),
+                      static_cast<int64_t>(info.st_size), Nanoseconds(info.st_mtim),
+                      Nanoseconds(info.st_ctim)};
+}
+
+}  // namespace
+
+std::optional<FileIdentity> IdentityOfOpenFile(int fd) {
+  struct stat info {};
+  if (fd < 0 || fstat(fd, &info) != 0) return std::nullopt;
+  return IdentityOf(info);
+}
+
+std::optional<FileIdentity> IdentityOfPath(const std::string& path) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  return IdentityOf(info);
+}
+
+QoTypeRef FindParsedPropertyList(const FileIdentity& identity) {
+  return FindIn(gKept.Get(), identity);
+}
+
+// Writers take the lock (a miss has just parsed a file, so it costs nothing that counts); it
+// makes the check for a version kept meanwhile and the publication one step.
+QoTypeRef KeepParsedPropertyList(const FileIdentity& identity, QoTypeRef plist) {
+  static std::mutex* const writing = new std::mutex;
+  std::lock_guard<std::mutex> hold(*writing);
+  const KeptTable* seen = gKept.Get();
+  if (QoTypeRef kept = FindIn(seen, identity)) {
+    QoRelease(plist);
+    return kept;
+  }
+  auto next = std::make_unique<KeptTable>();
+  next->reserve(kKeptPropertyLists);
+  next->push_back({identity, plist});
+  if (seen != nullptr) {
+    for (const Kept& older : *seen) {
+      if (next->size() == kKeptPropertyLists) break;
+      next->push_back(older);
+    }
+  }
+  object::MakeTreeImmortal(plist);
+  gKept.Publish(std::move(next));
+  return plist;
+}
+
+}  // namespace qo::bundle

@@ -1,0 +1,168 @@
+// SPDX-License-Identifier: MIT
+#include "object/small_decimal.h"
+
+#include <unicode/dcfmtsym.h>
+#include <unicode/locid.h>
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <string_view>
+
+#include "object/formatter_cache.h"
+
+namespace qo::object {
+namespace {
+
+// More fraction digits than the library ever asks for take ICU's path.
+constexpr int32_t kMostFractionDigits = 6;
+constexpr size_t kCachedLocales = 4;
+
+struct LocaleSymbols {
+  std::string locale_id;
+  bool usable = false;  // false: this locale's texts are left to ICU
+  std::array<std::u16string, 10> digits;
+  std::u16string decimal_separator;
+};
+
+struct ThreadSymbols {
+  std::array<LocaleSymbols, kCachedLocales> entries;
+  size_t next_victim = 0;
+};
+
+thread_local ThreadSymbols thread_symbols;
+
+// The digits of `value` in plain decimal form, the shortest that reads back as the same double
+// (what ICU rounds from): "2.66", "999", "0.0005".
+std::string_view ShortestDigits(double value, std::array<char, 400>& buffer) {
+  auto written =
+      std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed);
+  if (written.ec != std::errc()) return {};
+  return std::string_view(buffer.data(), static_cast<size_t>(written.ptr - buffer.data()));
+}
+
+// Rounds the decimal text to `max_digits` fraction digits, half to even, and trims trailing
+// zeros down to `min_digits` (padding up to it). Returns the integer and fraction digits as
+// ASCII; nullopt when the integer part reaches 1000.
+std::optional<std::pair<std::string, std::string>> RoundDecimal(std::string_view text,
+                                                                int32_t min_digits,
+                                                                int32_t max_digits) {
+  const size_t point = text.find('.');
+  std::string whole(text.substr(0, point));
+  std::string fraction(point == std::string_view::npos ? std::string_view()
+                                                       : text.substr(point + 1));
+  const auto keep = static_cast<size_t>(max_digits);
+  if (fraction.size() > keep) {
+    const char first_dropped = fraction[keep];
+    const bool more_after = fraction.find_first_not_of('0', keep + 1) != std::string::npos;
+    fraction.resize(keep);
+    const char last_kept = keep > 0 ? fraction.back() : whole.back();
+    const bool up = first_dropped > '5' || (first_dropped == '5' && more_after) ||
+                    (first_dropped == '5' && (last_kept - '0') % 2 == 1);
+    if (up) {
+      std::string digits = whole + fraction;
+      size_t at = digits.size();
+      while (at > 0 && digits[at - 1] == '9') digits[--at] = '0';
+      if (at == 0) {
+        digits.insert(digits.begin(), '1');
+      } else {
+        ++digits[at - 1];
+      }
+      whole = digits.substr(0, digits.size() - fraction.size());
+      fraction = digits.substr(digits.size() - fraction.size());
+    }
+  }
+  while (fraction.size() > static_cast<size_t>(min_digits) && fraction.back() == '0') {
+    fraction.pop_back();
+  }
+  fraction.resize(std::max(fraction.size(), static_cast<size_t>(min_digits)), '0');
+  if (whole.size() > 3) return std::nullopt;
+  return std::make_pair(std::move(whole), std::move(fraction));
+}
+
+std::u16string Spell(const LocaleSymbols& symbols, const std::string& whole,
+                     const std::string& fraction) {
+  std::u16string text;
+  for (char digit : whole) text += symbols.digits[static_cast<size_t>(digit - '0')];
+  if (!fraction.empty()) {
+    text += symbols.decimal_separator;
+    for (char digit : fraction) text += symbols.digits[static_cast<size_t>(digit - '0')];
+  }
+  return text;
+}
+
+std::u16string FromICU(const icu::UnicodeString& text) {
+  return std::u16string(reinterpret_cast<const char16_t*>(text.getBuffer()),
+                        static_cast<size_t>(text.length()));
+}
+
+// Whether texts spelled from `symbols` are ICU's own for a few telling values: a locale whose
+// numbers carry more than digits and a separator (a mark before them, say) stays with ICU.
+bool AgreesWithICU(const LocaleSymbols& symbols) {
+  struct Probe {
+    double value;
+    int32_t min_digits, max_digits;
+  } probes[] = {{0, 0, 0}, {7.5, 1, 2}, {123.456, 0, 3}, {999, 0, 0}, {0.05, 1, 2}, {2.66, 1, 2}};
+  for (const Probe& probe : probes) {
+    const auto* formatter =
+        ThreadDecimalFormatter(symbols.locale_id, probe.min_digits, probe.max_digits);
+    if (formatter == nullptr) return false;
+    UErrorCode status = U_ZERO_ERROR;
+    icu::UnicodeString expected = formatter->formatDouble(probe.value, status).toString(status);
+    std::array<char, 400> buffer;
+    auto parts =
+        RoundDecimal(ShortestDigits(probe.value, buffer), probe.min_digits, probe.max_digits);
+    if (U_FAILURE(status) || !parts ||
+        Spell(symbols, parts->first, parts->second) != FromICU(expected)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+LocaleSymbols LoadSymbols(const std::string& locale_id) {
+  LocaleSymbols symbols;
+  symbols.locale_id = locale_id;
+  icu::Locale locale(locale_id.c_str());
+  UErrorCode status = U_ZERO_ERROR;
+  icu::DecimalFormatSymbols icu_symbols(locale, status);
+  if (locale.isBogus() || U_FAILURE(status)) return symbols;
+  for (int32_t digit = 0; digit < 10; ++digit) {
+    symbols.digits[static_cast<size_t>(digit)] = FromICU(icu_symbols.getConstDigitSymbol(digit));
+  }
+  symbols.decimal_separator =
+      FromICU(icu_symbols.getConstSymbol(icu::DecimalFormatSymbols::kDecimalSeparatorSymbol));
+  symbols.usable = AgreesWithICU(symbols);
+  return symbols;
+}
+
+const LocaleSymbols& SymbolsFor(const std::string& locale_id) {
+  ThreadSymbols& cache = thread_symbols;
+  for (const LocaleSymbols& entry : cache.entries) {
+    if (!entry.locale_id.empty() && entry.locale_id == locale_id) return entry;
+  }
+  LocaleSymbols& slot = cache.entries[cache.next_victim];
+  cache.next_victim = (cache.next_victim + 1) % kCachedLocales;
+  slot = LoadSymbols(locale_id);
+  return slot;
+}
+
+}  // namespace
+
+std::optional<std::u16string> FormatSmallDecimal(const std::string& locale_id, double value,
+                                                 int32_t min_digits, int32_t max_digits) {
+  if (!(value >= 0 && value < 1000) || std::signbit(value) || min_digits < 0 ||
+      max_digits < min_digits || max_digits > kMostFractionDigits || locale_id.empty()) {
+    return std::nullopt;
+  }
+  const LocaleSymbols& symbols = SymbolsFor(locale_id);
+  if (!symbols.usable) return std::nullopt;
+  std::array<char, 400> buffer;
+  std::string_view digits = ShortestDigits(value, buffer);
+  if (digits.empty()) return std::nullopt;
+  auto parts = RoundDecimal(digits, min_digits, max_digits);
+  if (!parts) return std::nullopt;
+  return Spell(symbols, parts->first, parts->second);
+}
+
+}  // namespace qo::object

@@ -1,0 +1,92 @@
+// SPDX-License-Identifier: MIT
+// Numbers below 1000 written from the locale's symbols must be exactly ICU's texts: every
+// language the bundle ships (as a locale) and locales with digits of their own, over a sweep
+// of values, exact halves (where half-to-even rounding shows) and single-precision inputs.
+#include <gtest/gtest.h>
+#include <unicode/unistr.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "object/formatter_cache.h"
+#include "object/locale.h"
+#include "object/small_decimal.h"
+
+namespace {
+
+std::vector<std::string> LocalesToCheck() {
+  std::vector<std::string> locales = {"de_DE", "fr_FR", "ja_JP", "en_US_POSIX", "en_US", "hi_IN",
+                                      "th_TH", "fa",    "fa_IR", "bn",          "bn_BD", "ar_EG",
+                                      "mr",    "ne",    "my",    "ar_MA",       "de_CH", "ps"};
+  for (const auto& entry : std::filesystem::directory_iterator(
+           std::filesystem::path(QVN_TEST_SOURCE_DIR) / "resources" / "strings")) {
+    std::string tag = entry.path().filename().string();
+    for (char& c : tag) c = c == '-' ? '_' : c;
+    locales.push_back(qo::object::NormalizeLocaleId(tag));
+  }
+  return locales;
+}
+
+std::u16string ICUText(const std::string& locale, double value, int32_t min, int32_t max) {
+  const auto* formatter = qo::object::ThreadDecimalFormatter(locale, min, max);
+  if (formatter == nullptr) return u"(no formatter)";
+  UErrorCode status = U_ZERO_ERROR;
+  icu::UnicodeString text = formatter->formatDouble(value, status).toString(status);
+  if (U_FAILURE(status)) return u"(failed)";
+  return std::u16string(reinterpret_cast<const char16_t*>(text.getBuffer()),
+                        static_cast<size_t>(text.length()));
+}
+
+std::vector<double> ValuesToCheck() {
+  std::vector<double> values;
+  for (int eighths = 0; eighths < 8000; eighths += 3) values.push_back(eighths / 8.0);
+  for (int thousandths = 0; thousandths < 1000000; thousandths += 89) {
+    values.push_back(thousandths / 1000.0);
+  }
+  for (int step = 0; step < 20000; step += 7) {
+    values.push_back(static_cast<double>(static_cast<float>(step / 20.0f)));  // float inputs
+  }
+  for (double edge : {0.0005, 0.0015, 0.0025, 2.675, 1.005, 999.4999, 999.5, 999.9995, 999.99949,
+                      1e-300, 0.125, 0.375, 4.5, 5.5, 2.5e-7, 0.1 + 0.2}) {
+    values.push_back(edge);
+  }
+  return values;
+}
+
+TEST(SmallDecimal, WritesWhatICUWritesInEveryLocale) {
+  const std::vector<double> values = ValuesToCheck();
+  const std::pair<int32_t, int32_t> digit_settings[] = {{0, 0}, {1, 2}, {0, 1}, {0, 3}, {2, 2}};
+  for (const std::string& locale : LocalesToCheck()) {
+    SCOPED_TRACE(locale);
+    int mismatches = 0;
+    int written_here = 0;
+    for (auto [min, max] : digit_settings) {
+      for (double value : values) {
+        auto text = qo::object::FormatSmallDecimal(locale, value, min, max);
+        if (!text) continue;  // left to ICU
+        ++written_here;
+        if (*text != ICUText(locale, value, min, max) && ++mismatches <= 5) {
+          ADD_FAILURE() << value << " with " << min << ".." << max << " digits";
+        }
+      }
+    }
+    EXPECT_GT(written_here, 0) << "every one of these locales is written here";
+  }
+}
+
+// The values the fast path must leave to ICU, and the locales with their own digits it serves.
+TEST(SmallDecimal, LeavesToICUWhatItCannotWrite) {
+  EXPECT_FALSE(qo::object::FormatSmallDecimal("en_US", 1000, 0, 0));
+  EXPECT_FALSE(qo::object::FormatSmallDecimal("en_US", 999.96, 0, 1));  // rounds to 1,000
+  EXPECT_FALSE(qo::object::FormatSmallDecimal("en_US", -1, 0, 0));
+  EXPECT_FALSE(qo::object::FormatSmallDecimal("en_US", -0.0, 0, 0));
+  EXPECT_FALSE(qo::object::FormatSmallDecimal("en_US", std::nan(""), 0, 0));
+  EXPECT_FALSE(qo::object::FormatSmallDecimal("en_US", 1.5, 0, 40));
+  EXPECT_EQ(qo::object::FormatSmallDecimal("ar_EG", 2.66, 1, 2).value_or(u"-"), u"٢٫٦٦");
+  EXPECT_EQ(qo::object::FormatSmallDecimal("de_DE", 2.5, 1, 2).value_or(u"-"), u"2,5");
+  EXPECT_EQ(qo::object::FormatSmallDecimal("en_US", 0.125, 0, 2).value_or(u"-"), u"0.12");
+}
+
+}  // namespace
