@@ -15,8 +15,11 @@ namespace {
 
 using qo::bundle::PublishedTable;
 
+// Tables live for the whole process, like the ones they model (their nodes are never freed, so a
+// value found stays valid): each test's table is static.
+
 TEST(PublishedTable, NewestChangeWinsAndFoundValuesStayValid) {
-  PublishedTable<std::string> table;
+  static PublishedTable<std::string> table;
   EXPECT_EQ(table.Find("TivForge"), nullptr);
   table.Update("TivForge", std::string("first"));
   const std::string* first = table.Find("TivForge");
@@ -34,7 +37,7 @@ TEST(PublishedTable, NewestChangeWinsAndFoundValuesStayValid) {
 
 // Many keys, as a program that opens many bundles by path makes: each stays found.
 TEST(PublishedTable, ManyKeysEachStayFound) {
-  PublishedTable<int> table;
+  static PublishedTable<int> table;
   constexpr int kKeys = 5000;
   for (int i = 0; i < kKeys; ++i) table.Update("/bundles/Tiv" + std::to_string(i), i);
   for (int i = 0; i < kKeys; ++i) {
@@ -45,7 +48,7 @@ TEST(PublishedTable, ManyKeysEachStayFound) {
 }
 
 TEST(PublishedTable, ReadersSeeWholeValuesWhileWritersAdd) {
-  PublishedTable<std::string> table;
+  static PublishedTable<std::string> table;
   table.Update("Halvern", std::string(64, 'a'));
   std::atomic<bool> stop{false};
   std::atomic<int> torn{0};
