@@ -83,6 +83,33 @@ TEST(HostMachine, OfflineProcessorsWithoutTopologyAreSkipped) {
   EXPECT_EQ(ReadUnsigned("machdep.cpu.core_count", 4), 1);
 }
 
+// A processor's place cannot change while it is online: the walk is kept while the kernel's
+// online list stays the same and made again when the list changes; without a list, every call
+// walks afresh.
+TEST(HostMachine, TopologyIsWalkedAgainWhenTheOnlineProcessorsChange) {
+  FakeRoot root;
+  root.AddCPU(0, 0, 0);
+  root.AddCPU(1, 0, 1);
+  root.Write("sys/devices/system/cpu/online", "0-1\n");
+  root.Use();
+  EXPECT_EQ(ReadUnsigned("machdep.cpu.core_count", 4), 2);
+  root.AddCPU(2, 1, 0);
+  EXPECT_EQ(ReadUnsigned("hw.packages", 4), 1) << "the same online processors";
+  root.Write("sys/devices/system/cpu/online", "0-2\n");
+  EXPECT_EQ(ReadUnsigned("hw.packages", 4), 2);
+  EXPECT_EQ(ReadUnsigned("machdep.cpu.core_count", 4), 3);
+  int32_t words[12];
+  ASSERT_EQ(QoHostBasicInfo(words), 0);
+  EXPECT_EQ(words[kQoHostBasicInfoPhysicalCPUWord], 2);
+
+  FakeRoot unlisted;
+  unlisted.AddCPU(0, 0, 0);
+  unlisted.Use();
+  EXPECT_EQ(ReadUnsigned("hw.packages", 4), 1);
+  unlisted.AddCPU(1, 1, 0);
+  EXPECT_EQ(ReadUnsigned("hw.packages", 4), 2);
+}
+
 TEST(HostMachine, MemoryFromMemTotal) {
   FakeRoot root;
   root.Write("proc/meminfo", "MemFree:  100 kB\nMemTotal:       16318412 kB\nSwapTotal: 0 kB\n");
