@@ -67,7 +67,8 @@ inline std::string HardwareKey(int second_level) {
       "`base_frequency` of any processor; else the highest ACPI CPPC `acpi_cppc/nominal_freq`; "   \
       "else CPUID leaf 0x16 (x86, real system); else `clock` (POWER), `cpu MHz static` (s390) or " \
       "`CPU MHz` (LoongArch) of `/proc/cpuinfo`; else the highest cpufreq `cpuinfo_max_freq` of "  \
-      "any processor. Read once per host machine",                                                 \
+      "any processor (cpufreq files are not tried where `/sys/devices/system/cpu/cpufreq` "        \
+      "exists and holds no `policyN`). Read once per host machine",                                \
       "no")                                                                                        \
   ROW(std::string("machdep.cpu.core_count"), "", Cores, "physical cores",                          \
       "cores of the same folders: one `core_cpus_list` (or `thread_siblings_list`) read per "      \
