@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "host/host_fixture.h"
@@ -107,6 +109,37 @@ TEST(HostMachine, TopologyIsWalkedAgainWhenTheOnlineProcessorsChange) {
   unlisted.Use();
   EXPECT_EQ(ReadUnsigned("hw.packages", 4), 1);
   unlisted.AddCPU(1, 1, 0);
+  EXPECT_EQ(ReadUnsigned("hw.packages", 4), 2);
+}
+
+// Threads counting while the online list keeps being rewritten (the same processors, spelled
+// differently, so each change is a new walk, past the number of walks kept) all get the count.
+TEST(HostMachine, TopologyCountsHoldWhileTheOnlineListChanges) {
+  FakeRoot root;
+  root.AddCPU(0, 0, 0);
+  root.AddCPU(1, 1, 0);
+  root.Write("sys/devices/system/cpu/online", "0-1\n");
+  root.Use();
+  std::atomic<bool> done{false};
+  std::thread writer([&] {
+    const char* spellings[] = {"0-1\n", "0,1\n", "1,0\n", "0-0,1\n"};
+    for (int change = 0; change < 200; ++change) {
+      root.Write("sys/devices/system/cpu/online", spellings[change % 4]);
+    }
+    done = true;
+  });
+  std::vector<long long> wrong(4, 0);
+  std::vector<std::thread> readers;
+  for (long long& count : wrong) {
+    readers.emplace_back([&] {
+      do {
+        if (ReadUnsigned("hw.packages", 4) != 2) ++count;
+      } while (!done);
+    });
+  }
+  writer.join();
+  for (std::thread& reader : readers) reader.join();
+  EXPECT_EQ(wrong, std::vector<long long>(4, 0));
   EXPECT_EQ(ReadUnsigned("hw.packages", 4), 2);
 }
 
