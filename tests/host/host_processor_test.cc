@@ -259,6 +259,33 @@ TEST(HostProcessor, RatedClockNeverTheTurboNorTheMoment) {
   }
 }
 
+// Each processor's cpufreq folder is a link to a policy of sys/devices/system/cpu/cpufreq:
+// the per-processor files are tried unless that folder exists and holds no policy (a virtual
+// machine without a frequency driver), and the folder's other entries do not count as one.
+TEST(HostProcessor, CPUFreqFilesAreTriedWhereAPolicyCanHoldThem) {
+  struct PolicyCase {
+    const char* what;
+    std::vector<std::string> entries;  // below cpu/cpufreq; "-" for no such folder
+    long long rated_hz;
+  };
+  const PolicyCase cases[] = {
+      {"no policy folder", {"-"}, 2300000000},
+      {"a policy", {"policy4/scaling_driver", "boost"}, 2300000000},
+      {"no policy", {"boost"}, -1},
+  };
+  for (const PolicyCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakeRoot root;
+    root.Write("proc/cpuinfo", X86CPUInfo("12th Gen Intel(R) Core(TM) i7-12700H", 2));
+    root.Write(kCPU + std::string("4/cpufreq/base_frequency"), "2300000\n");
+    for (const std::string& entry : c.entries) {
+      if (entry != "-") root.Write("sys/devices/system/cpu/cpufreq/" + entry, "1\n");
+    }
+    root.Use();
+    EXPECT_EQ(host_test::ReadUnsigned("hw.cpufrequency_max", 8), c.rated_hz);
+  }
+}
+
 TEST(HostProcessor, MomentaryClockOnlyWhereNothingRatesTheProcessor) {
   FakeRoot root;
   root.Write("proc/cpuinfo", X86CPUInfo("AMD EPYC", 2, "AuthenticAMD", 25, 1));

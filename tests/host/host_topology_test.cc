@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "host/host_fixture.h"
@@ -81,6 +83,64 @@ TEST(HostMachine, OfflineProcessorsWithoutTopologyAreSkipped) {
   root.Use();
   EXPECT_EQ(ReadUnsigned("hw.packages", 4), 1);
   EXPECT_EQ(ReadUnsigned("machdep.cpu.core_count", 4), 1);
+}
+
+// A processor's place cannot change while it is online: the walk is kept while the kernel's
+// online list stays the same and made again when the list changes; without a list, every call
+// walks afresh.
+TEST(HostMachine, TopologyIsWalkedAgainWhenTheOnlineProcessorsChange) {
+  FakeRoot root;
+  root.AddCPU(0, 0, 0);
+  root.AddCPU(1, 0, 1);
+  root.Write("sys/devices/system/cpu/online", "0-1\n");
+  root.Use();
+  EXPECT_EQ(ReadUnsigned("machdep.cpu.core_count", 4), 2);
+  root.AddCPU(2, 1, 0);
+  EXPECT_EQ(ReadUnsigned("hw.packages", 4), 1) << "the same online processors";
+  root.Write("sys/devices/system/cpu/online", "0-2\n");
+  EXPECT_EQ(ReadUnsigned("hw.packages", 4), 2);
+  EXPECT_EQ(ReadUnsigned("machdep.cpu.core_count", 4), 3);
+  int32_t words[12];
+  ASSERT_EQ(QoHostBasicInfo(words), 0);
+  EXPECT_EQ(words[kQoHostBasicInfoPhysicalCPUWord], 2);
+
+  FakeRoot unlisted;
+  unlisted.AddCPU(0, 0, 0);
+  unlisted.Use();
+  EXPECT_EQ(ReadUnsigned("hw.packages", 4), 1);
+  unlisted.AddCPU(1, 1, 0);
+  EXPECT_EQ(ReadUnsigned("hw.packages", 4), 2);
+}
+
+// Threads counting while the online list keeps being rewritten (the same processors, spelled
+// differently, so each change is a new walk, past the number of walks kept) all get the count.
+TEST(HostMachine, TopologyCountsHoldWhileTheOnlineListChanges) {
+  FakeRoot root;
+  root.AddCPU(0, 0, 0);
+  root.AddCPU(1, 1, 0);
+  root.Write("sys/devices/system/cpu/online", "0-1\n");
+  root.Use();
+  std::atomic<bool> done{false};
+  std::thread writer([&] {
+    const char* spellings[] = {"0-1\n", "0,1\n", "1,0\n", "0-0,1\n"};
+    for (int change = 0; change < 200; ++change) {
+      root.Write("sys/devices/system/cpu/online", spellings[change % 4]);
+    }
+    done = true;
+  });
+  std::vector<long long> wrong(4, 0);
+  std::vector<std::thread> readers;
+  for (long long& count : wrong) {
+    readers.emplace_back([&] {
+      do {
+        if (ReadUnsigned("hw.packages", 4) != 2) ++count;
+      } while (!done);
+    });
+  }
+  writer.join();
+  for (std::thread& reader : readers) reader.join();
+  EXPECT_EQ(wrong, std::vector<long long>(4, 0));
+  EXPECT_EQ(ReadUnsigned("hw.packages", 4), 2);
 }
 
 TEST(HostMachine, MemoryFromMemTotal) {

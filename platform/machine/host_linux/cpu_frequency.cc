@@ -3,6 +3,8 @@
 // clock (it changes from moment to moment) nor a boost figure (reached briefly, by some cores).
 #include <algorithm>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "machine/host_linux/host_facts.h"
 #include "machine/host_linux/identity.h"
@@ -32,6 +34,17 @@ std::optional<uint64_t> HighestOverProcessors(const HostFiles& files,
     if (hz && (!highest || *hz > *highest)) highest = hz;
   }
   return highest;
+}
+
+// Whether any processor may have cpufreq files. Each processor's cpufreq folder is a link to
+// one of the policy folders of sys/devices/system/cpu/cpufreq: where that folder exists and
+// holds no policy, no processor has one, and the per-processor files are not tried.
+bool MayHaveCPUFreq(const HostFiles& files) {
+  constexpr std::string_view kPolicies = "sys/devices/system/cpu/cpufreq";
+  if (!files.Exists(kPolicies)) return true;
+  const std::vector<std::string> names = files.List(kPolicies);
+  return std::any_of(names.begin(), names.end(),
+                     [](const std::string& name) { return name.rfind("policy", 0) == 0; });
 }
 
 // "2450.000", "3000.000000MHz" megahertz as hertz, whole megahertz.
@@ -67,15 +80,18 @@ std::optional<uint64_t> ReadRatedClockHz(const HostFiles& files, const CPUInfo& 
     if (std::optional<uint64_t> hz = NominalHzFromBrand(*brand)) return hz;
   }
   const std::vector<uint32_t> cpus = ListCPUNumbers(files);
+  const std::vector<uint32_t> cpufreq_cpus = MayHaveCPUFreq(files) ? cpus : std::vector<uint32_t>{};
   // intel_pstate's base frequency (its maximum is the turbo), ACPI's nominal frequency (in
   // megahertz; amd-pstate's maximum is the boost); on a hybrid chip the fastest cores' figure.
-  if (auto hz = HighestOverProcessors(files, cpus, "cpufreq/base_frequency", 1000)) return hz;
+  if (auto hz = HighestOverProcessors(files, cpufreq_cpus, "cpufreq/base_frequency", 1000)) {
+    return hz;
+  }
   if (auto hz = HighestOverProcessors(files, cpus, "acpi_cppc/nominal_freq", 1000000)) return hz;
   if (std::optional<uint64_t> hz = ReadCPUIDBaseHz(files)) return hz;
   if (std::optional<uint64_t> hz = CPUInfoRatedHz(info, architecture)) return hz;
   // Otherwise cpufreq's maximum, the highest of any processor: a chip's first processor may
   // well be one of its slowest.
-  return HighestOverProcessors(files, cpus, "cpufreq/cpuinfo_max_freq", 1000);
+  return HighestOverProcessors(files, cpufreq_cpus, "cpufreq/cpuinfo_max_freq", 1000);
 }
 
 std::optional<uint64_t> MomentaryClockHz(const CPUInfo& info) {

@@ -61,7 +61,7 @@ class GroupCount {
 
 }  // namespace
 
-std::optional<CPUTopology> ReadCPUTopology(const HostFiles& files, bool with_cores) {
+std::optional<CPUTopology> ReadCPUTopology(const HostFiles& files) {
   GroupCount packages(files, {"package_cpus_list", "core_siblings_list"});
   GroupCount cores(files, {"core_cpus_list", "thread_siblings_list"});
   std::optional<bool> described_by_device_tree;  // asked of the first processor only
@@ -78,7 +78,6 @@ std::optional<CPUTopology> ReadCPUTopology(const HostFiles& files, bool with_cor
     // An offline processor has no topology; it is not counted.
     if (!packages.Add(*cpu, topology, package_id)) continue;
     if (!described_by_device_tree) described_by_device_tree = files.Exists(folder + "of_node");
-    if (!with_cores) continue;
     cores.Add(*cpu, topology, [&]() -> std::optional<std::pair<uint64_t, uint64_t>> {
       std::optional<std::pair<uint64_t, uint64_t>> package = package_id();
       std::optional<uint64_t> core = files.ReadUnsigned(topology + "core_id");
@@ -102,9 +101,12 @@ std::vector<uint32_t> ListCPUNumbers(const HostFiles& files) {
   return numbers;
 }
 
+std::optional<std::string> ReadOnlineCPUList(const HostFiles& files) {
+  return files.Read(std::string(kCPUDirectory) + "/online", kQoFileSysfsValue);
+}
+
 std::optional<uint32_t> ReadOnlineCPUCount(const HostFiles& files) {
-  std::optional<std::string> text =
-      files.Read(std::string(kCPUDirectory) + "/online", kQoFileSysfsValue);
+  std::optional<std::string> text = ReadOnlineCPUList(files);
   if (!text) return std::nullopt;
   std::optional<CPUSet> online = CPUSet::Parse(*text);
   if (!online) return std::nullopt;

@@ -51,7 +51,8 @@ inline std::string HardwareKey(int second_level) {
       "packages under `/sys/devices/system/cpu/cpuN/topology`: one `package_cpus_list` (or "       \
       "`core_siblings_list`) read per package, else distinct `physical_package_id` (offline "      \
       "processors do not count); processors the device tree describes (`cpuN/of_node`) are one "   \
-      "package, as the kernel numbers their clusters as packages",                                 \
+      "package, as the kernel numbers their clusters as packages. Walked again only when "         \
+      "`/sys/devices/system/cpu/online` (read each call) changes",                                 \
       "no")                                                                                        \
   ROW(std::string("hw.logicalcpu"), "", LogicalCPUs, "online logical processors",                  \
       "`/sys/devices/system/cpu/online`", "no")                                                    \
@@ -66,11 +67,12 @@ inline std::string HardwareKey(int second_level) {
       "`base_frequency` of any processor; else the highest ACPI CPPC `acpi_cppc/nominal_freq`; "   \
       "else CPUID leaf 0x16 (x86, real system); else `clock` (POWER), `cpu MHz static` (s390) or " \
       "`CPU MHz` (LoongArch) of `/proc/cpuinfo`; else the highest cpufreq `cpuinfo_max_freq` of "  \
-      "any processor. Read once per host machine",                                                 \
+      "any processor (cpufreq files are not tried where `/sys/devices/system/cpu/cpufreq` "        \
+      "exists and holds no `policyN`). Read once per host machine",                                \
       "no")                                                                                        \
   ROW(std::string("machdep.cpu.core_count"), "", Cores, "physical cores",                          \
       "cores of the same folders: one `core_cpus_list` (or `thread_siblings_list`) read per "      \
-      "core, else distinct (package, `core_id`) pairs",                                            \
+      "core, else distinct (package, `core_id`) pairs; the same walk as `hw.packages`",            \
       "no")
 
 // Registry properties. Rows of one entry that share a reader are read together.

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "machine/host_linux/host_files.h"
@@ -16,7 +17,10 @@ struct CPUTopology {
   uint32_t packages = 0;
   uint32_t cores = 0;
 };
-std::optional<CPUTopology> ReadCPUTopology(const HostFiles& files, bool with_cores);
+std::optional<CPUTopology> ReadCPUTopology(const HostFiles& files);
+
+// The kernel's list of online processors (sys/devices/system/cpu/online) as written.
+std::optional<std::string> ReadOnlineCPUList(const HostFiles& files);
 
 // The kernel's total RAM (MemTotal of proc/meminfo) in bytes.
 std::optional<uint64_t> ReadMemTotalBytes(const HostFiles& files);

@@ -70,13 +70,17 @@ void HostFiles::ReadFirmware() const {
     std::optional<std::map<std::string, std::string, std::less<>>> given_identity;
     if (given_table_) given_identity = DmiTextsOfTable(*given_table_);
     constexpr std::string_view kDmiFolder = "sys/class/dmi/id/";
+    // Without the folder (a virtual machine without firmware tables, a device-tree board)
+    // none of its files is there to try.
+    const bool dmi_folder = Exists(kDmiFolder.substr(0, kDmiFolder.size() - 1));
     std::map<std::string, std::optional<std::string>, std::less<>> texts;
     for (std::string_view file : kFirmwareTexts) {
       std::optional<std::string> text;
-      if (given_identity && file.substr(0, kDmiFolder.size()) == kDmiFolder) {
+      const bool in_dmi_folder = file.substr(0, kDmiFolder.size()) == kDmiFolder;
+      if (given_identity && in_dmi_folder) {
         auto found = given_identity->find(file.substr(kDmiFolder.size()));
         if (found != given_identity->end()) text = found->second;
-      } else {
+      } else if (dmi_folder || !in_dmi_folder) {
         text = Read(file, kQoFileSysfsValue);
       }
       texts.emplace(std::string(file), std::move(text));

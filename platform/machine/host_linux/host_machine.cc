@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The host machine's answers: each call reads the few files its fact needs, afresh. The
-// registry is a fixed tree whose properties are read when asked for.
+// The host machine's answers: each call reads the few files its fact needs, afresh, except the
+// facts that cannot change while they are kept (the processor's own facts, the topology of the
+// online processors). The registry is a fixed tree whose properties are read when asked for.
 #include "machine/host_linux/host_machine.h"
 
 #include <cerrno>
@@ -70,14 +71,14 @@ KernelValue MemorySize(const HostFiles& files) {
   return Unsigned(ReadMemTotalBytes(files));
 }
 
-KernelValue Packages(const HostFiles& files) {
-  std::optional<CPUTopology> topology = ReadCPUTopology(files, false);
+KernelValue Packages(const HostMachine& host) {
+  std::optional<CPUTopology> topology = host.Topology();
   if (!topology) return ErrorNumber{ENOENT};
   return Integer::Unsigned(topology->packages);
 }
 
-KernelValue Cores(const HostFiles& files) {
-  std::optional<CPUTopology> topology = ReadCPUTopology(files, true);
+KernelValue Cores(const HostMachine& host) {
+  std::optional<CPUTopology> topology = host.Topology();
   if (!topology || topology->cores == 0) return ErrorNumber{ENOENT};
   return Integer::Unsigned(topology->cores);
 }
@@ -216,6 +217,20 @@ const ProcessorFacts& HostMachine::Processor() const {
       [this] { return std::make_unique<const ProcessorFacts>(ReadProcessorFacts(files_)); });
 }
 
+std::optional<CPUTopology> HostMachine::Topology() const {
+  std::optional<std::string> online = ReadOnlineCPUList(files_);
+  if (!online) return ReadCPUTopology(files_);
+  const KnownTopology* known = topology_.Get();
+  if (known != nullptr && known->online == *online) return known->topology;
+  std::optional<CPUTopology> topology = ReadCPUTopology(files_);
+  // Superseded walks stay alive until exit; a system whose processors come and go without end
+  // is walked afresh once the bound is reached rather than kept growing.
+  if (topology_walks_kept_.fetch_add(1, std::memory_order_relaxed) < kTopologyWalksKept) {
+    topology_.Publish(std::make_unique<const KnownTopology>(KnownTopology{*online, topology}));
+  }
+  return topology;
+}
+
 bool HostMachine::EntryExists(const std::string& path) const { return Tree().count(path) != 0; }
 
 std::optional<PropertyValue> HostMachine::Property(const std::string& path,
@@ -245,7 +260,7 @@ KernelValue HostMachine::Kernel(const std::string& key) const {
 }
 
 CPUCount HostMachine::HostPhysicalCPUs() const {
-  std::optional<CPUTopology> topology = ReadCPUTopology(files_, false);
+  std::optional<CPUTopology> topology = Topology();
   if (!topology || topology->packages > INT32_MAX) return ErrorNumber{ENOENT};
   return static_cast<int32_t>(topology->packages);
 }

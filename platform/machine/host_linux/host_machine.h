@@ -3,9 +3,12 @@
 #ifndef QO_MACHINE_HOST_LINUX_HOST_MACHINE_H
 #define QO_MACHINE_HOST_LINUX_HOST_MACHINE_H
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 
+#include "machine/host_linux/host_facts.h"
 #include "machine/host_linux/host_files.h"
 #include "machine/host_linux/processor_facts.h"
 #include "machine/machine.h"
@@ -32,10 +35,21 @@ class HostMachine final : public Machine {
   const HostFiles& files() const { return files_; }
   // The processor's unchanging facts, read on first use and kept for this machine's life.
   const ProcessorFacts& Processor() const;
+  // Packages and cores. A processor's place does not change while it is online, so they are
+  // walked again only when the kernel's list of online processors differs from the last
+  // walk's (the list itself is read on every call); without that list, on every call.
+  std::optional<CPUTopology> Topology() const;
 
  private:
   HostFiles files_;
   mutable qo::Published<ProcessorFacts> processor_;
+  struct KnownTopology {
+    std::string online;  // the online list the walk was made under
+    std::optional<CPUTopology> topology;
+  };
+  mutable qo::Published<KnownTopology> topology_;
+  static constexpr uint32_t kTopologyWalksKept = 64;
+  mutable std::atomic<uint32_t> topology_walks_kept_{0};
 };
 
 std::unique_ptr<Machine> MakeHostMachine(const std::string& root,

@@ -25,7 +25,9 @@ std::optional<std::string> BrandFromCPUID() {
   char brand[49] = {0};
   for (unsigned leaf = 0; leaf < 3; ++leaf) {
     unsigned words[4] = {0, 0, 0, 0};
-    __get_cpuid(0x80000002u + leaf, &words[0], &words[1], &words[2], &words[3]);
+    // The range was checked above; each leaf asked once (in a virtual machine every CPUID
+    // instruction is a trip to the hypervisor).
+    __cpuid(0x80000002u + leaf, words[0], words[1], words[2], words[3]);
     std::memcpy(brand + leaf * 16, words, 16);
   }
   std::string text(common::Trim(brand));
@@ -45,7 +47,7 @@ std::optional<std::string> SignatureFromCPUID() {
   std::memcpy(vendor, &ebx, 4);
   std::memcpy(vendor + 4, &edx, 4);
   std::memcpy(vendor + 8, &ecx, 4);
-  __get_cpuid(1, &eax, &ebx, &ecx, &edx);
+  __cpuid(1, eax, ebx, ecx, edx);
   unsigned family = (eax >> 8) & 0xF;
   unsigned model = (eax >> 4) & 0xF;
   if (family == 0xF) family += (eax >> 20) & 0xFF;
@@ -61,7 +63,7 @@ std::optional<uint64_t> BaseHzFromCPUID() {
 #if defined(__x86_64__) || defined(__i386__)
   if (static_cast<unsigned>(__get_cpuid_max(0, nullptr)) < 0x16u) return std::nullopt;
   unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
-  __get_cpuid(0x16u, &eax, &ebx, &ecx, &edx);
+  __cpuid(0x16u, eax, ebx, ecx, edx);
   unsigned mhz = eax & 0xFFFFu;
   if (mhz == 0) return std::nullopt;
   return uint64_t{mhz} * 1000000;

@@ -106,9 +106,8 @@ std::optional<std::string> NameOf(const HostFiles& files, const CPUInfo& info,
   }
 }
 
-uint32_t FamilyOf(const HostFiles& files, const CPUInfo& info,
-                                 Architecture architecture,
-                                 const std::vector<ArmCoreType>& arm_types) {
+uint32_t FamilyOf(const HostFiles& files, const CPUInfo& info, Architecture architecture,
+                  const std::vector<ArmCoreType>& arm_types) {
   switch (architecture) {
     case Architecture::kX86: {
       std::optional<std::string> signature = ReadCPUIDSignature(files);
