@@ -30,9 +30,7 @@ StringRef CopyModuleSpeed() {
   if (!properties) return nullptr;
   const ByteProperty speeds = GetByteProperty(properties.get(), QVN_STR("dimm-speeds"));
   if (!speeds.found) return nullptr;
-  const StringRef speeds_text = CreateDimmSpeedsText(speeds.bytes);
-  if (!speeds_text) return nullptr;
-  return CopyChosenSpeed(speeds_text.get());
+  return CopyChosenSpeed(speeds.bytes);
 }
 
 }  // namespace
