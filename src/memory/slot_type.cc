@@ -12,6 +12,7 @@
 #include "frame/platform_ops.h"
 #include "frame/text.h"
 #include "memory/memory_entry.h"
+#include "memory/ram_description.h"
 #include "quorvane.h"
 
 using namespace qvn::frame;
@@ -104,10 +105,9 @@ std::optional<Name> FittedType(QoDictionaryRef properties) {
   return TypeBySlotNames(read);
 }
 
-StringRef CreateTypeName() {
-  const Ref<QoDictionaryRef> properties = RegistryCopyProperties(kMemoryEntryPath);
-  if (!properties) return nullptr;
-  const std::optional<Name> type = FittedType(properties.get());
+StringRef CreateTypeName(QoDictionaryRef properties) {
+  if (properties == nullptr) return nullptr;
+  const std::optional<Name> type = FittedType(properties);
   if (!type) return nullptr;
   return CreateNameString(*type);
 }
@@ -116,10 +116,12 @@ StringRef CreateTypeName() {
 
 extern "C" QVN_EXPORT QoStringRef QVN_CopyCurrentRAMDescriptionWithType(void) {
   return Guarded<QoStringRef>(nullptr, []() -> QoStringRef {
-    StringRef description = Adopt(QVN_CopyCurrentRAMDescription());
+    // One read of the memory entry gives the line and the type.
+    const Ref<QoDictionaryRef> properties = RegistryCopyProperties(kMemoryEntryPath);
+    StringRef description = CopyRAMLine(properties.get());
     // Without the line there is nothing to add a type to.
     if (!description) return nullptr;
-    const StringRef type = CreateTypeName();
+    const StringRef type = CreateTypeName(properties.get());
     if (!type) return description.release();
     StringRef line = CreateStringWithFormat(QVN_STR("%@ %@"), description, type);
     return line ? line.release() : description.release();
