@@ -136,10 +136,12 @@ class Parser {
 };
 
 void AppendASCII(std::u16string& out, std::string_view text) {
-  out.append(text.begin(), text.end());
+  if (!text.empty()) out.append(text.begin(), text.end());
 }
 
-void Pad(std::u16string& out, size_t count, char16_t fill) { out.append(count, fill); }
+void Pad(std::u16string& out, size_t count, char16_t fill) {
+  if (count > 0) out.append(count, fill);
+}
 
 // `body` padded to the width with spaces, on the left or (with '-') on the right.
 void AppendPadded(std::u16string& out, const Directive& directive, std::u16string_view body) {
