@@ -15,8 +15,15 @@ namespace {
 
 using qo::bundle::PublishedTable;
 
+// Tables are process-wide and free no node; each test's own table lives, like them, until the
+// process ends (a table that went out of scope would leave its nodes unreachable).
+template <class Value>
+PublishedTable<Value>& ProcessTable() {
+  return *new PublishedTable<Value>;
+}
+
 TEST(PublishedTable, NewestChangeWinsAndFoundValuesStayValid) {
-  PublishedTable<std::string> table;
+  static PublishedTable<std::string>& table = ProcessTable<std::string>();
   EXPECT_EQ(table.Find("TivForge"), nullptr);
   table.Update("TivForge", std::string("first"));
   const std::string* first = table.Find("TivForge");
@@ -34,7 +41,7 @@ TEST(PublishedTable, NewestChangeWinsAndFoundValuesStayValid) {
 
 // Many keys, as a program that opens many bundles by path makes: each stays found.
 TEST(PublishedTable, ManyKeysEachStayFound) {
-  PublishedTable<int> table;
+  static PublishedTable<int>& table = ProcessTable<int>();
   constexpr int kKeys = 5000;
   for (int i = 0; i < kKeys; ++i) table.Update("/bundles/Tiv" + std::to_string(i), i);
   for (int i = 0; i < kKeys; ++i) {
@@ -45,7 +52,7 @@ TEST(PublishedTable, ManyKeysEachStayFound) {
 }
 
 TEST(PublishedTable, ReadersSeeWholeValuesWhileWritersAdd) {
-  PublishedTable<std::string> table;
+  static PublishedTable<std::string>& table = ProcessTable<std::string>();
   table.Update("Halvern", std::string(64, 'a'));
   std::atomic<bool> stop{false};
   std::atomic<int> torn{0};
