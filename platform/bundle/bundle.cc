@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: MIT
 // Bundle objects: made for a directory, asked for localized strings and resource locations.
 #include <array>
+#include <optional>
 #include <string>
 
 #include "bundle/bundle_data.h"
 #include "bundle/file_system.h"
+#include "bundle/owned.h"
+#include "bundle/plist_cache.h"
+#include "bundle/read_stream.h"
 #include "bundle/url.h"
 #include "object/string_object.h"
 #include "qo/bundle.h"
@@ -64,17 +68,41 @@ QoStringRef CopyLocalized(const BundleData& data, QoStringRef key, QoStringRef d
   return text;  // immortal: the caller's release does nothing
 }
 
-QoURLRef CopyResource(const BundleData& data, std::string_view name, std::string_view type) {
-  if (!IsPlainComponent(name)) return nullptr;
-  std::string file_name(name);
+// resources/<name>.<type> in the bundle; nullopt when a part could leave the directory.
+std::optional<std::string> ResourcePath(const BundleData& data, std::string_view name,
+                                        std::string_view type) {
+  if (!IsPlainComponent(name)) return std::nullopt;
+  std::string path = data.path + "/resources/";
+  path += name;
   if (!type.empty()) {
-    if (!IsPlainComponent(type)) return nullptr;
-    file_name += ".";
-    file_name += type;
+    if (!IsPlainComponent(type)) return std::nullopt;
+    path += ".";
+    path += type;
   }
-  std::string path = data.path + "/resources/" + file_name;
-  if (!IsRegularFile(path)) return nullptr;
-  return QoURLCreateWithFileSystemPath(path.c_str(), false);
+  return path;
+}
+
+QoURLRef CopyResource(const BundleData& data, std::string_view name, std::string_view type) {
+  std::optional<std::string> path = ResourcePath(data, name, type);
+  if (!path || !IsRegularFile(*path)) return nullptr;
+  return QoURLCreateWithFileSystemPath(path->c_str(), false);
+}
+
+// What a stream on the resource's location gives, with the one look at the file that finds
+// it also telling its version: the location never leaves the call, so that version is the
+// one the stream is on.
+QoTypeRef CopyResourcePropertyList(const BundleData& data, std::string_view name,
+                                   std::string_view type) {
+  std::optional<std::string> path = ResourcePath(data, name, type);
+  if (!path) return nullptr;
+  std::optional<FileIdentity> seen = IdentityOfPath(*path);
+  if (!seen) return nullptr;  // no regular file: no resource
+  auto* stream = object::Make<ReadStream>(std::move(*path));
+  const Owned held(stream);
+  if (!stream->Open(seen)) return nullptr;
+  QoTypeRef plist = QoPropertyListCreateWithStream(stream, nullptr);
+  stream->Close();
+  return plist;
 }
 
 }  // namespace
@@ -119,6 +147,15 @@ QoStringRef QoBundleCopyChosenLanguage(QoBundleRef bundle) {
   if (found == nullptr) return nullptr;
   return Guarded<QoStringRef>(
       nullptr, [&] { return qo::object::CreateStringFromUTF8(found->data.ChosenLanguage()); });
+}
+
+QoTypeRef QoBundleCopyResourcePropertyList(QoBundleRef bundle, QoStringRef name, QoStringRef type) {
+  const auto* found = AsBundle(bundle);
+  if (found == nullptr || !QoIsString(name)) return nullptr;
+  return Guarded<QoTypeRef>(nullptr, [&] {
+    return qo::bundle::CopyResourcePropertyList(found->data, qo::object::TextOf(name),
+                                                qo::object::TextOf(type));
+  });
 }
 
 QoURLRef QoBundleCopyResourceLocation(QoBundleRef bundle, QoStringRef name, QoStringRef type) {

@@ -3,6 +3,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include "common/file.h"
 
 namespace qo::bundle {
@@ -27,7 +29,7 @@ std::vector<std::string> ListSubdirectories(const std::string& path) {
 
 bool IsPlainComponent(std::string_view name) {
   return !name.empty() && name != "." && name != ".." &&
-         name.find_first_of(std::string_view("/\0", 2)) == std::string_view::npos;
+         std::none_of(name.begin(), name.end(), [](char c) { return c == '/' || c == '\0'; });
 }
 
 }  // namespace qo::bundle

@@ -9,13 +9,16 @@ namespace qo::bundle {
 
 bool ReadStream::Open() {
   if (IsOpen()) return true;
+  return Open(IdentityOfPath(path));
+}
+
+bool ReadStream::Open(std::optional<FileIdentity> seen) {
+  if (IsOpen()) return true;
   read_from_ = at_end_ = false;
-  if (std::optional<FileIdentity> seen = IdentityOfPath(path)) {
-    if (FindParsedPropertyList(*seen) != nullptr) {
-      identity_ = seen;
-      deferred_ = true;
-      return true;
-    }
+  if (seen && FindParsedPropertyList(*seen) != nullptr) {
+    identity_ = seen;
+    deferred_ = true;
+    return true;
   }
   file_ = common::OpenRegularFile(path);
   identity_ = file_.IsOpen() ? IdentityOfOpenFile(file_.fd()) : std::nullopt;

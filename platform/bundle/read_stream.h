@@ -21,6 +21,9 @@ struct ReadStream final : QoObject {
   // (it was read before, unchanged since, permissions included) is not opened until something
   // reads from the stream, which a kept list spares.
   bool Open();
+  // The same, with the version of the file a look at `path` just found (nullopt when it found
+  // no regular file), so a caller that looked already does not look twice.
+  bool Open(std::optional<FileIdentity> seen);
   void Close();
   bool IsOpen() const { return file_.IsOpen() || deferred_; }
   // Everything left in the stream; nullopt when it is not open, a read fails or more is left

@@ -136,10 +136,12 @@ class Parser {
 };
 
 void AppendASCII(std::u16string& out, std::string_view text) {
-  out.append(text.begin(), text.end());
+  if (!text.empty()) out.append(text.begin(), text.end());
 }
 
-void Pad(std::u16string& out, size_t count, char16_t fill) { out.append(count, fill); }
+void Pad(std::u16string& out, size_t count, char16_t fill) {
+  if (count > 0) out.append(count, fill);
+}
 
 // `body` padded to the width with spaces, on the left or (with '-') on the right.
 void AppendPadded(std::u16string& out, const Directive& directive, std::u16string_view body) {
@@ -312,13 +314,27 @@ bool Convert(std::u16string& out, const Directive& directive, const QoFormatArg&
   }
 }
 
+// Room for the format and the strings passed, so a usual expansion grows its text only once;
+// never more than an expansion may make.
+size_t ExpectedLength(std::u16string_view format, const QoFormatArg* args, size_t count) {
+  constexpr size_t kRoomPerArgument = 16;
+  size_t length = format.size();
+  for (size_t index = 0; index < count; ++index) {
+    const QoFormatArg& arg = args[index];
+    const auto* string = arg.kind == kQoFormatArgObject ? AsString(arg.value.object) : nullptr;
+    length += string != nullptr ? string->utf16.size() : kRoomPerArgument;
+    if (length > kMaxFormatOutput) return kMaxFormatOutput;
+  }
+  return length;
+}
+
 }  // namespace
 
 std::optional<std::u16string> ExpandFormat(std::u16string_view format, const QoFormatArg* args,
                                            size_t count) {
   if (args == nullptr) count = 0;
   std::u16string out;
-  out.reserve(format.size() + 16);
+  out.reserve(ExpectedLength(format, args, count));
   Parser parser(format);
   size_t next_in_sequence = 0;
   while (!parser.AtEnd()) {

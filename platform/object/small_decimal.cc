@@ -83,6 +83,8 @@ std::optional<std::pair<std::string, std::string>> RoundDecimal(std::string_view
 std::u16string Spell(const LocaleSymbols& symbols, const std::string& whole,
                      const std::string& fraction) {
   std::u16string text;
+  text.reserve((whole.size() + fraction.size()) * symbols.digits[0].size() +
+               symbols.decimal_separator.size());
   for (char digit : whole) text += symbols.digits[static_cast<size_t>(digit - '0')];
   if (!fraction.empty()) {
     text += symbols.decimal_separator;

@@ -49,7 +49,16 @@ bool QoStringObject::Equals(const QoObject& other) const {
   return string != nullptr && string->utf16 == utf16;
 }
 
-size_t QoStringObject::Hash() const { return std::hash<std::u16string>{}(utf16); }
+// Dictionary keys are hashed on every lookup: an immutable string remembers its hash.
+size_t QoStringObject::Hash() const {
+  if (is_mutable) return std::hash<std::u16string>{}(utf16);
+  size_t hash = known_hash_.load(std::memory_order_relaxed);
+  if (hash == 0) {
+    hash = std::hash<std::u16string>{}(utf16);
+    known_hash_.store(hash, std::memory_order_relaxed);
+  }
+  return hash;
+}
 
 void QoStringObject::SetText(std::u16string text) {
   ForgetUTF8();

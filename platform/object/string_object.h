@@ -42,6 +42,8 @@ struct QoStringObject final : QoObject {
 
   std::optional<std::string> given_utf8_;  // the form it was made from, kept in place
   mutable std::atomic<std::string*> made_utf8_{nullptr};  // owned; made from utf16 on request
+  // An immutable string's hash once asked for (0: not yet); every thread computes the same.
+  mutable std::atomic<size_t> known_hash_{0};
 };
 
 namespace qo::object {

@@ -4,6 +4,7 @@
 #include <unicode/ustring.h>
 #include <unicode/utf16.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "object/string_object.h"
@@ -58,7 +59,25 @@ FoldedText Fold(const std::u16string& text) {
   return result;
 }
 
+bool IsASCII(const std::u16string& text) {
+  return std::all_of(text.begin(), text.end(), [](char16_t unit) { return unit < 0x80; });
+}
+
+char16_t LowerASCII(char16_t unit) {
+  return unit >= u'A' && unit <= u'Z' ? static_cast<char16_t>(unit - u'A' + u'a') : unit;
+}
+
+// ASCII folds unit for unit, so positions in the folded text are the original's.
+QoRange FindFoldedASCII(const std::u16string& haystack, const std::u16string& needle) {
+  auto at = std::search(haystack.begin(), haystack.end(), needle.begin(), needle.end(),
+                        [](char16_t a, char16_t b) { return LowerASCII(a) == LowerASCII(b); });
+  if (at == haystack.end()) return kNotFound;
+  return QoRange{static_cast<int64_t>(at - haystack.begin()), static_cast<int64_t>(needle.size())};
+}
+
 QoRange FindFolded(const std::u16string& haystack, const std::u16string& needle) {
+  if (needle.empty()) return kNotFound;
+  if (IsASCII(haystack) && IsASCII(needle)) return FindFoldedASCII(haystack, needle);
   FoldedText text = Fold(haystack);
   std::u16string folded_needle = Fold(needle).folded;
   if (folded_needle.empty()) return kNotFound;

@@ -5,6 +5,7 @@
 
 #include <stdexcept>
 
+#include "common/text.h"
 #include "object/string_object.h"
 
 namespace qo::object {
@@ -16,6 +17,8 @@ constexpr UChar32 kReplacement = 0xFFFD;
 std::optional<std::u16string> FromUTF8(std::string_view bytes, UChar32 substitute) {
   if (bytes.empty()) return std::u16string();
   if (bytes.size() > static_cast<size_t>(INT32_MAX)) return std::nullopt;
+  // ASCII is its own UTF-16, unit for unit: most texts are, and need no conversion.
+  if (common::IsASCII(bytes)) return std::u16string(bytes.begin(), bytes.end());
   std::u16string text(bytes.size(), u'\0');  // never more units than bytes
   int32_t produced = 0;
   UErrorCode status = U_ZERO_ERROR;

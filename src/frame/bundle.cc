@@ -33,15 +33,7 @@ StringRef CopyLocalizedString(QoBundleRef bundle, QoStringRef key, QoStringRef d
 }
 
 TypeRef ReadResourcePropertyList(QoBundleRef bundle, QoStringRef name) {
-  Ref<QoURLRef> location = Adopt(QoBundleCopyResourceLocation(bundle, name, QVN_STR("plist")));
-  if (!location) return nullptr;
-  Ref<QoReadStreamRef> stream = Adopt(QoReadStreamCreateWithFile(location.get()));
-  if (!stream || !QoReadStreamOpen(stream.get())) return nullptr;
-  QoStringRef error = nullptr;
-  TypeRef plist = Adopt(QoPropertyListCreateWithStream(stream.get(), &error));
-  QoRelease(error);
-  QoReadStreamClose(stream.get());
-  return plist;
+  return Adopt(QoBundleCopyResourcePropertyList(bundle, name, QVN_STR("plist")));
 }
 
 TypeRef ReadResourceDictionary(QoBundleRef bundle, QoStringRef name) {

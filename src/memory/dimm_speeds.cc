@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "memory/dimm_speeds.h"
 
+#include <algorithm>
 #include <cctype>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "frame/text.h"
 
@@ -53,26 +57,50 @@ TextScan ScanStrings(std::span<const uint8_t> bytes) {
   return scan;
 }
 
-bool AppendTextForm(QoMutableStringRef text, std::span<const uint8_t> bytes) {
-  for (size_t at = 0; at < bytes.size(); ++at) {
-    const uint8_t byte = bytes[at];
-    if (byte != 0) {
-      // A byte from 0x80 to 0xFE becomes the character with that code point (U+0080 to
-      // U+00FE, as in Latin-1): the bytes are not decoded as UTF-8.
-      if (!AppendFormat(text, QVN_STR("%c"), static_cast<int32_t>(byte))) return false;
-    } else if (at + 1 < bytes.size()) {
-      QoStringAppend(text, QVN_STR(","));
+// The entries of the text form, as byte ranges of `bytes`.
+template <class Visit>
+void ForEachTextEntry(std::span<const uint8_t> bytes, Visit visit) {
+  if (!bytes.empty() && bytes.back() == 0) bytes = bytes.first(bytes.size() - 1);
+  size_t start = 0;
+  for (size_t at = 0; at <= bytes.size(); ++at) {
+    if (at == bytes.size() || bytes[at] == 0 || bytes[at] == ',') {
+      visit(bytes.subspan(start, at - start));
+      start = at + 1;
     }
   }
-  return true;
 }
 
-bool AppendHexForm(QoMutableStringRef text, std::span<const uint8_t> bytes) {
-  QoStringAppend(text, QVN_STR("0x"));
+bool IsZeroSpeed(std::span<const uint8_t> entry) {
+  constexpr std::string_view kZeroSpeed = "0 MHz";
+  return std::equal(entry.begin(), entry.end(), kZeroSpeed.begin(), kZeroSpeed.end());
+}
+
+// Each byte as the character of its code point, in UTF-8.
+StringRef CreateLatin1String(std::span<const uint8_t> bytes) {
+  std::string utf8;
+  utf8.reserve(bytes.size() * 2);
   for (const uint8_t byte : bytes) {
-    if (!AppendFormat(text, QVN_STR("%02x"), static_cast<uint32_t>(byte))) return false;
+    if (byte < 0x80) {
+      utf8 += static_cast<char>(byte);
+    } else {
+      utf8 += static_cast<char>(0xC0 | (byte >> 6));
+      utf8 += static_cast<char>(0x80 | (byte & 0x3F));
+    }
   }
-  return true;
+  return Adopt(QoStringCreateWithBytes(reinterpret_cast<const uint8_t*>(utf8.data()), utf8.size(),
+                                       kQoStringEncodingUTF8));
+}
+
+StringRef CreateHexForm(std::span<const uint8_t> bytes) {
+  constexpr char kHexDigits[] = "0123456789abcdef";
+  std::string hex = "0x";
+  hex.reserve(2 + bytes.size() * 2);
+  for (const uint8_t byte : bytes) {
+    hex += kHexDigits[byte >> 4];
+    hex += kHexDigits[byte & 0x0F];
+  }
+  return Adopt(QoStringCreateWithBytes(reinterpret_cast<const uint8_t*>(hex.data()), hex.size(),
+                                       kQoStringEncodingASCII));
 }
 
 }  // namespace
@@ -83,30 +111,15 @@ bool DimmSpeedsAreText(std::span<const uint8_t> bytes) {
          (scan.printable >> 2) >= scan.high;
 }
 
-StringRef CreateDimmSpeedsText(std::span<const uint8_t> bytes) {
-  Ref<QoMutableStringRef> text = Adopt(QoStringCreateMutable());
-  if (!text) return nullptr;
-  const bool made = DimmSpeedsAreText(bytes) ? AppendTextForm(text.get(), bytes)
-                                             : AppendHexForm(text.get(), bytes);
-  if (!made) return nullptr;
-  return Adopt(static_cast<QoStringRef>(text.release()));
-}
-
-StringRef CopyChosenSpeed(QoStringRef speeds_text) {
-  const Ref<QoArrayRef> entries =
-      Adopt(QoStringCreateArrayBySeparatingStrings(speeds_text, QVN_STR(",")));
-  if (!entries) return nullptr;
-  QoStringRef candidate = nullptr;
-  const size_t count = QoArrayGetCount(entries.get());
-  for (size_t index = 0; index < count; ++index) {
-    QoStringRef entry = QoArrayGetValueAtIndex(entries.get(), index);
-    if (entry == nullptr || QoStringEqual(entry, QVN_STR("0 MHz"))) continue;
-    if (candidate == nullptr || QoStringGetLength(entry) > QoStringGetLength(candidate)) {
-      candidate = entry;
-    }
-  }
-  if (candidate == nullptr) return nullptr;
-  return CreateStringWithFormat(QVN_STR("%@"), candidate);
+StringRef CopyChosenSpeed(std::span<const uint8_t> bytes) {
+  if (!DimmSpeedsAreText(bytes)) return CreateHexForm(bytes);
+  std::optional<std::span<const uint8_t>> candidate;
+  ForEachTextEntry(bytes, [&](std::span<const uint8_t> entry) {
+    if (IsZeroSpeed(entry)) return;
+    if (!candidate || entry.size() > candidate->size()) candidate = entry;
+  });
+  if (!candidate) return nullptr;
+  return CreateLatin1String(*candidate);
 }
 
 }  // namespace qvn::memory

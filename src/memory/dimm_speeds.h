@@ -15,12 +15,11 @@ namespace qvn::memory {
 // of the process's current C locale), allowing one high byte (0x80 to 0xFE) in five.
 bool DimmSpeedsAreText(std::span<const uint8_t> bytes);
 
-// The bytes as one text, in text form ("1600 MHz,1600 MHz") or hex form ("0x4006...").
-frame::StringRef CreateDimmSpeedsText(std::span<const uint8_t> bytes);
-
-// The longest entry of the text split at ",", passing over "0 MHz"; the first of equal length
-// wins. Empty when every entry is "0 MHz".
-frame::StringRef CopyChosenSpeed(QoStringRef speeds_text);
+// The speed the bytes state. In text form every zero byte but a last one separates entries, as
+// does every ",", and each byte is the character of its code point (Latin-1: 0xE9 is U+00E9);
+// the longest entry that is not "0 MHz" is chosen, the first of equal length winning. Any other
+// bytes are one entry, their hex form ("0x4006..."). nullptr when every entry is "0 MHz".
+frame::StringRef CopyChosenSpeed(std::span<const uint8_t> bytes);
 
 }  // namespace qvn::memory
 

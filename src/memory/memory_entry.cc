@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "memory/memory_entry.h"
 
+#include <algorithm>
+
 namespace qvn::memory {
 
 using namespace frame;
@@ -14,15 +16,45 @@ ByteProperty GetByteProperty(QoDictionaryRef properties, QoStringRef key) {
   return {true, {bytes, length}};
 }
 
-Ref<QoArrayRef> CreateNameList(std::span<const uint8_t> bytes) {
+namespace {
+
+// ASCII is UTF-8 as it stands; other bytes are checked by making a string of them.
+bool IsValidUTF8(std::span<const uint8_t> bytes) {
+  if (std::all_of(bytes.begin(), bytes.end(), [](uint8_t byte) { return byte < 0x80; })) {
+    return true;
+  }
+  return static_cast<bool>(
+      Adopt(QoStringCreateWithBytes(bytes.data(), bytes.size(), kQoStringEncodingUTF8)));
+}
+
+}  // namespace
+
+std::optional<NameList> NameList::Of(std::span<const uint8_t> bytes) {
+  if (!IsValidUTF8(bytes)) return std::nullopt;
+  return NameList(bytes);
+}
+
+size_t NameList::EntryEnd(std::span<const uint8_t> bytes) {
+  return static_cast<size_t>(std::find(bytes.begin(), bytes.end(), uint8_t{0}) - bytes.begin());
+}
+
+size_t NameList::Count() const {
+  return 1 + static_cast<size_t>(std::count(bytes_.begin(), bytes_.end(), uint8_t{0}));
+}
+
+std::optional<std::span<const uint8_t>> NameList::At(size_t index) const {
+  std::optional<std::span<const uint8_t>> found;
+  Visit([&](size_t at, std::span<const uint8_t> entry) {
+    if (at == index) found = entry;
+    return at >= index;
+  });
+  return found;
+}
+
+StringRef CreateNameString(std::span<const uint8_t> name) {
   static constexpr uint8_t kNoBytes[1] = {0};
-  const uint8_t* start = bytes.empty() ? kNoBytes : bytes.data();
-  const StringRef names =
-      Adopt(QoStringCreateWithBytes(start, bytes.size(), kQoStringEncodingUTF8));
-  if (!names) return nullptr;
-  const StringRef separator = Adopt(QoStringCreateWithBytes(kNoBytes, 1, kQoStringEncodingUTF8));
-  if (!separator) return nullptr;
-  return Adopt(QoStringCreateArrayBySeparatingStrings(names.get(), separator.get()));
+  return Adopt(QoStringCreateWithBytes(name.empty() ? kNoBytes : name.data(), name.size(),
+                                       kQoStringEncodingUTF8));
 }
 
 }  // namespace qvn::memory

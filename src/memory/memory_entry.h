@@ -6,6 +6,7 @@
 #define QVN_MEMORY_MEMORY_ENTRY_H
 
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "frame/ref.h"
@@ -22,9 +23,36 @@ struct ByteProperty {
 };
 ByteProperty GetByteProperty(QoDictionaryRef properties, QoStringRef key);
 
-// The bytes decoded as UTF-8 and split at every U+0000 (a list that ends with a zero byte has
-// an empty last entry); empty when the bytes are not valid UTF-8.
-frame::Ref<QoArrayRef> CreateNameList(std::span<const uint8_t> bytes);
+// A list of names: UTF-8 bytes split at every zero byte, so a list that ends with a zero byte
+// has an empty last entry and no bytes make one empty entry. Read in place, name by name.
+class NameList {
+ public:
+  // The list of `bytes`; nullopt when they are not valid UTF-8.
+  static std::optional<NameList> Of(std::span<const uint8_t> bytes);
+
+  // The entries, one more than the zero bytes.
+  size_t Count() const;
+  // Entry `index`; nullopt past the last one.
+  std::optional<std::span<const uint8_t>> At(size_t index) const;
+  // Calls visit(index, entry) for each entry in order until it returns true.
+  template <class Visitor>
+  void Visit(Visitor visit) const {
+    std::span<const uint8_t> rest = bytes_;
+    for (size_t index = 0;; ++index) {
+      const size_t end = EntryEnd(rest);
+      if (visit(index, rest.first(end)) || end == rest.size()) return;
+      rest = rest.subspan(end + 1);
+    }
+  }
+
+ private:
+  explicit NameList(std::span<const uint8_t> bytes) : bytes_(bytes) {}
+  static size_t EntryEnd(std::span<const uint8_t> bytes);
+  std::span<const uint8_t> bytes_;
+};
+
+// A new string of the bytes of one entry of a name list (valid UTF-8).
+frame::StringRef CreateNameString(std::span<const uint8_t> name);
 
 }  // namespace qvn::memory
 

@@ -10,6 +10,7 @@
 #include "frame/text.h"
 #include "memory/dimm_speeds.h"
 #include "memory/memory_entry.h"
+#include "memory/ram_description.h"
 #include "quorvane.h"
 
 using namespace qvn::frame;
@@ -24,27 +25,32 @@ bool FamilyStatesModuleSpeed() {
   return family && !IsSpecialCPUFamily(*family);
 }
 
-StringRef CopyModuleSpeed() {
-  if (!FamilyStatesModuleSpeed()) return nullptr;
-  const Ref<QoDictionaryRef> properties = RegistryCopyProperties(kMemoryEntryPath);
-  if (!properties) return nullptr;
-  const ByteProperty speeds = GetByteProperty(properties.get(), QVN_STR("dimm-speeds"));
+StringRef CopyModuleSpeed(QoDictionaryRef properties) {
+  if (!FamilyStatesModuleSpeed() || properties == nullptr) return nullptr;
+  const ByteProperty speeds = GetByteProperty(properties, QVN_STR("dimm-speeds"));
   if (!speeds.found) return nullptr;
-  const StringRef speeds_text = CreateDimmSpeedsText(speeds.bytes);
-  if (!speeds_text) return nullptr;
-  return CopyChosenSpeed(speeds_text.get());
+  return CopyChosenSpeed(speeds.bytes);
 }
 
 }  // namespace
 
+namespace qvn::memory {
+
+StringRef CopyRAMLine(QoDictionaryRef memory_entry) {
+  StringRef size_text = Adopt(QVN_CopyRAMDescription(QVN_PhysicalMemorySize()));
+  // No size text means no line to describe; a speed on its own would read as a size.
+  if (!size_text) return nullptr;
+  const StringRef speed = CopyModuleSpeed(memory_entry);
+  if (!speed) return size_text;
+  StringRef line = CreateStringWithFormat(QVN_STR("%@ %@"), size_text, speed);
+  return line ? std::move(line) : std::move(size_text);
+}
+
+}  // namespace qvn::memory
+
 extern "C" QVN_EXPORT QoStringRef QVN_CopyCurrentRAMDescription(void) {
   return Guarded<QoStringRef>(nullptr, []() -> QoStringRef {
-    StringRef size_text = Adopt(QVN_CopyRAMDescription(QVN_PhysicalMemorySize()));
-    // No size text means no line to describe; a speed on its own would read as a size.
-    if (!size_text) return nullptr;
-    const StringRef speed = CopyModuleSpeed();
-    if (!speed) return size_text.release();
-    StringRef line = CreateStringWithFormat(QVN_STR("%@ %@"), size_text, speed);
-    return line ? line.release() : size_text.release();
+    const Ref<QoDictionaryRef> properties = RegistryCopyProperties(kMemoryEntryPath);
+    return CopyRAMLine(properties.get()).release();
   });
 }

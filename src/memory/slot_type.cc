@@ -2,13 +2,17 @@
 // The memory line with the module type: the line with the module speed, a blank and one entry
 // of the device tree's "dimm-types" ("8 GB 1600 MHz DDR3"). Which entry is chosen by the first
 // populated bank of "reg" or else by the first slot name; without a type the line unchanged.
+#include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <span>
+#include <string_view>
 
 #include "frame/export.h"
 #include "frame/platform_ops.h"
 #include "frame/text.h"
 #include "memory/memory_entry.h"
+#include "memory/ram_description.h"
 #include "quorvane.h"
 
 using namespace qvn::frame;
@@ -20,30 +24,24 @@ constexpr size_t kSlotNamesHeaderBytes = 4;
 constexpr size_t kLayoutArchitectureBytes = 4;
 constexpr size_t kBankRecordBytes = 8;
 
+using Name = std::span<const uint8_t>;
+
 struct MemoryTypes {
-  Ref<QoArrayRef> slots;  // slot names, or empty
-  Ref<QoArrayRef> types;  // type names with the empty entry after the last zero, or empty
-  size_t type_count = 0;  // the entries before that empty last one
+  std::optional<NameList> slots;  // slot names, when readable
+  std::optional<NameList> types;  // type names with the empty entry after the last zero
+  size_t type_count = 0;          // the entries before that empty last one
 };
 
 MemoryTypes ReadMemoryTypes(QoDictionaryRef properties) {
   MemoryTypes read;
   const ByteProperty slot_names = GetByteProperty(properties, QVN_STR("slot-names"));
   if (slot_names.found && slot_names.bytes.size() >= kSlotNamesHeaderBytes) {
-    read.slots = CreateNameList(slot_names.bytes.subspan(kSlotNamesHeaderBytes));
+    read.slots = NameList::Of(slot_names.bytes.subspan(kSlotNamesHeaderBytes));
   }
   const ByteProperty dimm_types = GetByteProperty(properties, QVN_STR("dimm-types"));
-  if (dimm_types.found) read.types = CreateNameList(dimm_types.bytes);
-  if (read.types) {
-    const size_t entries = QoArrayGetCount(read.types.get());
-    read.type_count = entries > 0 ? entries - 1 : 0;
-  }
+  if (dimm_types.found) read.types = NameList::Of(dimm_types.bytes);
+  if (read.types) read.type_count = read.types->Count() - 1;
   return read;
-}
-
-StringRef CreateSuffix(QoStringRef type) {
-  if (type == nullptr) return nullptr;
-  return CreateStringWithFormat(QVN_STR(" %@"), type);
 }
 
 // A nonzero first four bytes of "ram-layout-architecture" mean the banks of "reg" say
@@ -69,53 +67,63 @@ std::optional<size_t> FirstPopulatedBank(std::span<const uint8_t> reg) {
 }
 
 bool FirstSlotIsBuiltIn(const MemoryTypes& read) {
-  if (!read.slots || QoArrayGetCount(read.slots.get()) == 0) return false;
-  QoStringRef first = QoArrayGetValueAtIndex(read.slots.get(), 0);
-  return QoStringHasSuffix(first, QVN_STR("BUILT-IN"));
+  if (!read.slots) return false;
+  constexpr std::string_view kBuiltIn = "BUILT-IN";
+  const Name first = *read.slots->At(0);
+  return first.size() >= kBuiltIn.size() &&
+         std::equal(kBuiltIn.begin(), kBuiltIn.end(), first.end() - kBuiltIn.size());
 }
 
 // The type by slot names: the first non-empty counted type, from position 1 when the first
 // slot is built in (its type comes first and is not the modules'), else from 0; the last
 // searched entry when all are empty. A built-in first slot with a single type shows that
 // type: it is the only one the machine states, and a reader wants to see it.
-StringRef CreateSuffixBySlotNames(const MemoryTypes& read) {
-  if (read.type_count == 0) return nullptr;
+std::optional<Name> TypeBySlotNames(const MemoryTypes& read) {
+  if (read.type_count == 0) return std::nullopt;
   const bool built_in = FirstSlotIsBuiltIn(read);
-  QoArrayRef types = read.types.get();
-  if (built_in && read.type_count == 1) return CreateSuffix(QoArrayGetValueAtIndex(types, 0));
+  if (built_in && read.type_count == 1) return read.types->At(0);
   const size_t first = built_in ? 1 : 0;
-  for (size_t index = first; index < read.type_count; ++index) {
-    QoStringRef type = QoArrayGetValueAtIndex(types, index);
-    if (type != nullptr && QoStringGetLength(type) > 0) return CreateSuffix(type);
-  }
-  return CreateSuffix(QoArrayGetValueAtIndex(types, read.type_count - 1));
+  std::optional<Name> chosen;
+  read.types->Visit([&](size_t index, Name type) {
+    if (index < first) return false;
+    chosen = type;
+    return !type.empty() || index + 1 == read.type_count;
+  });
+  return chosen;
 }
 
-StringRef CreateTypeSuffix() {
-  const Ref<QoDictionaryRef> properties = RegistryCopyProperties(kMemoryEntryPath);
-  if (!properties) return nullptr;
-  const MemoryTypes read = ReadMemoryTypes(properties.get());
-  const ByteProperty reg = GetByteProperty(properties.get(), QVN_STR("reg"));
-  if (reg.found && BanksTellType(properties.get())) {
+std::optional<Name> FittedType(QoDictionaryRef properties) {
+  const MemoryTypes read = ReadMemoryTypes(properties);
+  const ByteProperty reg = GetByteProperty(properties, QVN_STR("reg"));
+  if (reg.found && BanksTellType(properties)) {
     if (const std::optional<size_t> bank = FirstPopulatedBank(reg.bytes)) {
       // Any entry at the bank's position, the empty last one included.
-      if (!read.types) return nullptr;
-      return CreateSuffix(QoArrayGetValueAtIndex(read.types.get(), *bank));
+      if (!read.types) return std::nullopt;
+      return read.types->At(*bank);
     }
   }
-  return CreateSuffixBySlotNames(read);
+  return TypeBySlotNames(read);
+}
+
+StringRef CreateTypeName(QoDictionaryRef properties) {
+  if (properties == nullptr) return nullptr;
+  const std::optional<Name> type = FittedType(properties);
+  if (!type) return nullptr;
+  return CreateNameString(*type);
 }
 
 }  // namespace
 
 extern "C" QVN_EXPORT QoStringRef QVN_CopyCurrentRAMDescriptionWithType(void) {
   return Guarded<QoStringRef>(nullptr, []() -> QoStringRef {
-    StringRef description = Adopt(QVN_CopyCurrentRAMDescription());
+    // One read of the memory entry gives the line and the type.
+    const Ref<QoDictionaryRef> properties = RegistryCopyProperties(kMemoryEntryPath);
+    StringRef description = CopyRAMLine(properties.get());
     // Without the line there is nothing to add a type to.
     if (!description) return nullptr;
-    const StringRef suffix = CreateTypeSuffix();
-    QoStringRef shown_suffix = suffix ? suffix.get() : QoStringGetEmpty();
-    StringRef line = CreateStringWithFormat(QVN_STR("%@%@"), description, shown_suffix);
+    const StringRef type = CreateTypeName(properties.get());
+    if (!type) return description.release();
+    StringRef line = CreateStringWithFormat(QVN_STR("%@ %@"), description, type);
     return line ? line.release() : description.release();
   });
 }

@@ -39,9 +39,10 @@ extern "C" QVN_EXPORT uint32_t QVN_NumberOfCPUs(void) {
 
 extern "C" QVN_EXPORT uint32_t QVN_CPUSpeedInHz(void) {
   return Guarded<uint32_t>(0, [] {
-    const uint64_t nominal = ReadFrequency("hw.cpufrequency");
+    // The nominal clock counts only when the highest cannot be read or reads 0; reading a
+    // kernel variable changes nothing, so it is read only then.
     const uint64_t highest = ReadFrequency("hw.cpufrequency_max");
-    const uint64_t hz = highest != 0 ? highest : nominal;
+    const uint64_t hz = highest != 0 ? highest : ReadFrequency("hw.cpufrequency");
     return static_cast<uint32_t>(hz >= kLargestCPUSpeedInHz ? kLargestCPUSpeedInHz : hz);
   });
 }

@@ -105,6 +105,40 @@ QoTypeRef ReadResource(QoBundleRef bundle, const char* resource, std::string* er
   return plist;
 }
 
+// The same in one call, which finds the file and its version with one look.
+QoTypeRef ReadResourceAtOnce(QoBundleRef bundle, const char* resource, std::string*) {
+  QoStringRef name = qvn_test::MakeString(resource);
+  QoTypeRef plist = QoBundleCopyResourcePropertyList(bundle, name, QoStringMakeConstant("plist"));
+  QoRelease(name);
+  return plist;
+}
+
+struct Reader {
+  const char* name;
+  QoTypeRef (*read)(QoBundleRef bundle, const char* resource, std::string* error);
+};
+const Reader kReaders[] = {{"stream", ReadResource}, {"at once", ReadResourceAtOnce}};
+
+// Only what a location is found for is read.
+TEST(BundleResources, ReadAtOnceOnlyWhatALocationIsFoundFor) {
+  qvn_test::TempBundle dir;
+  dir.AddResource("A.plist", "<plist><true/></plist>");
+  WriteFile(dir.path() / "secret.plist", "<plist><true/></plist>");
+  std::filesystem::create_directories(dir.path() / "resources" / "folder.plist");
+  QoBundleRef bundle = MakeBundle(dir.path());
+  std::string error;
+  EXPECT_EQ(ReadResourceAtOnce(bundle, "A", &error), QoBooleanGetTrue());
+  for (const char* name : {"Missing", "../secret", "..", "folder", ""}) {
+    EXPECT_EQ(ReadResourceAtOnce(bundle, name, &error), nullptr) << name;
+  }
+  EXPECT_EQ(QoBundleCopyResourcePropertyList(nullptr, QoStringMakeConstant("A"),
+                                             QoStringMakeConstant("plist")),
+            nullptr);
+  EXPECT_EQ(QoBundleCopyResourcePropertyList(bundle, nullptr, QoStringMakeConstant("plist")),
+            nullptr);
+  QoRelease(bundle);
+}
+
 TEST(BundleResources, ReadsAResourcePropertyListOfAnyShape) {
   qvn_test::TempBundle dir;
   dir.AddResource("Table.plist", "<plist><dict><key>A</key><string>B</string></dict></plist>");
@@ -127,37 +161,48 @@ TEST(BundleResources, ReadsAResourcePropertyListOfAnyShape) {
 }
 
 // A resource is parsed once per version of its file and shared; a rewritten file (even one of
-// the same size, rewritten within the same second) is read again by the next call.
+// the same size, rewritten within the same second), or a resources directory replaced whole,
+// is read again by the next call.
 TEST(BundleResources, ParsedOncePerVersionOfTheFile) {
-  qvn_test::TempBundle dir;
   auto table = [](const char* value) {
     return std::string("<plist><dict><key>A</key><string>") + value + "</string></dict></plist>";
   };
-  dir.AddResource("Table.plist", table("first"));
-  QoBundleRef bundle = MakeBundle(dir.path());
-  const QoStringRef key = QoStringMakeConstant("A");
-  std::string error;
-  QoTypeRef first = ReadResource(bundle, "Table", &error);
-  QoTypeRef again = ReadResource(bundle, "Table", &error);
-  ASSERT_NE(first, nullptr);
-  EXPECT_EQ(again, first);
-  EXPECT_EQ(QoGetRetainCount(first), INT64_MAX);  // shared: handing it out writes nothing
-  // A caller that tries to change the shared table changes nothing.
-  QoDictionarySetValue(const_cast<QoMutableDictionaryRef>(first), key,
-                       QoStringMakeConstant("changed"));
-  EXPECT_EQ(qvn_test::Text(QoDictionaryGetValue(again, key)), "first");
+  for (const Reader& reader : kReaders) {
+    SCOPED_TRACE(reader.name);
+    qvn_test::TempBundle dir;
+    dir.AddResource("Table.plist", table("first"));
+    QoBundleRef bundle = MakeBundle(dir.path());
+    const QoStringRef key = QoStringMakeConstant("A");
+    std::string error;
+    QoTypeRef first = reader.read(bundle, "Table", &error);
+    QoTypeRef again = reader.read(bundle, "Table", &error);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(QoGetRetainCount(first), INT64_MAX);  // shared: handing it out writes nothing
+    // A caller that tries to change the shared table changes nothing.
+    QoDictionarySetValue(const_cast<QoMutableDictionaryRef>(first), key,
+                         QoStringMakeConstant("changed"));
+    EXPECT_EQ(qvn_test::Text(QoDictionaryGetValue(again, key)), "first");
 
-  for (const char* value : {"other", "third"}) {
-    dir.AddResource("Table.plist", table(value));
-    QoTypeRef reread = ReadResource(bundle, "Table", &error);
-    EXPECT_EQ(qvn_test::Text(QoDictionaryGetValue(reread, key)), value);
-    QoRelease(reread);
+    for (const char* value : {"other", "third"}) {
+      dir.AddResource("Table.plist", table(value));
+      QoTypeRef reread = reader.read(bundle, "Table", &error);
+      EXPECT_EQ(qvn_test::Text(QoDictionaryGetValue(reread, key)), value);
+      QoRelease(reread);
+    }
+    const std::filesystem::path resources = dir.path() / "resources";
+    WriteFile(dir.path() / "next" / "Table.plist", table("replaced"));
+    std::filesystem::rename(resources, dir.path() / "old");
+    std::filesystem::rename(dir.path() / "next", resources);
+    QoTypeRef replaced = reader.read(bundle, "Table", &error);
+    EXPECT_EQ(qvn_test::Text(QoDictionaryGetValue(replaced, key)), "replaced");
+    QoRelease(replaced);
+    std::filesystem::remove(resources / "Table.plist");
+    EXPECT_EQ(reader.read(bundle, "Table", &error), nullptr);
+    QoRelease(first);
+    QoRelease(again);
+    QoRelease(bundle);
   }
-  std::filesystem::remove(dir.path() / "resources/Table.plist");
-  EXPECT_EQ(ReadResource(bundle, "Table", &error), nullptr);
-  QoRelease(first);
-  QoRelease(again);
-  QoRelease(bundle);
 }
 
 // A stream read to its end has nothing left for a second parse, kept version or not.

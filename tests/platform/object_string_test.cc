@@ -153,6 +153,12 @@ TEST(ObjectString, FindExactAndCaseFolded) {
        {0, 6}},
       {"abc", "", kQoCompareCaseInsensitive, {-1, 0}},
       {"", "a", kQoCompareDefault, {-1, 0}},
+      // Plain ASCII: only letters fold, a match may end the text, none runs past it.
+      {"2.66 GHZ", "ghz", kQoCompareCaseInsensitive, {5, 3}},
+      {"GH", "ghz", kQoCompareCaseInsensitive, {-1, 0}},
+      {"[x]", "{X}", kQoCompareCaseInsensitive, {-1, 0}},
+      {"a@b", "A`B", kQoCompareCaseInsensitive, {-1, 0}},
+      {"kelvin", "\xE2\x84\xAA", kQoCompareCaseInsensitive, {0, 1}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.haystack) + " / " + c.needle);

@@ -29,6 +29,13 @@ QO_EXPORT QoStringRef QoBundleCopyChosenLanguage(QoBundleRef bundle);
 QO_EXPORT QoURLRef QoBundleCopyResourceLocation(QoBundleRef bundle, QoStringRef name,
                                                 QoStringRef type);
 
+/* The property list of resources/<name>.<type>, as a stream on the resource's location reads
+ * it (QoPropertyListCreateWithStream: a file parsed once per version), with the one look at
+ * the file that finds it also telling its version; owned. NULL when the file does not exist
+ * or is not a property list. */
+QO_EXPORT QoTypeRef QoBundleCopyResourcePropertyList(QoBundleRef bundle, QoStringRef name,
+                                                     QoStringRef type);
+
 /* File locations. */
 QO_EXPORT QoURLRef QoURLCreateWithFileSystemPath(const char *path, bool isDirectory);
 QO_EXPORT const char *QoURLGetFileSystemPath(QoURLRef url);
