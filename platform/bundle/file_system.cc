@@ -21,8 +21,8 @@ bool IsRegularFile(const std::string& path) {
 
 std::vector<std::string> ListSubdirectories(const std::string& path) {
   std::vector<std::string> names;
-  for (std::string& name : common::ListDirectory(path)) {
-    if (IsPlainComponent(name) && IsDirectory(path + "/" + name)) names.push_back(std::move(name));
+  for (std::string& name : common::ListDirectory(path, /*directories_only=*/true)) {
+    if (IsPlainComponent(name)) names.push_back(std::move(name));
   }
   return names;
 }

@@ -138,13 +138,28 @@ std::optional<std::string> ReadFilePrefix(const std::string& path, QoFileKind ki
   return ReadUpTo(file.fd(), FileCap(kind), nullptr, enough);
 }
 
-std::vector<std::string> ListDirectory(const std::string& path) {
+namespace {
+
+// Whether the entry is a directory: its type as the directory lists it, and only where that is
+// not told (or the entry is a link) what stat says of it.
+bool IsDirectoryEntry(DIR* directory, const dirent& item) {
+  if (item.d_type == DT_DIR) return true;
+  if (item.d_type != DT_UNKNOWN && item.d_type != DT_LNK) return false;
+  struct stat info {};
+  return ::fstatat(::dirfd(directory), item.d_name, &info, 0) == 0 && S_ISDIR(info.st_mode);
+}
+
+}  // namespace
+
+std::vector<std::string> ListDirectory(const std::string& path, bool directories_only) {
   std::vector<std::string> names;
   std::unique_ptr<DIR, int (*)(DIR*)> directory(::opendir(path.c_str()), ::closedir);
   if (!directory) return names;
   while (const dirent* item = ::readdir(directory.get())) {
     std::string name = item->d_name;
-    if (name != "." && name != "..") names.push_back(std::move(name));
+    if (name == "." || name == "..") continue;
+    if (directories_only && !IsDirectoryEntry(directory.get(), *item)) continue;
+    names.push_back(std::move(name));
   }
   std::sort(names.begin(), names.end());
   return names;

@@ -64,7 +64,8 @@ std::optional<std::string> ReadFilePrefix(
     const std::function<bool(std::string_view)>& enough = nullptr);
 
 // The names in the directory at `path` (without "." and ".."), sorted; empty when unreadable.
-std::vector<std::string> ListDirectory(const std::string& path);
+// With `directories_only`, only the entries that are directories (or links to one).
+std::vector<std::string> ListDirectory(const std::string& path, bool directories_only = false);
 
 }  // namespace qo::common
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unicode/unistr.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -53,6 +54,23 @@ std::vector<double> ValuesToCheck() {
     values.push_back(edge);
   }
   return values;
+}
+
+// The languages the writer trusts without asking ICU at run time are exactly those checked here.
+TEST(SmallDecimal, TrustedLanguagesAreTheCheckedOnes) {
+  std::vector<std::string> languages;
+  for (const std::string& locale : LocalesToCheck()) {
+    languages.push_back(locale.substr(0, locale.find('_')));
+  }
+  for (std::string_view trusted : qo::object::kLanguagesCheckedAgainstICU) {
+    EXPECT_NE(std::find(languages.begin(), languages.end(), trusted), languages.end()) << trusted;
+  }
+  for (const std::string& language : languages) {
+    EXPECT_NE(std::find(qo::object::kLanguagesCheckedAgainstICU.begin(),
+                        qo::object::kLanguagesCheckedAgainstICU.end(), language),
+              qo::object::kLanguagesCheckedAgainstICU.end())
+        << language << " is checked but not trusted";
+  }
 }
 
 TEST(SmallDecimal, WritesWhatICUWritesInEveryLocale) {
