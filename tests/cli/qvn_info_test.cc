@@ -174,8 +174,12 @@ TEST(QvnInfoText, RootFootnoteOnlyWhereRootWouldShowMore) {
   const std::string out = qvn_test::RunQvn("--language en info").out;
   EXPECT_EQ(out.find('*'), std::string::npos) << out;
   if (system("command -v setpriv >/dev/null") != 0) GTEST_SKIP() << "no setpriv to drop root";
-  const QvnRun user = qvn_test::RunQvnWithin("setpriv --reuid=65534 --regid=65534 --clear-groups",
-                                             "--language en info", "");
+  const std::string as_nobody = "setpriv --reuid=65534 --regid=65534 --clear-groups";
+  // A checkout below a directory only root may enter cannot be run as another user at all.
+  if (qvn_test::RunQvnWithin(as_nobody, "--version", "").status != 0) {
+    GTEST_SKIP() << "the build tree cannot be run by an unprivileged user here";
+  }
+  const QvnRun user = qvn_test::RunQvnWithin(as_nobody, "--language en info", "");
   ASSERT_EQ(user.status, 0) << user.out;
   const std::vector<std::string> lines = Lines(user.out);
   ASSERT_EQ(lines.size(), 14u) << user.out;
