@@ -201,25 +201,19 @@ std::optional<uint64_t> InstalledMemoryBytes(const std::vector<MemoryDevice>& de
   return total;
 }
 
-bool AnySoldered(const std::vector<MemoryDevice>& devices) {
-  return std::any_of(devices.begin(), devices.end(), [](const MemoryDevice& device) {
-    return device.populated && device.soldered;
-  });
-}
-
 MemoryMounting ReadMemoryMounting(const HostFiles& files) {
   std::optional<std::vector<MemoryDevice>> devices = ReadMemoryDevices(files);
-  if (devices && AnySoldered(*devices)) return MemoryMounting::kSoldered;
-  bool has_dmi = files.FirmwareText("sys/class/dmi/id/product_name") ||
-                 files.FirmwareText("sys/class/dmi/id/sys_vendor");
-  if (!has_dmi && ReadDeviceTreeModel(files)) return MemoryMounting::kSoldered;
-  if (!devices) return MemoryMounting::kUnknown;
+  const std::vector<MemoryDevice> none;
   bool any_populated = false, all_socketed = true;
-  for (const MemoryDevice& device : *devices) {
+  for (const MemoryDevice& device : devices ? *devices : none) {
     if (!device.populated) continue;
+    if (device.soldered) return MemoryMounting::kSoldered;
     any_populated = true;
     all_socketed = all_socketed && device.socketed;
   }
+  bool has_dmi = files.FirmwareText("sys/class/dmi/id/product_name") ||
+                 files.FirmwareText("sys/class/dmi/id/sys_vendor");
+  if (!has_dmi && ReadDeviceTreeModel(files)) return MemoryMounting::kSoldered;
   return any_populated && all_socketed ? MemoryMounting::kSocketed : MemoryMounting::kUnknown;
 }
 

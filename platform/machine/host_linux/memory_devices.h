@@ -38,10 +38,6 @@ std::optional<std::vector<MemoryDevice>> ReadMemoryDevices(const HostFiles& file
 // unreadable, so the kernel's own figure is used instead of a wrapped one).
 std::optional<uint64_t> InstalledMemoryBytes(const std::vector<MemoryDevice>& devices);
 
-// Whether a populated device shows soldered memory: an LPDDR type, the "Row Of Chips" form
-// factor, or an on-board / built-in locator.
-bool AnySoldered(const std::vector<MemoryDevice>& devices);
-
 // What the machine shows of how its memory is mounted: soldered (a soldered memory device, or
 // a board described by a device tree without DMI: a system on a chip), socketed (every
 // populated device is a module in a slot), or nothing either way.
