@@ -11,7 +11,7 @@
 
 #include "common/file.h"
 #include "machine/host_linux/host_machine.h"
-#include "machine/host_linux/smbios.h"
+#include "machine/host_linux/sources/smbios.h"
 #include "machine/profile/profile.h"
 #include "machine/profile/profile_machine.h"
 #include "object/string_object.h"

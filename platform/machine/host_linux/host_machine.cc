@@ -10,10 +10,13 @@
 
 #include "common/text.h"
 #include "machine/host_linux/fact_sources.h"
-#include "machine/host_linux/host_facts.h"
-#include "machine/host_linux/identity.h"
-#include "machine/host_linux/memory_devices.h"
-#include "machine/host_linux/smbios.h"
+#include "machine/host_linux/facts/cpu_topology.h"
+#include "machine/host_linux/facts/dmi_identity.h"
+#include "machine/host_linux/facts/memory_devices.h"
+#include "machine/host_linux/facts/memory_info.h"
+#include "machine/host_linux/facts/processor_brand.h"
+#include "machine/host_linux/facts/product_name.h"
+#include "machine/host_linux/sources/smbios.h"
 #include "machine/profile/capture.h"
 
 namespace qo::machine {

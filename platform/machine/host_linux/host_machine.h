@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "machine/host_linux/host_facts.h"
-#include "machine/host_linux/host_files.h"
-#include "machine/host_linux/processor_facts.h"
+#include "machine/host_linux/facts/cpu_topology.h"
+#include "machine/host_linux/sources/host_files.h"
+#include "machine/host_linux/facts/processor_facts.h"
 #include "machine/machine.h"
 #include "qo/published.hpp"
 

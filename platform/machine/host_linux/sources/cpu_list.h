@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Processor lists as the kernel writes them ("0-3,8-11"), held as sorted, disjoint ranges so
 // that a list naming thousands of processors costs a few ranges, not one entry each.
-#ifndef QO_MACHINE_HOST_LINUX_CPU_LIST_H
-#define QO_MACHINE_HOST_LINUX_CPU_LIST_H
+#ifndef QO_MACHINE_HOST_LINUX_SOURCES_CPU_LIST_H
+#define QO_MACHINE_HOST_LINUX_SOURCES_CPU_LIST_H
 
 #include <cstdint>
 #include <optional>

@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: MIT
 // The processor facts of one host machine, gathered from cpuinfo, sysfs and (on the real x86
 // system) the CPUID instruction.
-#include "machine/host_linux/processor_facts.h"
+#include "machine/host_linux/facts/processor_facts.h"
 
 #include <algorithm>
 
 #include "common/text.h"
-#include "machine/host_linux/identity.h"
+#include "machine/host_linux/facts/cpu_family.h"
+#include "machine/host_linux/facts/cpu_frequency.h"
+#include "machine/host_linux/facts/processor_brand.h"
+#include "machine/host_linux/facts/processor_name.h"
+#include "machine/host_linux/sources/cpuid.h"
 
 namespace qo::machine {
 namespace {

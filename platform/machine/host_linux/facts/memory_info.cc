@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "common/text.h"
-#include "machine/host_linux/host_facts.h"
+#include "machine/host_linux/facts/memory_info.h"
 
 namespace qo::machine {
 

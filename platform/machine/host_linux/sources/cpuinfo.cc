@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "machine/host_linux/cpuinfo.h"
+#include "machine/host_linux/sources/cpuinfo.h"
 
 #include "common/text.h"
 

@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: MIT
 // Memory modules as the firmware lists them (SMBIOS memory devices, or udev's copy of them),
 // and the registry properties of "IODeviceTree:/memory" made from them.
-#ifndef QO_MACHINE_HOST_LINUX_MEMORY_DEVICES_H
-#define QO_MACHINE_HOST_LINUX_MEMORY_DEVICES_H
+#ifndef QO_MACHINE_HOST_LINUX_FACTS_MEMORY_DEVICES_H
+#define QO_MACHINE_HOST_LINUX_FACTS_MEMORY_DEVICES_H
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "machine/host_linux/host_files.h"
+#include "machine/host_linux/sources/host_files.h"
 #include "machine/machine.h"
 
 namespace qo::machine {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The SMBIOS table the kernel exposes at sys/firmware/dmi/tables/DMI (readable by root only).
-#ifndef QO_MACHINE_HOST_LINUX_SMBIOS_H
-#define QO_MACHINE_HOST_LINUX_SMBIOS_H
+#ifndef QO_MACHINE_HOST_LINUX_SOURCES_SMBIOS_H
+#define QO_MACHINE_HOST_LINUX_SOURCES_SMBIOS_H
 
 #include <cstdint>
 #include <functional>
@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "machine/host_linux/host_files.h"
+#include "machine/host_linux/sources/host_files.h"
 
 namespace qo::machine {
 

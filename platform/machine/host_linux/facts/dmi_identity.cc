@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "common/text.h"
-#include "machine/host_linux/identity.h"
+#include "machine/host_linux/facts/dmi_identity.h"
 
 namespace qo::machine {
 namespace {

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: MIT
-// The single facts the host machine reads, each from the fewest files it needs.
-#ifndef QO_MACHINE_HOST_LINUX_HOST_FACTS_H
-#define QO_MACHINE_HOST_LINUX_HOST_FACTS_H
+// The processors the kernel lists and how they sit in packages and cores.
+#ifndef QO_MACHINE_HOST_LINUX_FACTS_CPU_TOPOLOGY_H
+#define QO_MACHINE_HOST_LINUX_FACTS_CPU_TOPOLOGY_H
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "machine/host_linux/host_files.h"
+#include "machine/host_linux/sources/host_files.h"
 
 namespace qo::machine {
 
@@ -21,9 +21,6 @@ std::optional<CPUTopology> ReadCPUTopology(const HostFiles& files);
 
 // The kernel's list of online processors (sys/devices/system/cpu/online) as written.
 std::optional<std::string> ReadOnlineCPUList(const HostFiles& files);
-
-// The kernel's total RAM (MemTotal of proc/meminfo) in bytes.
-std::optional<uint64_t> ReadMemTotalBytes(const HostFiles& files);
 
 // The online processors (sys/devices/system/cpu/online).
 std::optional<uint32_t> ReadOnlineCPUCount(const HostFiles& files);

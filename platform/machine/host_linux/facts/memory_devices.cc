@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: MIT
 // Memory modules from SMBIOS memory-device records (type 17) or from udev's database, and the
 // "IODeviceTree:/memory" properties made from them.
-#include "machine/host_linux/memory_devices.h"
+#include "machine/host_linux/facts/memory_devices.h"
 
 #include <algorithm>
 #include <map>
 #include <string_view>
 
 #include "common/text.h"
-#include "machine/host_linux/identity.h"
-#include "machine/host_linux/smbios.h"
+#include "machine/host_linux/facts/dmi_identity.h"
+#include "machine/host_linux/sources/smbios.h"
 
 namespace qo::machine {
 namespace {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "machine/host_linux/smbios.h"
+#include "machine/host_linux/sources/smbios.h"
 
 #include <algorithm>
 #include <cstdio>

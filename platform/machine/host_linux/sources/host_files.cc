@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "machine/host_linux/host_files.h"
+#include "machine/host_linux/sources/host_files.h"
 
 #include <sys/stat.h>
 
@@ -7,7 +7,7 @@
 
 #include "common/file.h"
 #include "common/text.h"
-#include "machine/host_linux/smbios.h"
+#include "machine/host_linux/sources/smbios.h"
 
 namespace qo::machine {
 

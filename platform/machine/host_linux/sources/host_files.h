@@ -3,8 +3,8 @@
 // fixture tree in tests). Every read reads afresh, except the firmware's own facts (the SMBIOS
 // table and the DMI identity), which cannot change while the system runs: those are read once,
 // on first use. Nothing is printed.
-#ifndef QO_MACHINE_HOST_LINUX_HOST_FILES_H
-#define QO_MACHINE_HOST_LINUX_HOST_FILES_H
+#ifndef QO_MACHINE_HOST_LINUX_SOURCES_HOST_FILES_H
+#define QO_MACHINE_HOST_LINUX_SOURCES_HOST_FILES_H
 
 #include <cstdint>
 #include <functional>

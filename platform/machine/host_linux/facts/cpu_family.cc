@@ -4,7 +4,7 @@
 // or the architecture alone. Equal designs get equal codes on every machine.
 #include <algorithm>
 
-#include "machine/host_linux/processor_facts.h"
+#include "machine/host_linux/facts/cpu_family.h"
 
 namespace qo::machine {
 namespace {

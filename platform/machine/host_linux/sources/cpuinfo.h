@@ -2,8 +2,8 @@
 // proc/cpuinfo, read from the front and only as far as the facts need: up to the end of the
 // first processor's block, or on Arm every processor's block (Arm names each processor's core
 // type, which differs between the clusters of one chip).
-#ifndef QO_MACHINE_HOST_LINUX_CPUINFO_H
-#define QO_MACHINE_HOST_LINUX_CPUINFO_H
+#ifndef QO_MACHINE_HOST_LINUX_SOURCES_CPUINFO_H
+#define QO_MACHINE_HOST_LINUX_SOURCES_CPUINFO_H
 
 #include <optional>
 #include <string>
@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "machine/host_linux/host_files.h"
+#include "machine/host_linux/sources/host_files.h"
 
 namespace qo::machine {
 

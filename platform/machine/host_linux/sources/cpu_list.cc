@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "machine/host_linux/cpu_list.h"
+#include "machine/host_linux/sources/cpu_list.h"
 
 #include <algorithm>
 #include <utility>
 
 #include "common/text.h"
-#include "machine/host_linux/host_files.h"
+#include "machine/host_linux/sources/host_files.h"
 
 namespace qo::machine {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "common/text.h"
-#include "machine/host_linux/processor_facts.h"
+#include "machine/host_linux/facts/processor_name.h"
 
 namespace qo::machine {
 namespace {

@@ -7,7 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "machine/host_linux/identity.h"
+#include "machine/host_linux/facts/dmi_identity.h"
+#include "machine/host_linux/facts/product_name.h"
 
 namespace qo::machine {
 namespace {

@@ -6,9 +6,10 @@
 #include <string_view>
 #include <vector>
 
-#include "machine/host_linux/host_facts.h"
-#include "machine/host_linux/identity.h"
-#include "machine/host_linux/processor_facts.h"
+#include "machine/host_linux/facts/cpu_frequency.h"
+#include "machine/host_linux/facts/cpu_topology.h"
+#include "machine/host_linux/facts/processor_brand.h"
+#include "machine/host_linux/sources/cpuid.h"
 
 namespace qo::machine {
 namespace {

@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: MIT
+// The product as its maker names it, from the DMI identity.
+#ifndef QO_MACHINE_HOST_LINUX_FACTS_PRODUCT_NAME_H
+#define QO_MACHINE_HOST_LINUX_FACTS_PRODUCT_NAME_H
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "machine/host_linux/sources/host_files.h"
+
+namespace qo::machine {
+
+// A maker's name as users know it ("Lenovo" for "LENOVO", "ASUS" for "ASUSTeK COMPUTER INC.");
+// an unknown maker's text unchanged.
+std::string TidyMakerName(std::string_view firmware_text);
+// The product as its maker names it: the tidied maker and the product name ("Dell Latitude
+// E4310"), or the product version for makers that keep a type number in the product name
+// ("Lenovo ThinkPad T480"); where the product name is a placeholder, the board's maker and
+// name; else the device-tree model; nullopt when none is stated.
+std::optional<std::string> ReadMakersProductName(const HostFiles& files);
+
+}  // namespace qo::machine
+
+#endif
