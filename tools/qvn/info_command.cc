@@ -68,11 +68,12 @@ int RunInfo(const std::vector<std::string>& words, bool on_this_computer) {
     QoSetupSetCurrentLocale("POSIX");
   }
   QoSetupSetWriterHook(&DivertLibraryLines, nullptr);
-  const MachineFacts facts = AskMachine();
+  std::vector<AskedFact> facts = AskMachine();
   QoSetupSetWriterHook(nullptr, nullptr);
   switch (format) {
     case InfoFormat::kText:
-      Print(InfoAsText(facts, FactsRootWouldShow(facts, on_this_computer)));
+      MarkWhatRootWouldShow(facts, on_this_computer);
+      Print(InfoAsText(facts));
       break;
     case InfoFormat::kJson: Print(InfoAsJson(facts)); break;
     case InfoFormat::kPrometheus: Print(InfoAsPrometheus(facts)); break;

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
-// The forms `qvn info` writes its facts in.
+// The forms `qvn info` writes its facts in, each from the rows of InfoFacts().
 #ifndef QVN_TOOL_INFO_FORMATS_H
 #define QVN_TOOL_INFO_FORMATS_H
 
 #include <string>
+#include <vector>
 
 #include "machine_facts.h"
 
@@ -11,13 +12,13 @@ namespace qvn_tool {
 
 // One labelled line a fact, labels in the chosen language and aligned to the widest; a fact root
 // could show is marked " *", and a footnote line under the summary says so once.
-std::string InfoAsText(const MachineFacts& facts, const RootOnlyFacts& root_only);
+std::string InfoAsText(const std::vector<AskedFact>& facts);
 
 // One JSON object on one line: "schema" first, then each display text beside its raw value.
-std::string InfoAsJson(const MachineFacts& facts);
+std::string InfoAsJson(const std::vector<AskedFact>& facts);
 
 // Metrics in the Prometheus text format, for node_exporter's textfile collector.
-std::string InfoAsPrometheus(const MachineFacts& facts);
+std::string InfoAsPrometheus(const std::vector<AskedFact>& facts);
 
 }  // namespace qvn_tool
 

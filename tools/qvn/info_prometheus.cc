@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The text exposition format node_exporter's textfile collector reads: a HELP and a TYPE line
 // before each metric's sample; a fact the machine does not state has no sample (or label).
-#include <vector>
+#include <algorithm>
 
 #include "info_formats.h"
 
@@ -27,48 +27,46 @@ std::string Header(const char* name, const char* help) {
   return std::string("# HELP ") + name + " " + help + "\n# TYPE " + name + " gauge\n";
 }
 
-std::string InfoSample(const MachineFacts& facts) {
-  const std::pair<const char*, const std::optional<std::string>*> labels[] = {
-      {"model", &facts.model_name},    {"model_identifier", &facts.model_identifier},
-      {"processor", &facts.processor}, {"serial", &facts.serial},
-      {"uuid", &facts.uuid},           {"board_id", &facts.board_identifier},
-  };
+// The facts in the order of their metrics.
+std::vector<const AskedFact*> InMetricOrder(const std::vector<AskedFact>& facts) {
+  std::vector<const AskedFact*> ordered;
+  for (const AskedFact& asked : facts) ordered.push_back(&asked);
+  std::stable_sort(ordered.begin(), ordered.end(), [](const AskedFact* a, const AskedFact* b) {
+    return a->fact->metrics.order < b->fact->metrics.order;
+  });
+  return ordered;
+}
+
+std::string InfoSample(const std::vector<const AskedFact*>& facts) {
   std::string stated;
-  for (const auto& [name, value] : labels) {
-    if (!*value) continue;
-    stated +=
-        (stated.empty() ? "" : ",") + std::string(name) + "=\"" + EscapedLabelValue(**value) + "\"";
+  for (const AskedFact* asked : facts) {
+    const char* name = asked->fact->metrics.info_label;
+    if (name == nullptr || !asked->answer.text) continue;
+    stated += (stated.empty() ? "" : ",") + std::string(name) + "=\"" +
+              EscapedLabelValue(*asked->answer.text) + "\"";
   }
   return "quorvane_info" + (stated.empty() ? "" : "{" + stated + "}") + " 1\n";
 }
 
-struct Gauge {
-  const char* name;
-  const char* help;
-  std::optional<uint64_t> value;
-};
+// A gauge's sample value: a number as it is, yes 1 and no 0; nullopt when not stated.
+std::optional<uint64_t> GaugeValue(const RawValue& raw) {
+  if (const uint64_t* number = std::get_if<uint64_t>(&raw)) return *number;
+  if (const bool* yes = std::get_if<bool>(&raw)) return *yes ? 1 : 0;
+  return std::nullopt;
+}
 
 }  // namespace
 
-std::string InfoAsPrometheus(const MachineFacts& facts) {
+std::string InfoAsPrometheus(const std::vector<AskedFact>& facts) {
+  const std::vector<const AskedFact*> ordered = InMetricOrder(facts);
   std::string out =
-      Header("quorvane_info", "What the computer is; the value is always 1.") + InfoSample(facts);
-  std::optional<uint64_t> upgradable;
-  if (facts.memory_upgradable) upgradable = *facts.memory_upgradable ? 1 : 0;
-  const Gauge gauges[] = {
-      {"quorvane_memory_bytes", "Installed physical memory in bytes.", facts.memory_bytes},
-      {"quorvane_cpu_hz", "Processor clock in hertz.", facts.cpu_hz},
-      {"quorvane_bus_hz", "Bus clock in hertz.", facts.bus_hz},
-      {"quorvane_cpu_packages", "Processor packages (sockets).", facts.packages},
-      {"quorvane_cpu_cores", "Processor cores.", facts.cores},
-      {"quorvane_cpu_logical", "Online logical processors.", facts.logical_cpus},
-      {"quorvane_memory_upgradable", "1 when the installed memory can be upgraded, else 0.",
-       upgradable},
-  };
-  for (const Gauge& gauge : gauges) {
-    if (gauge.value)
-      out +=
-          Header(gauge.name, gauge.help) + gauge.name + " " + std::to_string(*gauge.value) + "\n";
+      Header("quorvane_info", "What the computer is; the value is always 1.") + InfoSample(ordered);
+  for (const AskedFact* asked : ordered) {
+    const MetricNames& metrics = asked->fact->metrics;
+    const std::optional<uint64_t> value = GaugeValue(asked->answer.raw);
+    if (metrics.gauge == nullptr || !value) continue;
+    out +=
+        Header(metrics.gauge, metrics.help) + metrics.gauge + " " + std::to_string(*value) + "\n";
   }
   return out;
 }

@@ -6,6 +6,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "qo/qo.h"
 #include "quorvane.h"
 
@@ -29,16 +31,32 @@ std::optional<std::string> TextOf(QoStringRef unowned) {
   return std::string(QoStringGetUTF8(unowned), QoStringGetUTF8Length(unowned));
 }
 
+std::optional<std::string> UnlessUnknown(std::optional<std::string> text) {
+  if (text == kLibraryUnknown) return std::nullopt;
+  return text;
+}
+
 std::optional<uint64_t> NonZero(uint64_t value) {
   return value == 0 ? std::nullopt : std::optional<uint64_t>(value);
 }
 
-// A 32-bit kernel variable by name; nullopt when the machine does not state it.
-std::optional<uint64_t> KernelCount(const char* name) {
+RawValue RawOf(const auto& value) {
+  if (!value) return {};
+  return *value;
+}
+
+// A fact that is its display text; with `raw`, that text is its raw value too.
+FactAnswer TextFact(std::optional<std::string> text, bool raw = false) {
+  RawValue raw_value = raw ? RawOf(text) : RawValue();
+  return {std::move(text), std::move(raw_value)};
+}
+
+// A 32-bit kernel variable by name as a count; not stated when the machine does not state it.
+FactAnswer KernelCount(const char* name) {
   uint32_t value = 0;
   size_t length = sizeof value;
-  if (qo_sysctlbyname(name, &value, &length) != 0 || length != sizeof value) return std::nullopt;
-  return value;
+  if (qo_sysctlbyname(name, &value, &length) != 0 || length != sizeof value) return {};
+  return {std::to_string(value), uint64_t{value}};
 }
 
 // Whether the registry property is present as byte data.
@@ -52,67 +70,185 @@ bool RegistryHasData(const char* path, const char* key) {
   return data;
 }
 
+std::optional<std::string> ModelIdentifier() {
+  return UnlessUnknown(TakeText(QVN_CopyComputerModelName(true)));
+}
+
+FactAnswer AskModelName() {
+  if (!ModelIdentifier()) return {};
+  return TextFact(TakeText(QVN_CopyComputerModelName(false)));
+}
+
+FactAnswer AskModelIdentifier() { return TextFact(ModelIdentifier(), true); }
+
+// The processor line: speed and kind; the kind alone when the speed is not known.
+FactAnswer AskProcessor() {
+  const std::optional<uint64_t> hz = NonZero(QVN_CPUSpeedInHz());
+  if (hz) return {TakeText(QVN_CopyCurrentCPUDescription()), *hz};
+  if (!TakeText(QVN_CopyCPUKind(false))) return {};
+  return TextFact(TextOf(QVN_GetCurrentCPUDescriptionWithFormat(0)));
+}
+
+FactAnswer AskPackages() { return KernelCount("hw.packages"); }
+FactAnswer AskCores() { return KernelCount("machdep.cpu.core_count"); }
+FactAnswer AskLogicalProcessors() { return KernelCount("hw.logicalcpu"); }
+
+FactAnswer AskMemory() {
+  const std::optional<uint64_t> bytes = NonZero(QVN_PhysicalMemorySize());
+  if (!bytes) return {};
+  return {TakeText(QVN_CopyCurrentRAMDescriptionWithType()), *bytes};
+}
+
 // Not upgradable is a fact whenever the library says so (the feature word, its override or the
 // model). Upgradable is one only when the machine states a feature word or an override: without
 // them the library's answer "upgradable" is its default, not something the machine said.
-std::optional<bool> MemoryUpgradable() {
-  if (!QVN_PhysicalMemoryIsUpgradable()) return false;
+FactAnswer AskMemoryUpgradable() {
+  if (!QVN_PhysicalMemoryIsUpgradable()) return {std::nullopt, false};
   if (RegistryHasData("IOService:/", "platform-feature") ||
       RegistryHasData("IODeviceTree:/options", "DebugPlatformFeatureOverrideKey")) {
-    return true;
+    return {std::nullopt, true};
   }
-  return std::nullopt;
+  return {};
 }
 
-// The processor line: speed and kind; the kind alone when the speed is not known.
-std::optional<std::string> ProcessorText(std::optional<uint64_t> cpu_hz) {
-  if (cpu_hz) return TakeText(QVN_CopyCurrentCPUDescription());
-  std::optional<std::string> kind = TakeText(QVN_CopyCPUKind(false));
-  if (!kind) return std::nullopt;
-  return TextOf(QVN_GetCurrentCPUDescriptionWithFormat(0));
+FactAnswer AskBusSpeed() {
+  const std::optional<uint64_t> hz = NonZero(QVN_BusSpeedInHz());
+  if (!hz) return {};
+  return {TakeText(QVN_CopyCurrentBusSpeedDescription()), *hz};
 }
 
-std::optional<std::string> UnlessUnknown(std::optional<std::string> text) {
-  if (text == kLibraryUnknown) return std::nullopt;
-  return text;
+FactAnswer AskSerialNumber() {
+  return TextFact(TakeText(QVN_CopyIOPlatformSerialNumberString()), true);
 }
+
+FactAnswer AskConfigurationCode() { return TextFact(TakeText(QVN_CopyMachineConfigurationCode())); }
+
+FactAnswer AskBoardIdentifier() {
+  return TextFact(UnlessUnknown(TextOf(QVN_GetComputerUniqueIdentfier())));
+}
+
+FactAnswer AskHardwareUUID() { return TextFact(TakeText(QVN_CopyHostUUID()), true); }
+
+// Root reads what this process could not read at all.
+bool RootReadsWhatIsMissing(const FactAnswer& answer) {
+  return std::holds_alternative<std::monostate>(answer.raw);
+}
+
+// Without the SMBIOS table the memory line is the size alone (from udev or meminfo).
+bool RootReadsTheModules(const FactAnswer& answer) {
+  const uint64_t* bytes = std::get_if<uint64_t>(&answer.raw);
+  return bytes != nullptr && answer.text == TakeText(QVN_CopyRAMDescription(*bytes));
+}
+
+// Without root the installation's id stands in for the firmware's UUID.
+bool RootReadsTheFirmwaresOwn(const FactAnswer&) { return true; }
+
+constexpr InfoFact kInfoFacts[] = {
+    {.label = "ModelName",
+     .text_key = "model_name",
+     .metrics = {.info_label = "model", .order = 1},
+     .ask = AskModelName},
+    {.label = "ModelIdentifier",
+     .raw_key = "model_identifier",
+     .metrics = {.info_label = "model_identifier", .order = 2},
+     .ask = AskModelIdentifier},
+    {.label = "Processor",
+     .text_key = "processor",
+     .raw_key = "cpu_hz",
+     .metrics = {.info_label = "processor",
+                 .gauge = "quorvane_cpu_hz",
+                 .help = "Processor clock in hertz.",
+                 .order = 4},
+     .ask = AskProcessor},
+    {.label = "Packages",
+     .raw_key = "packages",
+     .metrics = {.gauge = "quorvane_cpu_packages",
+                 .help = "Processor packages (sockets).",
+                 .order = 9},
+     .ask = AskPackages},
+    {.label = "Cores",
+     .raw_key = "cores",
+     .metrics = {.gauge = "quorvane_cpu_cores", .help = "Processor cores.", .order = 10},
+     .ask = AskCores},
+    {.label = "LogicalProcessors",
+     .raw_key = "logical_cpus",
+     .metrics = {.gauge = "quorvane_cpu_logical",
+                 .help = "Online logical processors.",
+                 .order = 11},
+     .ask = AskLogicalProcessors},
+    {.label = "Memory",
+     .text_key = "memory",
+     .raw_key = "memory_bytes",
+     .metrics = {.gauge = "quorvane_memory_bytes",
+                 .help = "Installed physical memory in bytes.",
+                 .order = 3},
+     .ask = AskMemory,
+     .root_would_show = RootReadsTheModules},
+    {.label = "MemoryUpgradable",
+     .raw_key = "memory_upgradable",
+     .metrics = {.gauge = "quorvane_memory_upgradable",
+                 .help = "1 when the installed memory can be upgraded, else 0.",
+                 .order = 12},
+     .ask = AskMemoryUpgradable},
+    {.label = "BusSpeed",
+     .text_key = "bus_speed",
+     .raw_key = "bus_hz",
+     .metrics = {.gauge = "quorvane_bus_hz", .help = "Bus clock in hertz.", .order = 8},
+     .ask = AskBusSpeed,
+     .root_would_show = RootReadsWhatIsMissing},
+    {.label = "SerialNumber",
+     .text_key = "serial_number",
+     .raw_key = "serial",
+     .metrics = {.info_label = "serial", .order = 5},
+     .ask = AskSerialNumber,
+     .root_would_show = RootReadsWhatIsMissing},
+    {.label = "ConfigurationCode", .text_key = "configuration_code", .ask = AskConfigurationCode},
+    {.label = "BoardIdentifier",
+     .text_key = "board_identifier",
+     .metrics = {.info_label = "board_id", .order = 7},
+     .ask = AskBoardIdentifier},
+    {.label = "HardwareUUID",
+     .text_key = "hardware_uuid",
+     .raw_key = "uuid",
+     .metrics = {.info_label = "uuid", .order = 6},
+     .ask = AskHardwareUUID,
+     .root_would_show = RootReadsTheFirmwaresOwn},
+};
+
+// Every metric has its own place in the order, and every row a way to ask for it.
+constexpr bool RowsAreWhole() {
+  for (const InfoFact& row : kInfoFacts) {
+    if (row.ask == nullptr) return false;
+    const bool metric = row.metrics.info_label != nullptr || row.metrics.gauge != nullptr;
+    if (metric != (row.metrics.order > 0)) return false;
+    if ((row.metrics.gauge != nullptr) != (row.metrics.help != nullptr)) return false;
+    for (const InfoFact& other : kInfoFacts) {
+      if (&other != &row && metric && other.metrics.order == row.metrics.order) return false;
+    }
+  }
+  return true;
+}
+static_assert(RowsAreWhole());
 
 }  // namespace
 
-MachineFacts AskMachine() {
+std::span<const InfoFact> InfoFacts() { return kInfoFacts; }
+
+std::vector<AskedFact> AskMachine() {
   const QoPoolToken pool = QoPoolPush();
-  MachineFacts facts;
-  facts.model_identifier = UnlessUnknown(TakeText(QVN_CopyComputerModelName(true)));
-  if (facts.model_identifier) facts.model_name = TakeText(QVN_CopyComputerModelName(false));
-  facts.cpu_hz = NonZero(QVN_CPUSpeedInHz());
-  facts.processor = ProcessorText(facts.cpu_hz);
-  facts.packages = KernelCount("hw.packages");
-  facts.cores = KernelCount("machdep.cpu.core_count");
-  facts.logical_cpus = KernelCount("hw.logicalcpu");
-  facts.memory_bytes = NonZero(QVN_PhysicalMemorySize());
-  if (facts.memory_bytes) facts.memory = TakeText(QVN_CopyCurrentRAMDescriptionWithType());
-  facts.memory_upgradable = MemoryUpgradable();
-  facts.bus_hz = NonZero(QVN_BusSpeedInHz());
-  if (facts.bus_hz) facts.bus_speed = TakeText(QVN_CopyCurrentBusSpeedDescription());
-  facts.serial = TakeText(QVN_CopyIOPlatformSerialNumberString());
-  facts.configuration_code = TakeText(QVN_CopyMachineConfigurationCode());
-  facts.board_identifier = UnlessUnknown(TextOf(QVN_GetComputerUniqueIdentfier()));
-  facts.uuid = TakeText(QVN_CopyHostUUID());
+  std::vector<AskedFact> facts;
+  for (const InfoFact& fact : kInfoFacts) facts.push_back({&fact, fact.ask()});
   QoPoolPop(pool);
   return facts;
 }
 
-RootOnlyFacts FactsRootWouldShow(const MachineFacts& facts, bool on_this_computer) {
-  RootOnlyFacts root_only;
-  if (!on_this_computer || geteuid() == 0) return root_only;
-  // Without the SMBIOS table the memory line is the size alone (from udev or meminfo).
-  if (facts.memory_bytes) {
-    root_only.memory = facts.memory == TakeText(QVN_CopyRAMDescription(*facts.memory_bytes));
+void MarkWhatRootWouldShow(std::vector<AskedFact>& facts, bool on_this_computer) {
+  if (!on_this_computer || geteuid() == 0) return;
+  for (AskedFact& asked : facts) {
+    if (asked.fact->root_would_show != nullptr) {
+      asked.root_only = asked.fact->root_would_show(asked.answer);
+    }
   }
-  root_only.bus_speed = !facts.bus_hz;
-  root_only.serial = !facts.serial;
-  root_only.uuid = true;
-  return root_only;
 }
 
 }  // namespace qvn_tool

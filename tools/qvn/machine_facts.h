@@ -1,50 +1,68 @@
 // SPDX-License-Identifier: MIT
-// What `qvn info` reports, asked of the library once: each fact's display text in the chosen
-// language and locale beside its raw value, and nothing (nullopt) for a fact the machine does
-// not state.
+// The facts `qvn info` shows, in one table from which every format is written: a row is one line
+// of the summary, its members of the JSON object, its place in the Prometheus metrics and how the
+// library is asked for it. Adding a fact is one row (and its label in the Qvn string tables).
 #ifndef QVN_TOOL_MACHINE_FACTS_H
 #define QVN_TOOL_MACHINE_FACTS_H
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
+#include <variant>
+#include <vector>
+
+#include "tool_strings.h"
 
 namespace qvn_tool {
 
-struct MachineFacts {
-  std::optional<std::string> model_name;
-  std::optional<std::string> model_identifier;
-  std::optional<std::string> processor;
-  std::optional<uint64_t> cpu_hz;
-  std::optional<uint64_t> packages;
-  std::optional<uint64_t> cores;
-  std::optional<uint64_t> logical_cpus;
-  std::optional<std::string> memory;
-  std::optional<uint64_t> memory_bytes;
-  std::optional<bool> memory_upgradable;
-  std::optional<std::string> bus_speed;
-  std::optional<uint64_t> bus_hz;
-  std::optional<std::string> serial;
-  std::optional<std::string> configuration_code;
-  std::optional<std::string> board_identifier;
-  std::optional<std::string> uuid;
+// A fact's raw value, which never follows the language or locale: nothing (the machine does not
+// state it), a text, a number or yes/no.
+using RawValue = std::variant<std::monostate, std::string, uint64_t, bool>;
+
+// What the machine says of one fact.
+struct FactAnswer {
+  std::optional<std::string> text;  // the display text; nullopt when not stated
+  RawValue raw;
 };
 
-// Facts that root could read on this computer but this process could not: marked in the
-// summary, with the footnote saying so.
-struct RootOnlyFacts {
-  bool memory = false;  // the memory modules (speed and type)
-  bool bus_speed = false;
-  bool serial = false;
-  bool uuid = false;  // the firmware's UUID (without root the installation's id stands in)
-  bool any() const { return memory || bus_speed || serial || uuid; }
+// A fact in the Prometheus metrics: a label of `quorvane_info` holding its display text, a gauge
+// holding its raw value (yes is 1, no 0), or both.
+struct MetricNames {
+  const char* info_label = nullptr;
+  const char* gauge = nullptr;
+  const char* help = nullptr;  // the gauge's HELP text
+  // Labels and gauges keep the order they were first published in, by this number; a new fact
+  // takes the next one.
+  int order = 0;
 };
 
-MachineFacts AskMachine();
+struct InfoFact {
+  WordKey label;                   // the summary line's label
+  const char* text_key = nullptr;  // the JSON member of the display text
+  const char* raw_key = nullptr;   // the JSON member of the raw value
+  MetricNames metrics = {};        // none: not a metric
+  FactAnswer (*ask)() = nullptr;   // asks the library
+  // Whether root would read more than the answer on this computer; nullptr: root reads the same.
+  bool (*root_would_show)(const FactAnswer&) = nullptr;
+};
 
-// What root would add to `facts` on the computer the process runs on; nothing when the facts
-// come from elsewhere (a machine profile) or the process is root already.
-RootOnlyFacts FactsRootWouldShow(const MachineFacts& facts, bool on_this_computer);
+// Every fact, in the order of the summary and of the JSON object.
+std::span<const InfoFact> InfoFacts();
+
+// One fact as the machine answered it.
+struct AskedFact {
+  const InfoFact* fact = nullptr;
+  FactAnswer answer;
+  bool root_only = false;  // root could read more of it here: marked in the summary
+};
+
+// Every fact of InfoFacts(), asked of the library once.
+std::vector<AskedFact> AskMachine();
+
+// Marks the facts root would show more of on the computer the process runs on; none when the
+// facts come from elsewhere (a machine profile) or the process is root already.
+void MarkWhatRootWouldShow(std::vector<AskedFact>& facts, bool on_this_computer);
 
 }  // namespace qvn_tool
 

@@ -5,32 +5,54 @@
 #define QVN_TOOL_TOOL_STRINGS_H
 
 #include <string>
+#include <string_view>
 
 namespace qvn_tool {
 
-// Keys of the Qvn table.
-enum class Word {
-  kModelName,
-  kModelIdentifier,
-  kProcessor,
-  kPackages,
-  kCores,
-  kLogicalProcessors,
-  kMemory,
-  kMemoryUpgradable,
-  kBusSpeed,
-  kSerialNumber,
-  kConfigurationCode,
-  kBoardIdentifier,
-  kHardwareUUID,
-  kUnknown,
-  kYes,
-  kNo,
-  kRootFootnote,
+struct ToolWord {
+  const char* key;      // its key in the Qvn table
+  const char* english;  // the same text as strings/en/Qvn.plist, for a missing bundle or key
+};
+
+// Every key of the Qvn table.
+inline constexpr ToolWord kToolWords[] = {
+    {"ModelName", "Model Name"},
+    {"ModelIdentifier", "Model Identifier"},
+    {"Processor", "Processor"},
+    {"Packages", "Processor Packages"},
+    {"Cores", "Cores"},
+    {"LogicalProcessors", "Logical Processors"},
+    {"Memory", "Memory"},
+    {"MemoryUpgradable", "Memory Upgradable"},
+    {"BusSpeed", "Bus Speed"},
+    {"SerialNumber", "Serial Number"},
+    {"ConfigurationCode", "Configuration Code"},
+    {"BoardIdentifier", "Board Identifier"},
+    {"HardwareUUID", "Hardware UUID"},
+    {"Unknown", "unknown"},
+    {"Yes", "yes"},
+    {"No", "no"},
+    {"RootFootnote", "* Only root can read this on Linux: run qvn as root to see it."},
+};
+
+// A key of kToolWords, found when the program is compiled: a key the list lacks does not build.
+class WordKey {
+ public:
+  consteval WordKey(const char* key) : word_(&Find(key)) {}  // NOLINT: from a literal key
+  const ToolWord& word() const { return *word_; }
+
+ private:
+  static consteval const ToolWord& Find(std::string_view key) {
+    for (const ToolWord& word : kToolWords) {
+      if (std::string_view(word.key) == key) return word;
+    }
+    throw "not a key of kToolWords";  // not a constant expression: the build stops here
+  }
+  const ToolWord* word_;
 };
 
 // The word's text in the chosen language; its English text when the table lacks it.
-std::string ToolText(Word word);
+std::string ToolText(WordKey key);
 
 }  // namespace qvn_tool
 
