@@ -8,23 +8,11 @@
 
 namespace {
 
-using ProcessorRun = qvn_test::QvnRun;
-
-ProcessorRun RunQvn(const std::string& words) { return qvn_test::RunQvn(words); }
-
-std::string WriteProcessorProfile(const std::string& name, const std::string& json) {
-  return qvn_test::WriteQuotedTempFile("processor-" + name, json);
-}
-
 TEST(QvnProcessorCalls, PrintTheProcessorTexts) {
-  const std::string machine = WriteProcessorProfile(
-      "cpu.json",
+  const std::string machine = qvn_test::WriteProfile(
       R"({"kernel": {"machdep.cpu.core_count": 4, "hw.packages": 2, "hw.cpufrequency_max": 2930000000},
           "registry": {"IODeviceTree:/cpus/cpu0": {"cpu-type": {"hex": "0107"}}}})");
-  const struct {
-    const char* words;
-    const char* output;
-  } cases[] = {
+  const qvn_test::CallCase cases[] = {
       {"call --json QVN_CopyCPUDescription 2 2660000000 'Quad-Core Intel Xeon'",
        "{\"result\": \"2 x 2.66 GHz Quad-Core Intel Xeon\"}\n"},
       {"call --json QVN_CopyCPUDescription 2 2400000000",
@@ -41,19 +29,14 @@ TEST(QvnProcessorCalls, PrintTheProcessorTexts) {
       {"call --json QVN_GetLocalizedMarketingName", "{\"result\": \"\"}\n"},
       {"--no-bundle --no-fallback call QVN_CopyCurrentCPUDescription", "Quorvane\n"},
   };
-  for (const auto& c : cases) {
-    const ProcessorRun run =
-        RunQvn("--machine " + machine + " --language en --locale en_US " + c.words);
-    EXPECT_EQ(run.status, 0) << c.words;
-    EXPECT_EQ(run.out, c.output) << c.words;
-  }
+  qvn_test::ExpectCalls("--machine " + machine + " --language en --locale en_US", cases);
 }
 
 TEST(QvnProcessorCalls, LengthMessageStandsBeforeTheResult) {
-  const std::string machine = WriteProcessorProfile("cpu3.json",
-                                                    R"({"kernel": {"machdep.cpu.core_count": 4},
+  const std::string machine = qvn_test::WriteProfile(R"({"kernel": {"machdep.cpu.core_count": 4},
           "registry": {"IODeviceTree:/cpus/cpu0": {"cpu-type": {"hex": "0107FF"}}}})");
-  const ProcessorRun run = RunQvn("--machine " + machine + " call --json QVN_CopyCPUKind false");
+  const qvn_test::QvnRun run =
+      qvn_test::RunQvn("--machine " + machine + " call --json QVN_CopyCPUKind false");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out,
             "cpu-type data length incorrect size, expect 2, received 3"

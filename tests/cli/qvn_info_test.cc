@@ -14,9 +14,7 @@ namespace {
 using Json = nlohmann::json;
 using qvn_test::QvnRun;
 
-std::string Profile(const std::string& name, const std::string& json) {
-  return qvn_test::WriteQuotedTempFile("info-" + name, json);
-}
+using qvn_test::WriteProfile;
 
 Json InfoJson(const std::string& words, const std::string& environment = "") {
   const QvnRun run = qvn_test::RunQvnWithin(environment, words + " info --json", "");
@@ -42,7 +40,7 @@ const char* const kDisplayKeys[] = {"model_name",       "processor",     "memory
                                     "board_identifier", "hardware_uuid"};
 
 TEST(QvnInfoJson, SchemaOneFirstThenEveryKeyNullWhereTheMachineStatesNothing) {
-  const QvnRun run = qvn_test::RunQvn("--machine " + Profile("empty.json", "{}") + " info -J");
+  const QvnRun run = qvn_test::RunQvn("--machine " + WriteProfile("{}") + " info -J");
   ASSERT_EQ(run.status, 0);
   EXPECT_EQ(run.out.rfind("{\"schema\": 1, ", 0), 0u) << run.out;
   const Json info = Json::parse(run.out);
@@ -67,7 +65,7 @@ TEST(QvnInfoJson, RawValuesBesideTheirDisplayTexts) {
   EXPECT_EQ(info.at("uuid"), "6E1B2A0C-93D4-4F57-A2C8-1D0B7E3F9A41");
   EXPECT_EQ(info.at("memory_upgradable"), true) << "its feature word lacks the bit";
   const Json counted =
-      InfoJson("--machine " + Profile("logical.json", R"({"kernel": {"hw.logicalcpu": 16}})"));
+      InfoJson("--machine " + WriteProfile(R"({"kernel": {"hw.logicalcpu": 16}})"));
   EXPECT_EQ(counted.at("logical_cpus"), 16);
 }
 
@@ -101,14 +99,13 @@ TEST(QvnInfoJson, MemoryUpgradableOnlyWhenTheMachineSaysSo) {
        nullptr},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(InfoJson("--machine " + Profile(c.name, c.profile)).at("memory_upgradable"),
-              c.expected)
+    EXPECT_EQ(InfoJson("--machine " + WriteProfile(c.profile)).at("memory_upgradable"), c.expected)
         << c.name;
   }
 }
 
 TEST(QvnInfoJson, ProcessorKindAloneWhenItsClockIsNotStated) {
-  const std::string machine = Profile("kind-only.json", R"({
+  const std::string machine = WriteProfile(R"({
       "kernel": {"machdep.cpu.core_count": 4, "hw.packages": 1},
       "registry": {"IODeviceTree:/cpus/cpu0": {"cpu-type": {"hex": "0107"}}}})");
   const Json info = InfoJson("--machine " + machine);
@@ -117,7 +114,7 @@ TEST(QvnInfoJson, ProcessorKindAloneWhenItsClockIsNotStated) {
 }
 
 TEST(QvnInfoText, AbsentFactsReadUnknownInTheChosenLanguage) {
-  const std::string machine = "--machine " + Profile("empty-text.json", "{}");
+  const std::string machine = "--machine " + WriteProfile("{}");
   const struct {
     const char* language;
     const char* model_line;
@@ -154,7 +151,7 @@ TEST(QvnInfoText, LabelsLocalizedAndAlignedByDisplayWidth) {
 }
 
 TEST(QvnInfoText, EnglishWithoutABundleIsTheEnglishTable) {
-  const std::string machine = "--machine " + Profile("labels.json", "{}");
+  const std::string machine = "--machine " + WriteProfile("{}");
   const QvnRun table = qvn_test::RunQvn(machine + " --language en info");
   const QvnRun built_in = qvn_test::RunQvn(machine + " --no-bundle --no-fallback info");
   ASSERT_EQ(table.status, 0);

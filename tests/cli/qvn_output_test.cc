@@ -24,7 +24,7 @@ TEST(QvnOutput, ALostWriteExitsOneSayingWhy) {
 
 TEST(QvnOutput, ALostWriteOfTheLibrarysOwnTextFailsToo) {
   // The UUID note is the library's own write to standard output, before qvn prints anything.
-  const std::string machine = qvn_test::WriteQuotedTempFile("output-empty.json", "{}");
+  const std::string machine = qvn_test::WriteProfile("{}");
   const QvnRun run = qvn_test::RunQvnWithin("", "--machine " + machine + " call QVN_CopyHostUUID",
                                             ">/dev/full", true);
   EXPECT_EQ(run.status, 1);

@@ -11,9 +11,7 @@ namespace {
 
 using qvn_test::QvnRun;
 
-std::string Profile(const std::string& name, const std::string& json) {
-  return qvn_test::WriteQuotedTempFile("prometheus-" + name, json);
-}
+using qvn_test::WriteProfile;
 
 bool HavePromtool() { return std::system("command -v promtool >/dev/null 2>&1") == 0; }
 
@@ -48,7 +46,7 @@ TEST(QvnPrometheus, EveryStatedFactIsAGaugeInEnglishAndPosixNumbers) {
 
 TEST(QvnPrometheus, NothingStatedLeavesTheInfoSampleAlone) {
   const QvnRun run =
-      qvn_test::RunQvn("--machine " + Profile("empty.json", "{}") + " info --format prometheus");
+      qvn_test::RunQvn("--machine " + WriteProfile("{}") + " info --format prometheus");
   ASSERT_EQ(run.status, 0);
   EXPECT_EQ(run.out,
             "# HELP quorvane_info What the computer is; the value is always 1.\n"
@@ -57,7 +55,7 @@ TEST(QvnPrometheus, NothingStatedLeavesTheInfoSampleAlone) {
 }
 
 TEST(QvnPrometheus, LabelValuesEscapeQuoteBackslashAndLineEnd) {
-  const std::string machine = Profile("escapes.json", R"({"kernel": {"6.2": "Tiv\"Forge\\9,1"},
+  const std::string machine = WriteProfile(R"({"kernel": {"6.2": "Tiv\"Forge\\9,1"},
           "registry": {"IOService:/": {"IOPlatformSerialNumber": "QX\"4\\H\nT7"}}})");
   const QvnRun run = qvn_test::RunQvn("--machine " + machine + " info --format prometheus");
   ASSERT_EQ(run.status, 0);

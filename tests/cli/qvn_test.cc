@@ -8,34 +8,18 @@
 
 namespace {
 
+using qvn_test::CallCase;
 using qvn_test::QvnRun;
+using qvn_test::RunQvn;
+using qvn_test::WriteProfile;
 
-QvnRun Qvn(const std::string& words, bool withStderr = false) {
-  return qvn_test::RunQvn(words, withStderr);
-}
-
-// A profile file for `json`, its path quoted for the shell.
-std::string WriteProfile(const std::string& name, const std::string& json) {
-  return qvn_test::WriteQuotedTempFile(name, json);
-}
-
-struct CallCase {
-  const char* words;
-  const char* output;
-};
-
-// Runs each case's words on `machine` in en_US; each succeeds and prints exactly its output.
-template <size_t N>
-void ExpectCalls(const std::string& machine, const CallCase (&cases)[N]) {
-  for (const CallCase& c : cases) {
-    const QvnRun run = Qvn("--machine " + machine + " --locale en_US " + c.words);
-    EXPECT_EQ(run.status, 0) << c.words;
-    EXPECT_EQ(run.out, c.output) << c.words;
-  }
+// The options of the call cases: `machine` in en_US.
+std::string OnMachine(const std::string& machine) {
+  return "--machine " + machine + " --locale en_US";
 }
 
 TEST(QvnCall, PrintsResultsAsTheContractFixes) {
-  const std::string machine = WriteProfile("bus.json", R"({"kernel": {"6.14": 133333333}})");
+  const std::string machine = WriteProfile(R"({"kernel": {"6.14": 133333333}})");
   const CallCase cases[] = {
       {"call --json QVN_CopyBusSpeedDescription 2537499777", "{\"result\": \"2.54 GHz\"}\n"},
       {"--locale de_DE call QVN_CopyBusSpeedDescription 2660000000", "2,66 GHz\n"},
@@ -46,7 +30,7 @@ TEST(QvnCall, PrintsResultsAsTheContractFixes) {
       {"call --json QVN_BusSpeedInHz", "{\"result\": 133333333}\n"},
       {"call QVN_CopyCurrentBusSpeedDescription", "133 MHz\n"},
   };
-  ExpectCalls(machine, cases);
+  qvn_test::ExpectCalls(OnMachine(machine), cases);
 }
 
 TEST(QvnCall, ArgumentWordsAndResultsOnASampleMachine) {
@@ -62,20 +46,20 @@ TEST(QvnCall, ArgumentWordsAndResultsOnASampleMachine) {
       {"call QVN_CopyCPUDescription 2 0x8F0D1800 Xeon", "2 x 2.4 GHz Xeon\n"},
       {"call --json QVN_IsPlatformFeatureEnabled 0xFFFFFFFF", "{\"result\": false}\n"},
   };
-  ExpectCalls(machine, cases);
+  qvn_test::ExpectCalls(OnMachine(machine), cases);
 }
 
 TEST(QvnCall, NoStringPrintsNothingAndJsonFollowsTheLibrarysOwnText) {
-  const std::string machine = WriteProfile("empty.json", "{}");
-  const QvnRun text = Qvn("--machine " + machine + " call QVN_CopyIOPlatformSerialNumberString");
+  const std::string machine = WriteProfile("{}");
+  const QvnRun text = RunQvn("--machine " + machine + " call QVN_CopyIOPlatformSerialNumberString");
   EXPECT_EQ(text.status, 0);
   EXPECT_EQ(text.out, "");
   const QvnRun json =
-      Qvn("--machine " + machine + " call --json QVN_CopyIOPlatformSerialNumberString");
+      RunQvn("--machine " + machine + " call --json QVN_CopyIOPlatformSerialNumberString");
   EXPECT_EQ(json.status, 0);
   EXPECT_EQ(json.out, "{\"result\": null}\n");
   // The UUID failure note has no line end of its own: the result line stands right after it.
-  const QvnRun uuid = Qvn("--machine " + machine + " call --json QVN_CopyHostUUID");
+  const QvnRun uuid = RunQvn("--machine " + machine + " call --json QVN_CopyHostUUID");
   EXPECT_EQ(uuid.status, 0);
   const std::string tail = "{\"result\": null}\n";
   ASSERT_GT(uuid.out.size(), tail.size()) << uuid.out;
@@ -84,9 +68,10 @@ TEST(QvnCall, NoStringPrintsNothingAndJsonFollowsTheLibrarysOwnText) {
 }
 
 TEST(QvnCall, RepeatedConcurrentCallsReportTheirFigures) {
-  const std::string machine = WriteProfile("bus2.json", R"({"kernel": {"6.14": 100000000}})");
-  const QvnRun run = Qvn("--machine " + machine +
-                         " call --json --repeat 50 --threads 4 QVN_CopyCurrentBusSpeedDescription");
+  const std::string machine = WriteProfile(R"({"kernel": {"6.14": 100000000}})");
+  const QvnRun run =
+      RunQvn("--machine " + machine +
+             " call --json --repeat 50 --threads 4 QVN_CopyCurrentBusSpeedDescription");
   ASSERT_EQ(run.status, 0);
   EXPECT_EQ(
       run.out.rfind("{\"result\": \"100 MHz\", \"calls\": 200, \"threads\": 4, \"mismatches\": 0, "
@@ -118,13 +103,13 @@ TEST(QvnCall, UsageErrorsExitWithTwo) {
       "--bogus info",
       "--bundle /dev/null/none info",
   };
-  for (const char* words : cases) EXPECT_EQ(Qvn(words).status, 2) << words;
+  for (const char* words : cases) EXPECT_EQ(RunQvn(words).status, 2) << words;
 }
 
 // Endless devices are refused before a byte is read, naming the file, and nothing is called.
 TEST(QvnMachine, DeviceAsProfileFailsAtOnceAsUnreadable) {
   for (const std::string device : {"/dev/zero", "/dev/urandom"}) {
-    const QvnRun run = Qvn("--machine " + device + " info", true);
+    const QvnRun run = RunQvn("--machine " + device + " info", true);
     EXPECT_EQ(run.status, 2) << device;
     EXPECT_NE(run.out.find(device + ": cannot read: not a regular file"), std::string::npos)
         << run.out;
@@ -133,9 +118,9 @@ TEST(QvnMachine, DeviceAsProfileFailsAtOnceAsUnreadable) {
 }
 
 TEST(QvnMachine, MalformedProfileIsRefusedNamingTheMember) {
-  const std::string machine = WriteProfile(
-      "bad.json", R"({"registry": {"IODeviceTree:/memory": {"reg": {"hex": "000"}}}})");
-  const QvnRun run = Qvn("--machine " + machine + " info", true);
+  const std::string machine =
+      WriteProfile(R"({"registry": {"IODeviceTree:/memory": {"reg": {"hex": "000"}}}})");
+  const QvnRun run = RunQvn("--machine " + machine + " info", true);
   EXPECT_EQ(run.status, 2);
   EXPECT_NE(run.out.find("registry.\"IODeviceTree:/memory\".\"reg\".hex"), std::string::npos)
       << run.out;
@@ -152,17 +137,16 @@ TEST(QvnMachine, UnreadableProfilesNeverCrash) {
                             "{\"surprise\": {}}",
                             "\xff\xfe{}",
                             "{\"host_uuid\": \"xyz\"}"};
-  int index = 0;
   for (const char* json : profiles) {
-    const std::string machine = WriteProfile("bad" + std::to_string(index++) + ".json", json);
-    EXPECT_EQ(Qvn("--machine " + machine + " info").status, 2) << json;
+    const std::string machine = WriteProfile(json);
+    EXPECT_EQ(RunQvn("--machine " + machine + " info").status, 2) << json;
   }
-  EXPECT_EQ(Qvn("--machine /nonexistent/profile.json info").status, 2);
+  EXPECT_EQ(RunQvn("--machine /nonexistent/profile.json info").status, 2);
 }
 
 TEST(QvnInfo, JsonHasEveryFactWithStableKeys) {
-  const std::string machine = WriteProfile("info.json", R"({"kernel": {"6.14": 100000000}})");
-  const QvnRun run = Qvn("--machine " + machine + " info --json");
+  const std::string machine = WriteProfile(R"({"kernel": {"6.14": 100000000}})");
+  const QvnRun run = RunQvn("--machine " + machine + " info --json");
   ASSERT_EQ(run.status, 0);
   for (const char* key :
        {"model_name", "model_identifier", "processor", "memory", "memory_upgradable", "bus_speed",
@@ -174,8 +158,8 @@ TEST(QvnInfo, JsonHasEveryFactWithStableKeys) {
 }
 
 TEST(QvnTool, HelpAndVersion) {
-  EXPECT_EQ(Qvn("--help").status, 0);
-  const QvnRun version = Qvn("--version");
+  EXPECT_EQ(RunQvn("--help").status, 0);
+  const QvnRun version = RunQvn("--version");
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out.rfind("qvn ", 0), 0u);
 }

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "support/qvn_runner.h"
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <array>
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -42,6 +44,19 @@ std::string WriteQuotedTempFile(const std::string& name, const std::string& cont
 
 std::string SampleProfile(const std::string& name) {
   return std::string("'") + QVN_TEST_SOURCE_DIR + "/profiles/" + name + "'";
+}
+
+std::string WriteProfile(const std::string& json) {
+  static std::atomic<int> written{0};
+  return WriteQuotedTempFile("profile-" + std::to_string(++written) + ".json", json);
+}
+
+void ExpectCalls(const std::string& options, std::span<const CallCase> cases) {
+  for (const CallCase& c : cases) {
+    const QvnRun run = RunQvn(options + " " + c.words);
+    EXPECT_EQ(run.status, 0) << c.words;
+    EXPECT_EQ(run.out, c.output) << c.words;
+  }
 }
 
 }  // namespace qvn_test

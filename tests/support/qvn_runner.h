@@ -3,6 +3,7 @@
 #ifndef QVN_TESTS_SUPPORT_QVN_RUNNER_H
 #define QVN_TESTS_SUPPORT_QVN_RUNNER_H
 
+#include <span>
 #include <string>
 
 namespace qvn_test {
@@ -29,6 +30,19 @@ std::string WriteQuotedTempFile(const std::string& name, const std::string& cont
 
 // The path of a sample machine profile of profiles/, quoted for the shell.
 std::string SampleProfile(const std::string& name);
+
+// Writes the machine profile `json` to a file of its own; its path, quoted for the shell.
+std::string WriteProfile(const std::string& json);
+
+// qvn's words (a call, as a rule) and exactly what they must print on standard output.
+struct CallCase {
+  const char* words;
+  const char* output;
+};
+
+// Runs qvn with `options` (the machine, language, locale) before each case's words: each run
+// must exit 0 and print exactly the case's output.
+void ExpectCalls(const std::string& options, std::span<const CallCase> cases);
 
 }  // namespace qvn_test
 
