@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <latch>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -57,31 +58,44 @@ TEST(Pool, ConstantsCanBeDeferredAnyNumberOfTimes) {
   EXPECT_EQ(Text(QoStringMakeConstant("constant")), "constant");
 }
 
+constexpr int kCallers = 8;
+
+// Each caller arrives at `arrived` just before it calls QoOnce, and the fill waits there for all
+// of them: it cannot finish before every caller has reached QoOnce, so the others find the flag
+// being filled and wait for it (only the last to arrive may find it filled already).
+struct CountedFill {
+  std::latch arrived{kCallers};
+  std::atomic<int> fills{0};
+};
+
 void CountFill(void* context) {
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));  // let the others arrive
-  static_cast<std::atomic<int>*>(context)->fetch_add(1);
+  auto* state = static_cast<CountedFill*>(context);
+  state->arrived.wait();
+  state->fills.fetch_add(1);
 }
 
 TEST(Once, RunsTheFillOnceAndLateCallersSeeItDone) {
   static QoOnceFlag flag = QO_ONCE_INIT;
-  std::atomic<int> fills{0};
+  CountedFill state;
   std::atomic<int> saw_done{0};
   std::vector<std::thread> threads;
-  for (int i = 0; i < 8; ++i) {
+  for (int i = 0; i < kCallers; ++i) {
     threads.emplace_back([&] {
-      QoOnce(&flag, CountFill, &fills);
-      if (fills.load() == 1) saw_done.fetch_add(1);
+      state.arrived.count_down();
+      QoOnce(&flag, CountFill, &state);
+      if (state.fills.load() == 1) saw_done.fetch_add(1);
     });
   }
   for (auto& thread : threads) thread.join();
-  QoOnce(&flag, CountFill, &fills);
-  EXPECT_EQ(fills.load(), 1);
-  EXPECT_EQ(saw_done.load(), 8);  // nobody returned before the fill had finished
+  QoOnce(&flag, CountFill, &state);
+  EXPECT_EQ(state.fills.load(), 1);
+  EXPECT_EQ(saw_done.load(), kCallers);  // nobody returned before the fill had finished
 }
 
-// The first fill throws after the others have arrived; one of them then fills, and nobody
-// waits for ever or returns before a fill has finished.
+// The first fill throws once every caller has arrived; one of the others then fills, and
+// nobody waits for ever or returns before a fill has finished.
 struct ThrowingFirst {
+  std::latch arrived{kCallers};
   std::atomic<int> attempts{0};
   std::atomic<int> fills{0};
 };
@@ -89,7 +103,7 @@ struct ThrowingFirst {
 void ThrowOnFirstAttempt(void* context) {
   auto* state = static_cast<ThrowingFirst*>(context);
   if (state->attempts.fetch_add(1) == 0) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // let the others arrive
+    state->arrived.wait();
     throw std::runtime_error("fill failed");
   }
   state->fills.fetch_add(1);
@@ -100,8 +114,9 @@ TEST(Once, AFillThatThrowsLeavesTheFlagRetryable) {
   ThrowingFirst state;
   std::atomic<int> returned_unfilled{0};
   std::vector<std::thread> threads;
-  for (int i = 0; i < 8; ++i) {
+  for (int i = 0; i < kCallers; ++i) {
     threads.emplace_back([&] {
+      state.arrived.count_down();
       QoOnce(&flag, ThrowOnFirstAttempt, &state);
       if (state.fills.load() == 0) returned_unfilled.fetch_add(1);
     });
