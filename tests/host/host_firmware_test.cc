@@ -331,7 +331,6 @@ TEST(HostFirmwareIdentity, ProductNameIsTheTidiedMakerAndProduct) {
        "MSI MS-7C02"},
       {{{"sys_vendor", "FUJITSU"}, {"product_name", "LIFEBOOK U7411"}}, "Fujitsu LIFEBOOK U7411"},
       {{{"sys_vendor", "TOSHIBA"}, {"product_name", "Satellite Pro"}}, "Toshiba Satellite Pro"},
-      {{{"sys_vendor", "Apple Inc."}, {"product_name", "MacBookPro11,1"}}, "Apple MacBookPro11,1"},
       {{{"sys_vendor", "Framework"}, {"product_name", "Laptop (12th Gen Intel Core)"}},
        "Framework Laptop (12th Gen Intel Core)"},
       {{{"sys_vendor", "Halvern Works"}, {"product_name", "Slab 14"}}, "Halvern Works Slab 14"},

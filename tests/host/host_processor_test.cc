@@ -136,10 +136,6 @@ TEST(HostProcessor, ArmNamesItsCoreTypesFastestFirst) {
        "Arm Cortex-X1 + A78 + A55",
        2840000000},
       {"server cores", {{0, "0x41", "0xd0c", 3000000}}, "Arm Neoverse N1", 3000000000},
-      {"both kinds of an Apple chip",
-       {{0, "0x61", "0x022", 2064000}, {4, "0x61", "0x023", 3228000}},
-       "Apple M1",
-       3228000000},
       {"a design the table does not know", {{0, "0x51", "0xfff", 0}}, "Qualcomm", -1},
   };
   for (const ArmCase& c : cases) {

@@ -53,8 +53,8 @@ TEST(ObjectString, CreationFromBytesValidatesTheEncoding) {
 }
 
 TEST(ObjectString, CStringCreationStopsAtNulAndRejectsNull) {
-  Owned string(QoStringCreateWithCString("MacBookPro18,3", kQoStringEncodingASCII));
-  EXPECT_EQ(Text(string), "MacBookPro18,3");
+  Owned string(QoStringCreateWithCString("TivStation18,3", kQoStringEncodingASCII));
+  EXPECT_EQ(Text(string), "TivStation18,3");
   EXPECT_EQ(QoStringCreateWithCString(nullptr, kQoStringEncodingUTF8), nullptr);
   EXPECT_EQ(QoStringCreateWithBytes(nullptr, 3, kQoStringEncodingUTF8), nullptr);
 }
@@ -199,7 +199,7 @@ TEST(ObjectString, SplitGivesOneMorePieceThanSeparators) {
 }
 
 TEST(ObjectString, MutableCopyDeleteAndFindCharacterFromSet) {
-  Owned model = Str("MacBookPro18,3");
+  Owned model = Str("TivStation18,3");
   Owned mutable_model(QoStringCreateMutableCopy(model.get()));
   QoRange digit{};
   ASSERT_TRUE(QoStringFindCharacterFromSet(mutable_model.get(), QoStringMakeConstant("0123456789"),
@@ -207,10 +207,10 @@ TEST(ObjectString, MutableCopyDeleteAndFindCharacterFromSet) {
   EXPECT_EQ(digit.location, 10);
   EXPECT_EQ(digit.length, 1);
   QoStringDelete(mutable_model.mut(), QoRange{digit.location, 4});
-  EXPECT_EQ(Text(mutable_model), "MacBookPro");
-  EXPECT_EQ(Text(model), "MacBookPro18,3");            // the source is untouched
+  EXPECT_EQ(Text(mutable_model), "TivStation");
+  EXPECT_EQ(Text(model), "TivStation18,3");            // the source is untouched
   QoStringDelete(mutable_model.mut(), QoRange{8, 5});  // reaches outside: no change
-  EXPECT_EQ(Text(mutable_model), "MacBookPro");
+  EXPECT_EQ(Text(mutable_model), "TivStation");
   EXPECT_FALSE(
       QoStringFindCharacterFromSet(mutable_model.get(), QoStringMakeConstant("0123"), &digit));
   // A non-BMP character in the set matches itself as a whole, not its surrogate halves.
