@@ -11,6 +11,7 @@ packages=(
   libicu-dev libpugixml-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev
+  clang-format  # scripts/format.sh, which CI runs with --check
 )
 case ${1:-} in
   --packaging) packages+=(dpkg-dev file lintian man-db) ;;
