@@ -9,8 +9,8 @@
 #include <string>
 
 #include "machine/host_linux/facts/cpu_topology.h"
-#include "machine/host_linux/sources/host_files.h"
 #include "machine/host_linux/facts/processor_facts.h"
+#include "machine/host_linux/sources/host_files.h"
 #include "machine/machine.h"
 #include "qo/published.hpp"
 

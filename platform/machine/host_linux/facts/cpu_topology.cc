@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "machine/host_linux/sources/cpu_list.h"
 #include "machine/host_linux/facts/cpu_topology.h"
+#include "machine/host_linux/sources/cpu_list.h"
 
 namespace qo::machine {
 namespace {
