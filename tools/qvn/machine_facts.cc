@@ -6,8 +6,6 @@
 
 #include <unistd.h>
 
-#include <algorithm>
-
 #include "qo/qo.h"
 #include "quorvane.h"
 
@@ -40,15 +38,13 @@ std::optional<uint64_t> NonZero(uint64_t value) {
   return value == 0 ? std::nullopt : std::optional<uint64_t>(value);
 }
 
-RawValue RawOf(const auto& value) {
-  if (!value) return {};
-  return *value;
-}
+// A fact that is a display text alone.
+FactAnswer TextFact(std::optional<std::string> text) { return {std::move(text), {}}; }
 
-// A fact that is its display text; with `raw`, that text is its raw value too.
-FactAnswer TextFact(std::optional<std::string> text, bool raw = false) {
-  RawValue raw_value = raw ? RawOf(text) : RawValue();
-  return {std::move(text), std::move(raw_value)};
+// A fact whose raw value is its text as well (an identifier, a serial number).
+FactAnswer IdentifierFact(std::optional<std::string> text) {
+  if (!text) return {};
+  return {text, *text};
 }
 
 // A 32-bit kernel variable by name as a count; not stated when the machine does not state it.
@@ -79,7 +75,7 @@ FactAnswer AskModelName() {
   return TextFact(TakeText(QVN_CopyComputerModelName(false)));
 }
 
-FactAnswer AskModelIdentifier() { return TextFact(ModelIdentifier(), true); }
+FactAnswer AskModelIdentifier() { return IdentifierFact(ModelIdentifier()); }
 
 // The processor line: speed and kind; the kind alone when the speed is not known.
 FactAnswer AskProcessor() {
@@ -118,7 +114,7 @@ FactAnswer AskBusSpeed() {
 }
 
 FactAnswer AskSerialNumber() {
-  return TextFact(TakeText(QVN_CopyIOPlatformSerialNumberString()), true);
+  return IdentifierFact(TakeText(QVN_CopyIOPlatformSerialNumberString()));
 }
 
 FactAnswer AskConfigurationCode() { return TextFact(TakeText(QVN_CopyMachineConfigurationCode())); }
@@ -127,7 +123,7 @@ FactAnswer AskBoardIdentifier() {
   return TextFact(UnlessUnknown(TextOf(QVN_GetComputerUniqueIdentfier())));
 }
 
-FactAnswer AskHardwareUUID() { return TextFact(TakeText(QVN_CopyHostUUID()), true); }
+FactAnswer AskHardwareUUID() { return IdentifierFact(TakeText(QVN_CopyHostUUID())); }
 
 // Root reads what this process could not read at all.
 bool RootReadsWhatIsMissing(const FactAnswer& answer) {
