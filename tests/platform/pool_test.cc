@@ -60,33 +60,42 @@ TEST(Pool, ConstantsCanBeDeferredAnyNumberOfTimes) {
 
 constexpr int kCallers = 8;
 
-// Each caller arrives at `arrived` just before it calls QoOnce, and the fill waits there for all
+// Each caller arrives at `arrived` just before it calls QoOnce, and a fill waits there for all
 // of them: it cannot finish before every caller has reached QoOnce, so the others find the flag
 // being filled and wait for it (only the last to arrive may find it filled already).
-struct CountedFill {
+struct OnceState {
   std::latch arrived{kCallers};
+  std::atomic<int> attempts{0};
   std::atomic<int> fills{0};
 };
 
+// kCallers threads call QoOnce(flag, fill, &state) together, each then running `after`.
+template <typename After>
+void CallTogether(QoOnceFlag* flag, void (*fill)(void*), OnceState& state, After after) {
+  std::vector<std::thread> threads;
+  for (int i = 0; i < kCallers; ++i) {
+    threads.emplace_back([&] {
+      state.arrived.count_down();
+      QoOnce(flag, fill, &state);
+      after();
+    });
+  }
+  for (auto& thread : threads) thread.join();
+}
+
 void CountFill(void* context) {
-  auto* state = static_cast<CountedFill*>(context);
+  auto* state = static_cast<OnceState*>(context);
   state->arrived.wait();
   state->fills.fetch_add(1);
 }
 
 TEST(Once, RunsTheFillOnceAndLateCallersSeeItDone) {
   static QoOnceFlag flag = QO_ONCE_INIT;
-  CountedFill state;
+  OnceState state;
   std::atomic<int> saw_done{0};
-  std::vector<std::thread> threads;
-  for (int i = 0; i < kCallers; ++i) {
-    threads.emplace_back([&] {
-      state.arrived.count_down();
-      QoOnce(&flag, CountFill, &state);
-      if (state.fills.load() == 1) saw_done.fetch_add(1);
-    });
-  }
-  for (auto& thread : threads) thread.join();
+  CallTogether(&flag, CountFill, state, [&] {
+    if (state.fills.load() == 1) saw_done.fetch_add(1);
+  });
   QoOnce(&flag, CountFill, &state);
   EXPECT_EQ(state.fills.load(), 1);
   EXPECT_EQ(saw_done.load(), kCallers);  // nobody returned before the fill had finished
@@ -94,14 +103,8 @@ TEST(Once, RunsTheFillOnceAndLateCallersSeeItDone) {
 
 // The first fill throws once every caller has arrived; one of the others then fills, and
 // nobody waits for ever or returns before a fill has finished.
-struct ThrowingFirst {
-  std::latch arrived{kCallers};
-  std::atomic<int> attempts{0};
-  std::atomic<int> fills{0};
-};
-
 void ThrowOnFirstAttempt(void* context) {
-  auto* state = static_cast<ThrowingFirst*>(context);
+  auto* state = static_cast<OnceState*>(context);
   if (state->attempts.fetch_add(1) == 0) {
     state->arrived.wait();
     throw std::runtime_error("fill failed");
@@ -111,17 +114,11 @@ void ThrowOnFirstAttempt(void* context) {
 
 TEST(Once, AFillThatThrowsLeavesTheFlagRetryable) {
   static QoOnceFlag flag = QO_ONCE_INIT;
-  ThrowingFirst state;
+  OnceState state;
   std::atomic<int> returned_unfilled{0};
-  std::vector<std::thread> threads;
-  for (int i = 0; i < kCallers; ++i) {
-    threads.emplace_back([&] {
-      state.arrived.count_down();
-      QoOnce(&flag, ThrowOnFirstAttempt, &state);
-      if (state.fills.load() == 0) returned_unfilled.fetch_add(1);
-    });
-  }
-  for (auto& thread : threads) thread.join();
+  CallTogether(&flag, ThrowOnFirstAttempt, state, [&] {
+    if (state.fills.load() == 0) returned_unfilled.fetch_add(1);
+  });
   QoOnce(&flag, ThrowOnFirstAttempt, &state);
   EXPECT_EQ(state.attempts.load(), 2);
   EXPECT_EQ(state.fills.load(), 1);
