@@ -38,6 +38,16 @@ Ref<QoMutableStringRef> CopyStrippedIdentifier(QoStringRef identifier) {
   return stripped;
 }
 
+// The product name the machine's maker states (a real computer's firmware), or empty when
+// the machine states none. Where it is stated it names the computer whether or not the
+// kernel has a model identifier; the machines that state none answer as the identifier rules
+// say.
+StringRef CopyMakersProductName() {
+  StringRef product = DeviceFactCopyAnswer(QVN_STR("product-name"));
+  if (product && QoStringGetLength(product.get()) != 0) return product;
+  return nullptr;
+}
+
 // The default text for a model-name key the string table lacks: the pilot board's own name
 // (told by its exact device-facts model string); else, for an identifier the machine-types
 // table does not list, the product name the machine's maker states (a real computer's
@@ -48,8 +58,7 @@ StringRef CopyDefaultModelName(bool listed) {
     return Adopt(QVN_STR("Halvern Pilot System"));
   }
   if (!listed) {
-    StringRef product = DeviceFactCopyAnswer(QVN_STR("product-name"));
-    if (product && QoStringGetLength(product.get()) != 0) return product;
+    if (StringRef product = CopyMakersProductName()) return product;
   }
   return Adopt(QVN_STR("Tiv"));
 }
@@ -78,8 +87,12 @@ StringRef CopyLocalizedModelName(StringRef identifier) {
   } else {
     auto stripped = CopyStrippedIdentifier(identifier.get());
     if (!stripped) return CopyUnknownModelName(bundle);
-    // Nothing but digits and commas: the identifier itself is the best name there is.
-    if (QoStringGetLength(stripped.get()) == 0) return identifier;
+    // Nothing but digits and commas: a type number, which the maker's product name (where the
+    // machine states one) names better; else the identifier itself is the best name there is.
+    if (QoStringGetLength(stripped.get()) == 0) {
+      if (StringRef product = CopyMakersProductName()) return product;
+      return identifier;
+    }
     model_key = Adopt(static_cast<QoStringRef>(stripped.release()));
   }
 
@@ -95,7 +108,12 @@ extern "C" QVN_EXPORT QoStringRef QVN_CopyComputerModelName(QVNBoolean raw) {
   return Guarded(UnknownModel(), [raw] {
     CPUFormatKeys();  // every call fills the CPU format-key table first, the raw form too
     StringRef identifier = CopyModelIdentifier();
-    if (!identifier) return UnknownModel();
+    if (!identifier) {
+      if (!raw) {
+        if (StringRef product = CopyMakersProductName()) return product.release();
+      }
+      return UnknownModel();
+    }
     if (raw) return identifier.release();
     return CopyLocalizedModelName(std::move(identifier)).release();
   });

@@ -69,8 +69,9 @@ TEST_F(OwnModelTables, NamesEachIdentifierByTableOrStripRule) {
 
 // A machine whose maker names its product (a real computer's firmware) is called that where the
 // table does not list its identifier and the string table lacks the stripped key; a listed
-// identifier, a key the string table has, the pilot board and the strip-to-nothing rule answer
-// as without the fact.
+// identifier, a key the string table has and the pilot board answer as without the fact. An
+// identifier of digits and commas alone is a type number ("20081"), which the maker's name
+// names better; so is a machine without any identifier.
 TEST_F(OwnModelTables, TheMakersProductNameStandsInForTivOnUnlistedIdentifiers) {
   const struct {
     const char* identifier;
@@ -83,7 +84,8 @@ TEST_F(OwnModelTables, TheMakersProductNameStandsInForTivOnUnlistedIdentifiers) 
       {"Nameless2,1", nullptr, "Tiv"},                  // listed, key missing: as specified
       {"Listed1,1", nullptr, "Listed Machine"},
       {"Unlisted12,4", nullptr, "Unlisted Machine"},  // the string table has the stripped key
-      {"12,3", nullptr, "12,3"},
+      {"12,3", nullptr, "Halvern Slab 14"},           // a type number: the maker's name for it
+      {"20081", nullptr, "Halvern Slab 14"},
   };
   for (const auto& c : cases) {
     json machine = MachineWithModel(c.identifier);
@@ -97,6 +99,30 @@ TEST_F(OwnModelTables, TheMakersProductNameStandsInForTivOnUnlistedIdentifiers) 
   empty_name["device_facts"] = {{"product-name", ""}};
   Use(empty_name);
   EXPECT_EQ(Take(QVN_CopyComputerModelName(false)), "Tiv") << "an empty name names nothing";
+  empty_name["kernel"]["6.2"] = "12,3";
+  Use(empty_name);
+  EXPECT_EQ(Take(QVN_CopyComputerModelName(false)), "12,3") << "an empty name names nothing";
+}
+
+// Without a model identifier the maker's product name, where the machine states one, is the
+// name; without either the name is "Unknown" as before, and the raw form stays "Unknown".
+TEST_F(OwnModelTables, TheMakersProductNameNamesAMachineWithoutAnIdentifier) {
+  const struct {
+    const char* product;  // nullptr: the machine states no product name
+    const char* expected;
+  } cases[] = {
+      {"Halvern Slab 14", "Halvern Slab 14"},
+      {"", "Unknown"},
+      {nullptr, "Unknown"},
+  };
+  for (const auto& c : cases) {
+    json machine = MachineWithModel("Other7,1");
+    machine["kernel"].erase("6.2");
+    if (c.product != nullptr) machine["device_facts"] = {{"product-name", c.product}};
+    Use(machine);
+    EXPECT_EQ(Take(QVN_CopyComputerModelName(false)), c.expected) << (c.product ? c.product : "-");
+    EXPECT_EQ(Take(QVN_CopyComputerModelName(true)), "Unknown");
+  }
 }
 
 TEST(ModelName, NonStringTableValueFallsBackToTheStripRule) {

@@ -1,49 +1,20 @@
 // SPDX-License-Identifier: MIT
 // Identity texts from sys/class/dmi/id and the device tree.
-#include <strings.h>
-
 #include <algorithm>
-#include <cstring>
 
 #include "common/text.h"
 #include "machine/host_linux/facts/dmi_identity.h"
+#include "machine/host_linux/facts/firmware_names.h"
 
 namespace qo::machine {
 namespace {
-
-// Texts firmware writes into fields nobody filled in; they identify nothing.
-bool IsPlaceholder(std::string_view text) {
-  static constexpr const char* kPlaceholders[] = {"To Be Filled By O.E.M.",
-                                                  "To be filled by O.E.M.",
-                                                  "Default string",
-                                                  "Not Specified",
-                                                  "Not Applicable",
-                                                  "None",
-                                                  "System Product Name",
-                                                  "System manufacturer",
-                                                  "System Version",
-                                                  "System Serial Number",
-                                                  "Base Board Serial Number",
-                                                  "Chassis Serial Number",
-                                                  "0123456789",
-                                                  "Type1ProductConfigId",
-                                                  "OEM",
-                                                  "O.E.M."};
-  for (const char* placeholder : kPlaceholders) {
-    if (text.size() == std::strlen(placeholder) &&
-        ::strncasecmp(text.data(), placeholder, text.size()) == 0) {
-      return true;
-    }
-  }
-  return false;
-}
 
 std::optional<std::string> Usable(std::optional<std::string> text) {
   if (!text) return std::nullopt;
   std::string_view trimmed = common::Trim(*text);
   while (!trimmed.empty() && trimmed.back() == '\0')
     trimmed = common::Trim(trimmed.substr(0, trimmed.size() - 1));
-  if (trimmed.empty() || !common::IsValidUTF8(trimmed) || IsPlaceholder(trimmed) ||
+  if (trimmed.empty() || !common::IsValidUTF8(trimmed) || IsFirmwarePlaceholder(trimmed) ||
       trimmed.find('\0') != std::string_view::npos) {
     return std::nullopt;
   }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The computer's name as its maker sells it ("Lenovo ThinkPad T480"), from the DMI identity:
-// the maker's name tidied the way users know it, then the product.
+// the maker's name tidied the way users know it, then the product; a type number gives way
+// to the version, family or board that names the product.
 #include <strings.h>
 
 #include <cctype>
@@ -8,43 +9,11 @@
 #include <string_view>
 
 #include "machine/host_linux/facts/dmi_identity.h"
+#include "machine/host_linux/facts/firmware_names.h"
 #include "machine/host_linux/facts/product_name.h"
 
 namespace qo::machine {
 namespace {
-
-struct MakerName {
-  std::string_view firmware;  // how the text begins in the firmware (letter case ignored)
-  std::string_view tidy;      // how users call the maker
-};
-
-// The makers whose firmware text differs from their everyday name, or which firmware writes in
-// capitals. A text matches when it begins with `firmware` followed by its end or a non-letter,
-// so "HP" matches "HP" and "HP Inc." but not "HPE".
-constexpr MakerName kMakerNames[] = {
-    {"LENOVO", "Lenovo"},
-    {"ASUSTeK", "ASUS"},
-    {"ASUS", "ASUS"},
-    {"Dell", "Dell"},
-    {"Hewlett-Packard", "HP"},
-    {"HP", "HP"},
-    {"Supermicro", "Supermicro"},
-    {"Super Micro", "Supermicro"},
-    {"VMware", "VMware"},
-    {"innotek", "Oracle"},  // VirtualBox's firmware still names the company that wrote it
-    {"QEMU", "QEMU"},
-    {"Microsoft", "Microsoft"},
-    {"Acer", "Acer"},
-    {"Gigabyte", "Gigabyte"},
-    {"Micro-Star", "MSI"},
-    {"FUJITSU", "Fujitsu"},
-    {"TOSHIBA", "Toshiba"},
-    {"Apple", "Apple"},
-    {"Framework", "Framework"},
-    {"Intel", "Intel"},
-    {"Samsung", "Samsung"},
-    {"Google", "Google"},
-};
 
 bool StartsWithWord(std::string_view text, std::string_view word) {
   if (text.size() < word.size() || ::strncasecmp(text.data(), word.data(), word.size()) != 0) {
@@ -57,6 +26,19 @@ bool StartsWithWord(std::string_view text, std::string_view word) {
 // users know in the product version ("ThinkPad T480").
 bool NamesProductInVersion(std::string_view tidy_maker) { return tidy_maker == "Lenovo"; }
 
+// The name for a product whose product name is a type number: the version where it names the
+// product, else the family, else the board's name; nullopt when none of them is a name.
+std::optional<std::string> NameForTypeNumber(const HostFiles& files, const std::string& tidy_maker,
+                                             const std::string& product,
+                                             const std::optional<std::string>& board) {
+  std::optional<std::string> version = ReadDmiText(files, "product_version");
+  if (version && VersionNamesProduct(*version, tidy_maker)) return version;
+  std::optional<std::string> family = ReadDmiText(files, "product_family");
+  if (family && VersionNamesProduct(*family, tidy_maker)) return family;
+  if (board && *board != product && !IsTypeNumber(*board)) return board;
+  return std::nullopt;
+}
+
 // "Maker Product", without repeating a maker the product already names.
 std::string Join(const std::string& maker, const std::string& product) {
   if (maker.empty() || StartsWithWord(product, maker)) return product;
@@ -64,13 +46,6 @@ std::string Join(const std::string& maker, const std::string& product) {
 }
 
 }  // namespace
-
-std::string TidyMakerName(std::string_view firmware_text) {
-  for (const MakerName& maker : kMakerNames) {
-    if (StartsWithWord(firmware_text, maker.firmware)) return std::string(maker.tidy);
-  }
-  return std::string(firmware_text);
-}
 
 std::optional<std::string> ReadMakersProductName(const HostFiles& files) {
   std::optional<std::string> product = ReadDmiText(files, "product_name");
@@ -81,9 +56,9 @@ std::optional<std::string> ReadMakersProductName(const HostFiles& files) {
     // A system named after its board (an integrator's or a maker's own) is the board maker's.
     if ((!maker || product == board) && board_maker) maker = board_maker;
     std::string tidy = maker ? TidyMakerName(*maker) : std::string();
-    if (NamesProductInVersion(tidy)) {
-      if (std::optional<std::string> version = ReadDmiText(files, "product_version")) {
-        product = version;
+    if (NamesProductInVersion(tidy) || IsTypeNumber(*product)) {
+      if (std::optional<std::string> name = NameForTypeNumber(files, tidy, *product, board)) {
+        product = name;
       }
     }
     return Join(tidy, *product);

@@ -19,7 +19,8 @@ constexpr std::string_view kFirmwareTexts[] = {
     "sys/class/dmi/id/product_serial", "sys/class/dmi/id/product_uuid",
     "sys/class/dmi/id/sys_vendor",     "sys/class/dmi/id/board_vendor",
     "sys/class/dmi/id/board_name",     "sys/class/dmi/id/chassis_type",
-    "proc/device-tree/model",          "sys/firmware/devicetree/base/model"};
+    "proc/device-tree/model",          "sys/firmware/devicetree/base/model",
+    "sys/class/dmi/id/product_family"};
 
 }  // namespace
 

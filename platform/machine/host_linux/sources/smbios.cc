@@ -147,7 +147,8 @@ std::map<std::string, std::string, std::less<>> DmiTextsOfTable(std::string_view
   static constexpr Field kStrings[] = {
       {kSystem, 0x04, "sys_vendor"},      {kSystem, 0x05, "product_name"},
       {kSystem, 0x06, "product_version"}, {kSystem, 0x07, "product_serial"},
-      {kBoard, 0x04, "board_vendor"},     {kBoard, 0x05, "board_name"}};
+      {kBoard, 0x04, "board_vendor"},     {kBoard, 0x05, "board_name"},
+      {kSystem, 0x1A, "product_family"}};
   std::map<std::string, std::string, std::less<>> texts;
   for (const SmbiosStructure& structure : ParseSmbios(table)) {
     for (const Field& field : kStrings) {

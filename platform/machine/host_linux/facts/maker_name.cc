@@ -1,0 +1,122 @@
+// SPDX-License-Identifier: MIT
+// Makers' names as users know them, by one rule for every maker: the legal words at the end
+// dropped, shouting fixed; a short table keeps only the names the rule cannot derive.
+#include <strings.h>
+
+#include <cctype>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "machine/host_linux/facts/firmware_names.h"
+
+namespace qo::machine {
+namespace {
+
+struct MakerName {
+  std::string_view firmware;  // how the text begins in the firmware (letter case ignored)
+  std::string_view tidy;      // how users call the maker
+};
+
+// Names no rule derives: another word, a contraction, a short name in capitals that is not an
+// acronym. A text matches when it begins with `firmware` followed by its end or a non-letter,
+// so "HP" matches "HP Inc." but not "HPE".
+constexpr MakerName kMakerNames[] = {
+    {"ASUSTeK", "ASUS"},
+    {"Hewlett-Packard", "HP"},
+    {"Hewlett Packard", "HP"},
+    {"Super Micro", "Supermicro"},
+    {"innotek", "Oracle"},  // VirtualBox's firmware still names the company that wrote it
+    {"Micro-Star", "MSI"},
+    {"FUJITSU", "Fujitsu"},  // "FUJITSU CLIENT COMPUTING LIMITED"
+    {"Samsung", "Samsung"},  // "SAMSUNG ELECTRONICS CO., LTD."
+    {"Intel", "Intel"},      // "Intel(R) Client Systems"
+    {"Dell", "Dell"},        // "DELL"
+    {"Acer", "Acer"},        // "ACER"
+};
+
+// Words of a company's legal form and the generic words makers put after their name, compared
+// without case and without their dots and commas ("Co.," is "co", "Co.,Ltd." is "coltd").
+constexpr std::string_view kLegalWords[] = {
+    "inc",     "incorporated", "corporation", "corp",       "co",           "ltd",
+    "limited", "coltd",        "gmbh",        "llc",        "ag",           "sa",
+    "bv",      "plc",          "kk",          "srl",        "computer",     "computers",
+    "technology", "technologies", "international",
+};
+
+bool StartsWithWord(std::string_view text, std::string_view word) {
+  if (text.size() < word.size() || ::strncasecmp(text.data(), word.data(), word.size()) != 0) {
+    return false;
+  }
+  return text.size() == word.size() || !std::isalpha(static_cast<unsigned char>(text[word.size()]));
+}
+
+std::vector<std::string> Words(std::string_view text) {
+  std::vector<std::string> words;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find(' ', at);
+    if (end == std::string_view::npos) end = text.size();
+    if (end > at) words.emplace_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  return words;
+}
+
+bool IsLegalWord(std::string_view word) {
+  std::string bare;
+  for (char c : word) {
+    if (c != '.' && c != ',') bare += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  for (std::string_view legal : kLegalWords) {
+    if (bare == legal) return true;
+  }
+  return false;
+}
+
+// "LENOVO" is "Lenovo" (five letters or more in capitals: a name, not an acronym such as
+// "MSI" or "QEMU"); "hp" is "HP" (three letters or fewer in small letters); "medion" is
+// "Medion".
+std::string FixCase(std::string word) {
+  size_t letters = 0, upper = 0, lower = 0;
+  for (char c : word) {
+    const auto u = static_cast<unsigned char>(c);
+    if (!std::isalpha(u)) continue;
+    ++letters;
+    upper += std::isupper(u) ? 1 : 0;
+    lower += std::islower(u) ? 1 : 0;
+  }
+  if (letters == 0) return word;
+  bool first = true;
+  for (char& c : word) {
+    const auto u = static_cast<unsigned char>(c);
+    if (!std::isalpha(u)) continue;
+    if (upper == letters && letters >= 5) {
+      c = static_cast<char>(first ? c : std::tolower(u));
+    } else if (lower == letters) {
+      c = static_cast<char>(letters <= 3 || first ? std::toupper(u) : c);
+    }
+    first = false;
+  }
+  return word;
+}
+
+}  // namespace
+
+std::string TidyMakerName(std::string_view firmware_text) {
+  for (const MakerName& maker : kMakerNames) {
+    if (StartsWithWord(firmware_text, maker.firmware)) return std::string(maker.tidy);
+  }
+  std::vector<std::string> words = Words(firmware_text);
+  while (words.size() > 1 && IsLegalWord(words.back())) words.pop_back();
+  std::string tidy;
+  for (std::string& word : words) {
+    if (!tidy.empty()) tidy += ' ';
+    tidy += FixCase(std::move(word));
+  }
+  while (!tidy.empty() && (tidy.back() == ',' || tidy.back() == ' ')) tidy.pop_back();
+  if (tidy.empty()) return std::string(firmware_text);
+  return tidy;
+}
+
+}  // namespace qo::machine
