@@ -134,8 +134,9 @@ inline std::string HardwareKey(int second_level) {
       "DMI `product_name` and `product_version`", "no")                   \
   ROW("product-name", ReadMakersProductName,                              \
       "the maker's product name, tidied (\"Lenovo ThinkPad T480\")",      \
-      "DMI `sys_vendor` and `product_name` (Lenovo: `product_version`); " \
-      "else `board_vendor` and `board_name`; else the device-tree model", \
+      "DMI `sys_vendor` and `product_name` (Lenovo, or a product name of digits only: " \
+      "`product_version`, else `product_family`, else `board_name`); else `board_vendor` " \
+      "and `board_name`; else the device-tree model", \
       "no")
 // ROW(label, reader, meaning, source, root)
 #define QO_HOST_UUID_FACT(ROW)                                                                    \

@@ -22,25 +22,25 @@ struct MakerName {
 // acronym. A text matches when it begins with `firmware` followed by its end or a non-letter,
 // so "HP" matches "HP Inc." but not "HPE".
 constexpr MakerName kMakerNames[] = {
-    {"ASUSTeK", "ASUS"},
-    {"Hewlett-Packard", "HP"},
-    {"Hewlett Packard", "HP"},
-    {"Super Micro", "Supermicro"},
+    {"ASUSTeK", "ASUS"},       {"Hewlett-Packard", "HP"},
+    {"Hewlett Packard", "HP"}, {"Super Micro", "Supermicro"},
     {"innotek", "Oracle"},  // VirtualBox's firmware still names the company that wrote it
-    {"Micro-Star", "MSI"},
-    {"FUJITSU", "Fujitsu"},  // "FUJITSU CLIENT COMPUTING LIMITED"
-    {"Samsung", "Samsung"},  // "SAMSUNG ELECTRONICS CO., LTD."
-    {"Intel", "Intel"},      // "Intel(R) Client Systems"
-    {"Dell", "Dell"},        // "DELL"
-    {"Acer", "Acer"},        // "ACER"
+    {"Micro-Star", "MSI"},     {"FUJITSU", "Fujitsu"},  // "FUJITSU CLIENT COMPUTING LIMITED"
+    {"Samsung", "Samsung"},                             // "SAMSUNG ELECTRONICS CO., LTD."
+    {"Intel", "Intel"},                                 // "Intel(R) Client Systems"
+    {"Dell", "Dell"},                                   // "DELL"
+    {"Acer", "Acer"},                                   // "ACER"
 };
 
 // Words of a company's legal form and the generic words makers put after their name, compared
 // without case and without their dots and commas ("Co.," is "co", "Co.,Ltd." is "coltd").
 constexpr std::string_view kLegalWords[] = {
-    "inc",     "incorporated", "corporation", "corp",       "co",           "ltd",
-    "limited", "coltd",        "gmbh",        "llc",        "ag",           "sa",
-    "bv",      "plc",          "kk",          "srl",        "computer",     "computers",
+    "inc",        "incorporated", "corporation",
+    "corp",       "co",           "ltd",
+    "limited",    "coltd",        "gmbh",
+    "llc",        "ag",           "sa",
+    "bv",         "plc",          "kk",
+    "srl",        "computer",     "computers",
     "technology", "technologies", "international",
 };
 
@@ -66,7 +66,8 @@ std::vector<std::string> Words(std::string_view text) {
 bool IsLegalWord(std::string_view word) {
   std::string bare;
   for (char c : word) {
-    if (c != '.' && c != ',') bare += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (c != '.' && c != ',')
+      bare += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   }
   for (std::string_view legal : kLegalWords) {
     if (bare == legal) return true;

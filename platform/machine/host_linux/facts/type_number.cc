@@ -20,7 +20,8 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
 // "04", "1.02", "V1.0", "Rev 1.0", "Version 2": a revision, not a name.
 bool IsRevision(std::string_view text) {
   for (std::string_view prefix : {"revision", "version", "rev", "ver", "v"}) {
-    if (text.size() > prefix.size() && ::strncasecmp(text.data(), prefix.data(), prefix.size()) == 0) {
+    if (text.size() > prefix.size() &&
+        ::strncasecmp(text.data(), prefix.data(), prefix.size()) == 0) {
       text.remove_prefix(prefix.size());
       break;
     }
