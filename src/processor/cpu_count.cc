@@ -6,6 +6,7 @@
 #include "frame/cpu_family.h"
 #include "frame/export.h"
 #include "frame/platform_ops.h"
+#include "processor/cpu_description.h"
 #include "quorvane.h"
 
 using namespace qvn::frame;
@@ -21,6 +22,17 @@ uint64_t ReadFrequency(const char* name) {
 }
 
 }  // namespace
+
+namespace qvn::processor {
+
+uint64_t WideCPUSpeedInHz() {
+  // The nominal clock counts only when the highest cannot be read or reads 0; reading a
+  // kernel variable changes nothing, so it is read only then.
+  const uint64_t highest = ReadFrequency("hw.cpufrequency_max");
+  return highest != 0 ? highest : ReadFrequency("hw.cpufrequency");
+}
+
+}  // namespace qvn::processor
 
 extern "C" QVN_EXPORT uint32_t QVN_NumberOfCPUs(void) {
   return Guarded<uint32_t>(1, [] {
@@ -39,10 +51,7 @@ extern "C" QVN_EXPORT uint32_t QVN_NumberOfCPUs(void) {
 
 extern "C" QVN_EXPORT uint32_t QVN_CPUSpeedInHz(void) {
   return Guarded<uint32_t>(0, [] {
-    // The nominal clock counts only when the highest cannot be read or reads 0; reading a
-    // kernel variable changes nothing, so it is read only then.
-    const uint64_t highest = ReadFrequency("hw.cpufrequency_max");
-    const uint64_t hz = highest != 0 ? highest : ReadFrequency("hw.cpufrequency");
+    const uint64_t hz = qvn::processor::WideCPUSpeedInHz();
     return static_cast<uint32_t>(hz >= kLargestCPUSpeedInHz ? kLargestCPUSpeedInHz : hz);
   });
 }

@@ -40,9 +40,9 @@ bool StatesSpeed(QoStringRef kind) {
 // Speed text and kind joined by the localized speed-and-kind format. A translated format that
 // cannot be expanded with these two strings falls back to the default format; a speed text
 // that cannot be made leaves the kind alone.
-StringRef CopySpeedAndKind(QoBundleRef bundle, uint32_t hz, QoStringRef kind) {
+StringRef CopySpeedAndKind(QoBundleRef bundle, uint64_t hz, QoStringRef kind) {
   if (StatesSpeed(kind)) return Retain(kind);
-  StringRef speed = CopySpeedDescription(bundle, hz, false, false);
+  StringRef speed = CopyWideSpeedDescription(bundle, hz, false, false);
   if (!speed) return Retain(kind);
   const CPUFormatKeyTable& keys = CPUFormatKeys();
   StringRef format = CopyMainTableString(bundle, keys.CPUInfoSpeedAndTypeFormatKey,
@@ -86,6 +86,27 @@ StringRef CopyWithCount(QoBundleRef bundle, int32_t count, StringRef text) {
   return text;
 }
 
+// The kind of the current processor: the kind table's row, else the processor's own name
+// (`own_name` set), else empty.
+StringRef CopyCurrentKind(bool technical, bool* own_name) {
+  *own_name = false;
+  if (StringRef kind = CopyCPUKindUsingRegistryEntry(technical)) return kind;
+  StringRef name = CopyProcessorName();
+  *own_name = static_cast<bool>(name);
+  return name;
+}
+
+// The description of a processor the machine names itself ("IBM z196"): with its full rated
+// clock, which may lie past 32 bits, and without a speed where no clock is known ("3 x IBM
+// z196", never "0 MHz"). The kind table's processors are described as QVN_CopyCPUDescription
+// describes them.
+StringRef CopyOwnNameDescription(QoBundleRef bundle, int32_t count, QoStringRef kind) {
+  if (bundle == nullptr) return Adopt(kStringsTable);
+  const uint64_t hz = WideCPUSpeedInHz();
+  StringRef text = hz == 0 ? Retain(kind) : CopySpeedAndKind(bundle, hz, kind);
+  return CopyWithCount(bundle, count, std::move(text));
+}
+
 }  // namespace
 }  // namespace qvn::processor
 
@@ -112,14 +133,15 @@ extern "C" QVN_EXPORT QoStringRef QVN_CopyCPUDescription(int32_t count, uint32_t
 extern "C" QVN_EXPORT QoStringRef QVN_CopyCurrentCPUDescription(void) {
   return Guarded<QoStringRef>(nullptr, []() -> QoStringRef {
     const auto count = static_cast<int32_t>(QVN_NumberOfCPUs());
-    const uint32_t hz = QVN_CPUSpeedInHz();
-    StringRef kind = CopyCPUKind(false);
+    bool own_name = false;
+    StringRef kind = CopyCurrentKind(false, &own_name);
     QoBundleRef bundle = GetQVNBundleRef();
     StringRef translated;
     if (kind && bundle != nullptr) translated = CopyTranslatedCPUKind(bundle, kind.get());
     QoStringRef shown = translated ? translated.get() : kind.get();
+    if (own_name) return CopyOwnNameDescription(bundle, count, shown).release();
     if (shown == nullptr) shown = CPUFormatKeys().kDefaultUnknownCPUKind;
-    return QVN_CopyCPUDescription(count, hz, shown);
+    return QVN_CopyCPUDescription(count, QVN_CPUSpeedInHz(), shown);
   });
 }
 
@@ -130,15 +152,16 @@ extern "C" QVN_EXPORT QoStringRef QVN_GetCurrentCPUDescriptionWithFormat(uint32_
     const CPUFormatKeyTable& keys = CPUFormatKeys();
     const bool technical = (format & kTechnicalNameFlag) != 0;
     format &= ~kTechnicalNameFlag;
-    StringRef kind = CopyCPUKind(technical);
+    bool own_name = false;
+    StringRef kind = CopyCurrentKind(technical, &own_name);
     if (kind && bundle != nullptr) kind = CopyTranslatedCPUKind(bundle, kind.get());
     if (!kind && bundle != nullptr) kind = CopyUnknownKind(bundle);
     // Not owned by the caller: the kind is parked in the calling thread's pool (a constant
     // needs no parking).
     QoStringRef shown = kind ? DeferRelease(std::move(kind)) : keys.kDefaultUnknownCPUKind;
     if (format == 0) return shown;
-    const uint32_t hz = QVN_CPUSpeedInHz();
     const auto count = format == 2 ? static_cast<int32_t>(QVN_NumberOfCPUs()) : int32_t{1};
-    return DeferRelease(Adopt(QVN_CopyCPUDescription(count, hz, shown)));
+    if (own_name) return DeferRelease(CopyOwnNameDescription(bundle, count, shown));
+    return DeferRelease(Adopt(QVN_CopyCPUDescription(count, QVN_CPUSpeedInHz(), shown)));
   });
 }

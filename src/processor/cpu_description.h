@@ -3,6 +3,8 @@
 #ifndef QVN_PROCESSOR_CPU_DESCRIPTION_H
 #define QVN_PROCESSOR_CPU_DESCRIPTION_H
 
+#include <cstdint>
+
 #include "frame/ref.h"
 
 namespace qvn::processor {
@@ -12,6 +14,9 @@ QoStringRef ProcessorsTableName();
 
 // `kind`'s entry in the processor string table, or the kind itself when it has none; owned.
 frame::StringRef CopyTranslatedCPUKind(QoBundleRef bundle, QoStringRef kind);
+
+// The clock as QVN_CPUSpeedInHz reads it, before its 32-bit clamp; 0 when none is known.
+uint64_t WideCPUSpeedInHz();
 
 }  // namespace qvn::processor
 

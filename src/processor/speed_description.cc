@@ -2,6 +2,7 @@
 #include "processor/speed_description.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "frame/bundle.h"
 #include "frame/format_keys.h"
@@ -91,10 +92,8 @@ StringRef CopyGigahertzText(QoBundleRef bundle, uint32_t megahertz, bool localiz
   return CreateStringWithFormat(format.get(), number);
 }
 
-}  // namespace
-
-uint32_t SnappedMegahertz(uint32_t hz, bool round_up_66) {
-  uint32_t megahertz = RoundedMegahertz(hz);
+// The snap of SnappedMegahertz, from a megahertz value already rounded.
+uint32_t SnapMegahertz(uint32_t megahertz, bool round_up_66) {
   megahertz = static_cast<uint32_t>(static_cast<int>(megahertz) +
                                     SnapAdjustment(static_cast<int>(megahertz % 100)));
   if (megahertz % 100 == 66 && (megahertz >= 666 || round_up_66)) megahertz += 1;
@@ -102,8 +101,25 @@ uint32_t SnappedMegahertz(uint32_t hz, bool round_up_66) {
   return megahertz;
 }
 
+}  // namespace
+
+uint32_t SnappedMegahertz(uint32_t hz, bool round_up_66) {
+  return SnapMegahertz(RoundedMegahertz(hz), round_up_66);
+}
+
 StringRef CopySpeedDescription(QoBundleRef bundle, uint32_t hz, bool round_up_66, bool localize) {
-  const uint32_t megahertz = SnappedMegahertz(hz, round_up_66);
+  return CopyWideSpeedDescription(bundle, hz, round_up_66, localize);
+}
+
+StringRef CopyWideSpeedDescription(QoBundleRef bundle, uint64_t hz, bool round_up_66,
+                                   bool localize) {
+  // Past 32 bits the megahertz are rounded in double precision (single precision would lose
+  // whole megahertz there); the snap is the same.
+  const uint32_t megahertz =
+      hz <= UINT32_MAX
+          ? SnappedMegahertz(static_cast<uint32_t>(hz), round_up_66)
+          : SnapMegahertz(static_cast<uint32_t>(std::nearbyint(static_cast<double>(hz) / 1e6)),
+                          round_up_66);
   if (megahertz < 1000) return CopyMegahertzText(bundle, megahertz, localize);
   return CopyGigahertzText(bundle, megahertz, localize);
 }

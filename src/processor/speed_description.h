@@ -17,6 +17,10 @@ uint32_t SnappedMegahertz(uint32_t hz, bool round_up_66);
 // current locale's decimal style in both modes. Empty when the text cannot be made.
 frame::StringRef CopySpeedDescription(QoBundleRef bundle, uint32_t hz, bool round_up_66,
                                       bool localize);
+// The same for a clock past 32 bits (5.2 GHz): equal to CopySpeedDescription up to
+// 4,294,967,295 Hz.
+frame::StringRef CopyWideSpeedDescription(QoBundleRef bundle, uint64_t hz, bool round_up_66,
+                                          bool localize);
 
 }  // namespace qvn::processor
 

@@ -326,4 +326,53 @@ TEST(CPUDescriptionName, DescriptionsNameTheProcessorWhereTheTableHasNoRow) {
   EXPECT_EQ(Take(QVN_CopyCurrentCPUDescription()), "2.3 GHz AMD EPYC 7451");
 }
 
+// A processor the machine names itself is described with its full rated clock, also past the
+// 32-bit clamp of QVN_CPUSpeedInHz, and without a speed where no clock is known; the kind
+// table's processors keep the clamp and "0 MHz" as before.
+TEST(CPUDescriptionName, OwnNamesShowTheFullClockAndNoZeroSpeed) {
+  qvn_test::PoolScope pool;
+  qvn_test::UseEnglishTextsAndNumbers();
+  qvn_test::UseShippedBundle();
+  const struct {
+    const char* what;
+    const char* kernel;  // the clock variables; the count and cores are the same in every case
+    const char* registry;
+    const char* description;
+    const char* with_format_1;
+  } cases[] = {
+      {"an s390 at 5.2 GHz", R"("hw.cpufrequency_max": 5200000000)",
+       R"("processor-name": "IBM z15")", "3 x 5.2 GHz IBM z15", "5.2 GHz IBM z15"},
+      {"a desktop part rated past 4.29 GHz", R"("hw.cpufrequency_max": 4700000000)",
+       R"("processor-name": "Tivcore 9")", "3 x 4.7 GHz Tivcore 9", "4.7 GHz Tivcore 9"},
+      {"the momentary clock where no rated one is known", R"("hw.cpufrequency": 4500000000)",
+       R"("processor-name": "Tivcore 9")", "3 x 4.5 GHz Tivcore 9", "4.5 GHz Tivcore 9"},
+      {"no clock known", R"("hw.cpufrequency_max": 0)", R"("processor-name": "IBM z196")",
+       "3 x IBM z196", "IBM z196"},
+      {"no clock variable at all", "", R"("processor-name": "IBM z196")", "3 x IBM z196",
+       "IBM z196"},
+      {"exactly the clamp", R"("hw.cpufrequency_max": 4294967295)",
+       R"("processor-name": "Tivcore 9")", "3 x 4.3 GHz Tivcore 9", "4.3 GHz Tivcore 9"},
+      {"a kind-table row keeps the clamp", R"("hw.cpufrequency_max": 4400000000)",
+       R"("cpu-type": {"hex": "010f"}, "processor-name": "Tivcore 9")",
+       "3 x 4.3 GHz 18-Core Intel Xeon W", "4.3 GHz 18-Core Intel Xeon W"},
+      {"a kind-table row keeps 0 MHz", R"("hw.cpufrequency_max": 0)",
+       R"("cpu-type": {"hex": "010f"})", "3 x 0 MHz 18-Core Intel Xeon W",
+       "0 MHz 18-Core Intel Xeon W"},
+      {"neither keeps 0 MHz Unknown", R"("hw.cpufrequency_max": 0)", "", "3 x 0 MHz Unknown",
+       "0 MHz Unknown"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    qvn_test::UseProfile(
+        std::string(R"({"kernel": {"hw.packages": 3, "machdep.cpu.core_count": 18)") +
+        (*c.kernel ? ", " : "") + c.kernel + R"(}, "registry": {"IODeviceTree:/cpus/cpu0": {)" +
+        c.registry + "}}}");
+    EXPECT_EQ(Take(QVN_CopyCurrentCPUDescription()), c.description);
+    EXPECT_EQ(Text(QVN_GetCurrentCPUDescriptionWithFormat(2)), c.description);
+    EXPECT_EQ(Text(QVN_GetCurrentCPUDescriptionWithFormat(1)), c.with_format_1);
+  }
+  qvn_test::UseProfile(R"({"kernel": {"hw.cpufrequency_max": 5200000000}})");
+  EXPECT_EQ(QVN_CPUSpeedInHz(), 4294967295u) << "the interface keeps its clamp";
+}
+
 }  // namespace

@@ -43,7 +43,7 @@ inline std::string HardwareKey(int second_level) {
       "a 32-bit mix of: the x86 vendor, family and model (CPUID leaves 0 and 1 on the real "       \
       "system, else `vendor_id`, `cpu family` and `model` of `/proc/cpuinfo`); the Arm "           \
       "implementer and part of every core type (`CPU implementer`, `CPU part`); else the "         \
-      "architecture (POWER, s390, RISC-V, LoongArch); else one fixed code for a processor "        \
+      "architecture (POWER, s390, RISC-V, LoongArch, SPARC); else one fixed code for a processor " \
       "nothing identifies. Read once per host machine",                                            \
       "no")                                                                                        \
   ROW(std::string("hw.packages"), "", Packages,                                                    \
@@ -65,8 +65,9 @@ inline std::string HardwareKey(int second_level) {
       "a boost or turbo figure, which the library would show as the processor's speed",            \
       "the brand string's nominal speed (\"@ 2.80GHz\"); else the highest cpufreq "                \
       "`base_frequency` of any processor; else the highest ACPI CPPC `acpi_cppc/nominal_freq`; "   \
-      "else CPUID leaf 0x16 (x86, real system); else `clock` (POWER), `cpu MHz static` (s390) or " \
-      "`CPU MHz` (LoongArch) of `/proc/cpuinfo`; else the highest cpufreq `cpuinfo_max_freq` of "  \
+      "else CPUID leaf 0x16 (x86, real system); else `clock` (POWER), `cpu MHz static` (s390), "   \
+      "`CPU MHz` (LoongArch) or `Cpu0ClkTck` (SPARC) of `/proc/cpuinfo`; else the highest "        \
+      "cpufreq `cpuinfo_max_freq` of "                                                             \
       "any processor (cpufreq files are not tried where `/sys/devices/system/cpu/cpufreq` "        \
       "exists and holds no `policyN`). Read once per host machine",                                \
       "no")                                                                                        \
@@ -99,10 +100,12 @@ inline std::string HardwareKey(int second_level) {
   ROW("IODeviceTree:/cpus/cpu0", "processor-name", ProcessorNameProperty,                          \
       "the processor's own name, a string: the x86 brand tidied (\"AMD EPYC 7451\", \"Intel "      \
       "Core i7-12700H\"); Arm core types by name, fastest first (\"Arm Cortex-X3 + A710 + A715 + " \
-      "A510\"); \"SiFive U74-MC\"; \"POWER7\"; \"IBM z15\"; \"Loongson-3A5000\"",                  \
+      "A510\"); \"SiFive U74-MC\"; \"POWER7\"; \"IBM z15\"; \"Loongson-3A5000\"; "                 \
+      "\"UltraSparc II\"",                                                                         \
       "the brand string; `CPU implementer` and `CPU part` of every processor (Arm); `uarch` of "   \
       "`/proc/cpuinfo`, else the `compatible` of cpu0's device-tree node (RISC-V); `cpu` "         \
-      "(POWER); the machine type (s390); `Model Name` (LoongArch). Read once per host machine",    \
+      "(POWER); the machine type (s390); `Model Name` (LoongArch); `cpu` (SPARC). Read once "      \
+      "per host machine",                                                                          \
       "no")                                                                                        \
   ROW("IODeviceTree:/memory", "dimm-speeds", MemoryProperties,                                     \
       "one \"N MHz\" text a slot (\"0 MHz\" for an empty one)",                                    \
@@ -126,17 +129,17 @@ inline std::string HardwareKey(int second_level) {
 
 // Device facts, then the host UUID.
 // ROW(key, reader, meaning, source, root)
-#define QO_HOST_DEVICE_FACTS(ROW)                                         \
-  ROW("HWModelStr", ReadProductName, "the product name",                  \
-      "DMI `product_name`, else the device-tree model", "no")             \
-  ROW("marketing-name", ReadMarketingName,                                \
-      "product name and version (\"20KHCTO1WW ThinkPad X1 Carbon 6th\")", \
-      "DMI `product_name` and `product_version`", "no")                   \
-  ROW("product-name", ReadMakersProductName,                              \
-      "the maker's product name, tidied (\"Lenovo ThinkPad T480\")",      \
-      "DMI `sys_vendor` and `product_name` (Lenovo, or a product name of digits only: " \
+#define QO_HOST_DEVICE_FACTS(ROW)                                                          \
+  ROW("HWModelStr", ReadProductName, "the product name",                                   \
+      "DMI `product_name`, else the device-tree model", "no")                              \
+  ROW("marketing-name", ReadMarketingName,                                                 \
+      "product name and version (\"20KHCTO1WW ThinkPad X1 Carbon 6th\")",                  \
+      "DMI `product_name` and `product_version`", "no")                                    \
+  ROW("product-name", ReadMakersProductName,                                               \
+      "the maker's product name, tidied (\"Lenovo ThinkPad T480\")",                       \
+      "DMI `sys_vendor` and `product_name` (Lenovo, or a product name of digits only: "    \
       "`product_version`, else `product_family`, else `board_name`); else `board_vendor` " \
-      "and `board_name`; else the device-tree model", \
+      "and `board_name`; else the device-tree model",                                      \
       "no")
 // ROW(label, reader, meaning, source, root)
 #define QO_HOST_UUID_FACT(ROW)                                                                    \

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/text.h"
 #include "machine/host_linux/facts/cpu_frequency.h"
 #include "machine/host_linux/facts/cpu_topology.h"
 #include "machine/host_linux/facts/processor_brand.h"
@@ -58,12 +59,25 @@ std::optional<uint64_t> MegahertzText(const std::string* text) {
   return Scaled(ParseUnsigned(number.substr(0, number.find('.'))), 1000000);
 }
 
+// SPARC's "Cpu0ClkTck : 000000001dcd6500": the clock in hertz, hexadecimal.
+std::optional<uint64_t> SparcClockHz(const std::string* text) {
+  if (text == nullptr || text->empty() || text->size() > 16) return std::nullopt;
+  uint64_t hz = 0;
+  for (char c : *text) {
+    int digit = common::HexDigitValue(c);
+    if (digit < 0) return std::nullopt;
+    hz = hz * 16 + static_cast<uint64_t>(digit);
+  }
+  return Scaled(hz, 1);
+}
+
 // The rated clock some architectures' cpuinfo states.
 std::optional<uint64_t> CPUInfoRatedHz(const CPUInfo& info, Architecture architecture) {
   switch (architecture) {
     case Architecture::kPower: return MegahertzText(info.First("clock"));
     case Architecture::kS390: return MegahertzText(info.First("cpu MHz static"));
     case Architecture::kLoongArch: return MegahertzText(info.First("CPU MHz"));
+    case Architecture::kSparc: return SparcClockHz(info.First("Cpu0ClkTck"));
     default: return std::nullopt;
   }
 }

@@ -30,24 +30,44 @@ std::optional<uint32_t> HexCode(const std::string* text) {
   return value;
 }
 
+// The processor numbers cpuinfo lists ("processor : 3"); {0} when it lists none.
+std::vector<uint32_t> NumberedProcessors(const CPUInfo& info) {
+  std::vector<uint32_t> cpus;
+  for (const CPUInfoBlock& block : info.blocks) {
+    const std::string* number = block.Find("processor");
+    const uint64_t cpu = number ? ParseUnsigned(*number).value_or(UINT64_MAX) : UINT64_MAX;
+    if (cpu <= UINT32_MAX) cpus.push_back(static_cast<uint32_t>(cpu));
+  }
+  if (cpus.empty()) cpus.push_back(0);
+  return cpus;
+}
+
 // The core types of an Arm chip, one per implementer and part, from every processor block.
+// Older 32-bit kernels state the codes once, in a block of their own after the numbered
+// processors: those codes are every listed processor's.
 std::vector<ArmCoreType> ArmCoreTypes(const HostFiles& files, const CPUInfo& info) {
   std::vector<ArmCoreType> types;
+  const std::vector<uint32_t> listed = NumberedProcessors(info);
   for (const CPUInfoBlock& block : info.blocks) {
     std::optional<uint32_t> implementer = HexCode(block.Find("CPU implementer"));
     std::optional<uint32_t> part = HexCode(block.Find("CPU part"));
     const std::string* number = block.Find("processor");
-    if (!implementer || !part || number == nullptr) continue;
-    const uint64_t cpu = ParseUnsigned(*number).value_or(UINT64_MAX);
-    if (cpu > UINT32_MAX) continue;
+    if (!implementer || !part) continue;
+    std::vector<uint32_t> cpus = listed;
+    if (number != nullptr) {
+      const uint64_t cpu = ParseUnsigned(*number).value_or(UINT64_MAX);
+      if (cpu > UINT32_MAX) continue;
+      cpus = {static_cast<uint32_t>(cpu)};
+    }
     auto same = [&](const ArmCoreType& type) {
       return type.implementer == *implementer && type.part == *part;
     };
     auto type = std::find_if(types.begin(), types.end(), same);
     if (type == types.end()) type = types.insert(types.end(), ArmCoreType{*implementer, *part});
-    type->last_cpu = std::max(type->last_cpu, static_cast<uint32_t>(cpu));
-    type->max_hz =
-        std::max(type->max_hz, ProcessorMaxHz(files, static_cast<uint32_t>(cpu)).value_or(0));
+    for (uint32_t cpu : cpus) {
+      type->last_cpu = std::max(type->last_cpu, cpu);
+      type->max_hz = std::max(type->max_hz, ProcessorMaxHz(files, cpu).value_or(0));
+    }
   }
   return types;
 }
@@ -106,6 +126,7 @@ std::optional<std::string> NameOf(const HostFiles& files, const CPUInfo& info,
       return compatible ? CompatibleName(*compatible) : std::nullopt;
     }
     case Architecture::kLoongArch: return TidyBrand(*info.First("Model Name"));
+    case Architecture::kSparc: return SparcName(*info.First("cpu"));
     default: return brand ? TidyBrand(*brand) : std::nullopt;
   }
 }
@@ -131,8 +152,18 @@ uint32_t FamilyOf(const HostFiles& files, const CPUInfo& info, Architecture arch
     case Architecture::kS390: return FamilyCode("s390");
     case Architecture::kRiscV: return FamilyCode("riscv");
     case Architecture::kLoongArch: return FamilyCode("loongarch");
+    case Architecture::kSparc: return FamilyCode("sparc");
     default: return FamilyCode("processor");  // every processor has a family, if only this one
   }
+}
+
+// SPARC kernels name the machine's type ("sun4u", "sun4v") and the processor in "cpu"
+// ("TI UltraSparc II  (BlackBird)"), which POWER kernels use too.
+bool IsSparc(const CPUInfo& info) {
+  const std::string* cpu = info.First("cpu");
+  if (cpu == nullptr) return false;
+  return StartsWith(info.First("type"), "sun4") || cpu->find("Sparc") != std::string::npos ||
+         cpu->find("SPARC") != std::string::npos;
 }
 
 }  // namespace
@@ -144,6 +175,7 @@ Architecture ArchitectureOf(const CPUInfo& info, bool real_system) {
   if (info.First("Model Name") != nullptr && info.First("CPU Family") != nullptr) {
     return Architecture::kLoongArch;
   }
+  if (IsSparc(info)) return Architecture::kSparc;
   if (info.First("cpu") != nullptr && info.First("vendor_id") == nullptr) {
     return Architecture::kPower;
   }

@@ -25,7 +25,7 @@ struct ProcessorFacts {
 ProcessorFacts ReadProcessorFacts(const HostFiles& files);
 
 // The processor architectures whose facts come from different places.
-enum class Architecture { kX86, kArm, kPower, kS390, kRiscV, kLoongArch, kOther };
+enum class Architecture { kX86, kArm, kPower, kS390, kRiscV, kLoongArch, kSparc, kOther };
 Architecture ArchitectureOf(const CPUInfo& info, bool real_system);
 
 }  // namespace qo::machine

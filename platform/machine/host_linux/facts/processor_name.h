@@ -24,6 +24,9 @@ std::optional<std::string> ArmProcessorName(std::vector<ArmCoreType> types);
 std::optional<std::string> CompatibleName(std::string_view compatible);
 // "POWER7 (architected), altivec supported" -> "POWER7".
 std::optional<std::string> PowerName(std::string_view cpu);
+// SPARC's cpuinfo "cpu" as the processor is known: "TI UltraSparc II  (BlackBird)" ->
+// "UltraSparc II" (sparc_name.cc).
+std::optional<std::string> SparcName(std::string_view cpu);
 // The s390 machine type ("2964") -> "IBM z13".
 std::optional<std::string> S390Name(std::string_view machine_type);
 

@@ -17,7 +17,9 @@ bool HoldsEnough(std::string_view text) {
   size_t end = text.rfind("\n\n");
   if (end == std::string_view::npos) return false;
   CPUInfo read = ParseCPUInfo(text.substr(0, end + 1));
-  if (read.First("CPU implementer") != nullptr) return false;
+  // "Processor : ARMv7 Processor rev 3 (v7l)" heads an older 32-bit Arm kernel's cpuinfo,
+  // which names the core type after the numbered processors.
+  if (read.First("CPU implementer") != nullptr || read.First("Processor") != nullptr) return false;
   for (const CPUInfoBlock& block : read.blocks) {
     if (IsProcessorBlock(block)) return true;
   }
