@@ -37,7 +37,8 @@ std::string OlderArmCPUInfo(int processors, const char* part) {
   return text +
          "Features\t: swp half thumb fastmult vfp edsp neon vfpv3 tls vfpv4 idiva idivt\n"
          "CPU implementer\t: 0x41\nCPU architecture: 7\nCPU variant\t: 0x2\nCPU part\t: " +
-         part + "\nCPU revision\t: 3\n\nHardware\t: Halvern Board (Flattened Device Tree)\n"
+         part +
+         "\nCPU revision\t: 3\n\nHardware\t: Halvern Board (Flattened Device Tree)\n"
          "Revision\t: 0000\nSerial\t\t: 0000000000000000\n";
 }
 
@@ -57,7 +58,8 @@ std::string PerCoreArmCPUInfo(const std::vector<const char*>& parts) {
 std::string SparcCPUInfo(const char* cpu, const char* type, const char* clock_hex) {
   std::string text = std::string("cpu\t\t: ") + cpu +
                      "\nfpu\t\t: UltraSparc II integrated FPU\npromlib\t\t: Version 3 Revision 14\n"
-                     "prom\t\t: 3.14.0\ntype\t\t: " + type +
+                     "prom\t\t: 3.14.0\ntype\t\t: " +
+                     type +
                      "\nncpus probed\t: 2\nncpus active\t: 2\nD$ parity tl1\t: 0\n"
                      "I$ parity tl1\t: 0\n";
   if (clock_hex != nullptr) {
@@ -103,7 +105,11 @@ TEST_F(HostRareProcessor, NamedAndClockedFromTheirCPUInfo) {
        "Arm Cortex-A7",
        1200000000,
        "1.2 GHz Arm Cortex-A7"},
-      {"older 32-bit Arm without cpufreq", OlderArmCPUInfo(1, "0xc09"), {}, "Arm Cortex-A9", -1,
+      {"older 32-bit Arm without cpufreq",
+       OlderArmCPUInfo(1, "0xc09"),
+       {},
+       "Arm Cortex-A9",
+       -1,
        "Arm Cortex-A9"},
       {"per-core 32-bit Arm, big.LITTLE",
        PerCoreArmCPUInfo({"0xc07", "0xc07", "0xc0f", "0xc0f"}),
@@ -111,8 +117,12 @@ TEST_F(HostRareProcessor, NamedAndClockedFromTheirCPUInfo) {
        "Arm Cortex-A15 + A7",
        2000000000,
        "2 GHz Arm Cortex-A15 + A7"},
-      {"per-core 32-bit Arm, one type", PerCoreArmCPUInfo({"0xc0d", "0xc0d"}), {{0, 1800000}},
-       "Arm Cortex-A12", 1800000000, "1.8 GHz Arm Cortex-A12"},
+      {"per-core 32-bit Arm, one type",
+       PerCoreArmCPUInfo({"0xc0d", "0xc0d"}),
+       {{0, 1800000}},
+       "Arm Cortex-A12",
+       1800000000,
+       "1.8 GHz Arm Cortex-A12"},
       {"SPARC sun4u at 400 MHz",
        SparcCPUInfo("TI UltraSparc II  (BlackBird)", "sun4u", "0000000017d78400"),
        {},
@@ -125,8 +135,12 @@ TEST_F(HostRareProcessor, NamedAndClockedFromTheirCPUInfo) {
        "UltraSparc T2",
        1200000000,
        "1.2 GHz UltraSparc T2"},
-      {"SPARC without a clock", SparcCPUInfo("TI UltraSparc IIi (Sabre)", "sun4u", nullptr), {},
-       "UltraSparc IIi", -1, "UltraSparc IIi"},
+      {"SPARC without a clock",
+       SparcCPUInfo("TI UltraSparc IIi (Sabre)", "sun4u", nullptr),
+       {},
+       "UltraSparc IIi",
+       -1,
+       "UltraSparc IIi"},
       {"SPARC clock that is not hexadecimal",
        SparcCPUInfo("Fujitsu SPARC64-VII", "sun4u", "fast"),
        {},

@@ -16,7 +16,8 @@ namespace qo::machine {
 // The rated clock: the brand string's "@ 2.80GHz", else the highest cpufreq base frequency,
 // else the highest ACPI CPPC nominal frequency, else CPUID's base frequency (real x86 system),
 // else the clock cpuinfo states on POWER ("clock"), s390 ("cpu MHz static"), LoongArch
-// ("CPU MHz") and SPARC ("Cpu0ClkTck", hexadecimal hertz), else the highest cpufreq maximum of any processor.
+// ("CPU MHz") and SPARC ("Cpu0ClkTck", hexadecimal hertz), else the highest cpufreq maximum of any
+// processor.
 std::optional<uint64_t> ReadRatedClockHz(const HostFiles& files, const CPUInfo& info,
                                          Architecture architecture,
                                          const std::optional<std::string>& brand);

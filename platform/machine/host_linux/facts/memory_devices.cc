@@ -9,6 +9,7 @@
 
 #include "common/text.h"
 #include "machine/host_linux/facts/dmi_identity.h"
+#include "machine/host_linux/facts/udev_memory_type.h"
 #include "machine/host_linux/sources/smbios.h"
 
 namespace qo::machine {
@@ -158,6 +159,8 @@ std::optional<std::vector<MemoryDevice>> ReadUdevMemoryDevices(const HostFiles& 
     std::string prefix = "MEMORY_DEVICE_" + std::to_string(index) + "_";
     auto first = properties.lower_bound(prefix);
     if (first == properties.end() || first->first.compare(0, prefix.size(), prefix) != 0) break;
+    const UdevMemoryType type = ClassifyUdevMemoryType(value(index, "TYPE"));
+    if (!type.system_memory) continue;  // flash, ROM: not system memory
     MemoryDevice device;
     std::optional<uint64_t> size = ParseUnsigned(value(index, "SIZE"));
     device.populated = value(index, "PRESENT") != "0" && size.value_or(1) != 0;
@@ -166,8 +169,7 @@ std::optional<std::vector<MemoryDevice>> ReadUdevMemoryDevices(const HostFiles& 
       std::optional<uint64_t> speed = ParseUnsigned(value(index, "CONFIGURED_SPEED_MTS"));
       if (!speed || *speed == 0) speed = ParseUnsigned(value(index, "SPEED_MTS"));
       device.speed_mts = speed && *speed <= UINT32_MAX ? static_cast<uint32_t>(*speed) : 0;
-      device.type = value(index, "TYPE");
-      if (device.type == "Unknown" || device.type == "Other") device.type.clear();
+      device.type = type.name;
     }
     device.locator = value(index, "LOCATOR");
     device.bank = value(index, "BANK_LOCATOR");

@@ -14,8 +14,8 @@ namespace qo::machine {
 // The product as its maker names it: the tidied maker and the product name ("Dell Latitude
 // E4310"), or the product version for makers that keep a type number in the product name
 // ("Lenovo ThinkPad T480") and for a product name that is only a type number (the version,
-// else the family, else the board that names it: "Lenovo G575"); where the product name is a placeholder, the board's maker and
-// name; else the device-tree model; nullopt when none is stated.
+// else the family, else the board that names it: "Lenovo G575"); where the product name is a
+// placeholder, the board's maker and name; else the device-tree model; nullopt when none is stated.
 std::optional<std::string> ReadMakersProductName(const HostFiles& files);
 
 }  // namespace qo::machine
