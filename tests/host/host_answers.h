@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "machine/host_linux/fact_rows.h"
 #include "qo/qo.h"
 
 namespace host_test {
@@ -88,38 +89,32 @@ inline std::string UUIDText() {
   return text;
 }
 
-// Every fact the library reads, one line each.
+// Every fact the host machine answers (one line a fact row), then what the library asks
+// beyond the rows: the host's processor count, the properties reached by searching a plane,
+// and ones the host never states.
 inline std::string AllAnswers() {
+  using qo::machine::FactKind;
   std::string text;
   auto line = [&](const std::string& label, const std::string& value) {
     text += label + " = " + value + "\n";
   };
-  line("6.2", Kernel("6.2", 1024));
-  line("6.14", Kernel("6.14", 4));
-  line("6.24", Kernel("6.24", 8));
-  for (const char* name :
-       {"hw.cpufamily", "hw.packages", "hw.logicalcpu", "machdep.cpu.core_count"}) {
-    line(name, Kernel(name, 4));
+  for (const qo::machine::FactRow& row : qo::machine::HostFactRows()) {
+    const char* key = row.key.c_str();
+    switch (row.kind) {
+      case FactKind::kKernel: line(row.key, Kernel(key, row.width == 0 ? 1024 : row.width)); break;
+      case FactKind::kRegistry: line(row.entry + " " + row.key, Property(row.entry.c_str(), key)); break;
+      case FactKind::kDevice: line(row.key, Fact(key)); break;
+      case FactKind::kHostUUID: line(row.key, UUIDText()); break;
+    }
   }
-  for (const char* name : {"hw.cpufrequency", "hw.cpufrequency_max"}) line(name, Kernel(name, 8));
   int32_t words[12];
   int info = QoHostBasicInfo(words);
   line("host cpus", info == 0 ? std::to_string(words[6]) : "fails");
-  line("cpu-type", Property("IODeviceTree:/cpus", "cpu-type", "IODeviceTree"));
-  line("processor-name", Property("IODeviceTree:/cpus/cpu0", "processor-name"));
-  for (const char* key :
-       {"dimm-speeds", "dimm-types", "slot-names", "reg", "ram-layout-architecture"}) {
-    line(key, Property("IODeviceTree:/memory", key));
-  }
+  line("cpu-type searched", Property("IODeviceTree:/cpus", "cpu-type", "IODeviceTree"));
+  line("chassis-type searched",
+       Property("IODeviceTree:/efi", "chassis-type", "IODeviceTree"));
+  line("ram-layout-architecture", Property("IODeviceTree:/memory", "ram-layout-architecture"));
   line("options", Property("IODeviceTree:/options", "DebugPlatformFeatureOverrideKey"));
-  for (const char* key : {"platform-feature", "IOPlatformSerialNumber", "board-id"}) {
-    line(key, Property("IOService:/", key));
-  }
-  line("chassis-type", Property("IODeviceTree:/efi/platform", "chassis-type", "IODeviceTree"));
-  line("HWModelStr", Fact("HWModelStr"));
-  line("marketing-name", Fact("marketing-name"));
-  line("product-name", Fact("product-name"));
-  line("uuid", UUIDText());
   return text;
 }
 

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "machine/host_linux/sources/host_files.h"
 #include "qo/qo.h"
 #include "support/fixtures.h"
 
@@ -21,6 +22,12 @@ namespace host_test {
 class FakeRoot {
  public:
   FakeRoot() = default;
+  // A reader that asked for an identity file no fact row lists read nothing: the row must name
+  // it (platform/machine/host_linux/fact_rows.cc), or the fact is silently missing.
+  ~FakeRoot() {
+    EXPECT_EQ(qo::machine::HostFiles::UnlistedFirmwareReads(), unlisted_at_start_)
+        << "a firmware file was read that no fact row lists";
+  }
   FakeRoot(const FakeRoot&) = delete;
   FakeRoot& operator=(const FakeRoot&) = delete;
 
@@ -44,6 +51,7 @@ class FakeRoot {
 
  private:
   qvn_test::ScratchDirectory directory_;
+  uint64_t unlisted_at_start_ = qo::machine::HostFiles::UnlistedFirmwareReads();
 };
 
 // A kernel variable as an unsigned number of `width` bytes; -1 when the read fails (errno set).

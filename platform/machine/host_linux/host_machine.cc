@@ -1,219 +1,37 @@
 // SPDX-License-Identifier: MIT
-// The host machine's answers: each call reads the few files its fact needs, afresh, except the
-// facts that cannot change while they are kept (the processor's own facts, the topology of the
-// online processors). The registry is a fixed tree whose properties are read when asked for.
+// The host machine's answers, as its fact rows give them: each call reads the few files its
+// fact needs, afresh, except the facts that cannot change while they are kept (the firmware's
+// identity, the processor's own facts, the topology of the online processors). The registry
+// is the fixed tree of the rows' entries, whose properties are read when asked for.
 #include "machine/host_linux/host_machine.h"
 
 #include <cerrno>
 #include <string_view>
-#include <unordered_map>
 
-#include "common/text.h"
-#include "machine/host_linux/fact_sources.h"
-#include "machine/host_linux/facts/cpu_topology.h"
-#include "machine/host_linux/facts/dmi_identity.h"
-#include "machine/host_linux/facts/memory_devices.h"
-#include "machine/host_linux/facts/memory_info.h"
-#include "machine/host_linux/facts/processor_brand.h"
-#include "machine/host_linux/facts/product_name.h"
-#include "machine/host_linux/sources/smbios.h"
+#include "machine/host_linux/fact_rows.h"
 #include "machine/profile/capture.h"
 
 namespace qo::machine {
 namespace {
 
-// The registry's entries and the entries directly below each, in registry order.
-const std::unordered_map<std::string_view, std::vector<std::string>>& Tree() {
-  static const auto* tree = new std::unordered_map<std::string_view, std::vector<std::string>>{
-      {"IOService:/", {}},
-      {"IODeviceTree:/", {"IODeviceTree:/cpus", "IODeviceTree:/memory", "IODeviceTree:/efi"}},
-      {"IODeviceTree:/cpus", {"IODeviceTree:/cpus/cpu0"}},
-      {"IODeviceTree:/cpus/cpu0", {}},
-      {"IODeviceTree:/memory", {}},
-      {"IODeviceTree:/efi", {"IODeviceTree:/efi/platform"}},
-      {"IODeviceTree:/efi/platform", {}},
-  };
-  return *tree;
-}
-
-constexpr uint8_t kMemoryNotUpgradable = 2;
-
-Bytes TextWithZero(const std::string& text) {
-  Bytes bytes(text.begin(), text.end());
-  bytes.push_back(0);
-  return bytes;
-}
-
-KernelValue Unsigned(std::optional<uint64_t> value) {
-  if (!value) return ErrorNumber{ENOENT};
-  return Integer::Unsigned(*value);
-}
-
-KernelValue ModelIdentifier(const HostFiles& files) {
-  // The kernel's model identifier is ASCII text.
-  std::optional<std::string> name = ReadDmiText(files, "product_name");
-  if (!name || !common::IsASCII(*name)) name = ReadDeviceTreeModel(files);
-  if (!name || !common::IsASCII(*name)) return ErrorNumber{ENOENT};
-  return *name;
-}
-
-KernelValue BusFrequency(const HostFiles& files) {
-  const std::optional<std::string>& table = ReadSmbiosTable(files);
-  if (!table) return ErrorNumber{ENOENT};
-  std::optional<uint32_t> mhz = SmbiosExternalClockMHz(ParseSmbios(*table));
-  if (!mhz) return ErrorNumber{ENOENT};
-  return Integer::Unsigned(uint64_t{*mhz} * 1000000);
-}
-
-KernelValue MemorySize(const HostFiles& files) {
-  if (std::optional<std::vector<MemoryDevice>> devices = ReadMemoryDevices(files)) {
-    if (std::optional<uint64_t> installed = InstalledMemoryBytes(*devices)) {
-      return Integer::Unsigned(*installed);
-    }
+const RegistryNode* FindEntry(const std::string& path) {
+  for (const RegistryNode& node : HostRegistryTree()) {
+    if (node.path == path) return &node;
   }
-  return Unsigned(ReadMemTotalBytes(files));
-}
-
-KernelValue Packages(const HostMachine& host) {
-  std::optional<CPUTopology> topology = host.Topology();
-  if (!topology) return ErrorNumber{ENOENT};
-  return Integer::Unsigned(topology->packages);
-}
-
-KernelValue Cores(const HostMachine& host) {
-  std::optional<CPUTopology> topology = host.Topology();
-  if (!topology || topology->cores == 0) return ErrorNumber{ENOENT};
-  return Integer::Unsigned(topology->cores);
-}
-
-KernelValue LogicalCPUs(const HostFiles& files) { return Unsigned(ReadOnlineCPUCount(files)); }
-
-KernelValue ProcessorFamily(const HostMachine& host) { return Unsigned(host.Processor().family); }
-
-KernelValue ClockFrequency(const HostMachine& host) { return Unsigned(host.Processor().clock_hz); }
-
-KernelValue RatedClockFrequency(const HostMachine& host) {
-  return Unsigned(host.Processor().rated_hz);
-}
-
-// A reader of the fact lists: one that needs only the files, or one that needs the host
-// machine's kept processor facts.
-template <class Value>
-struct Reader {
-  Value (*files)(const HostFiles&) = nullptr;
-  Value (*host)(const HostMachine&) = nullptr;
-
-  constexpr Reader(Value (*read)(const HostFiles&)) : files(read) {}
-  constexpr Reader(Value (*read)(const HostMachine&)) : host(read) {}
-  Value operator()(const HostMachine& machine) const {
-    return files != nullptr ? files(machine.files()) : host(machine);
-  }
-  bool operator==(const Reader&) const = default;
-};
-
-using KernelReader = Reader<KernelValue>;
-
-const std::unordered_map<std::string, KernelReader>& KernelReaders() {
-#define QO_KERNEL_READER(key, label, reader, meaning, source, root) {key, reader},
-  static const auto* readers =
-      new std::unordered_map<std::string, KernelReader>{QO_HOST_KERNEL_FACTS(QO_KERNEL_READER)};
-#undef QO_KERNEL_READER
-  return *readers;
-}
-
-Properties SerialNumberProperty(const HostFiles& files) {
-  Properties properties;
-  if (auto serial = ReadDmiText(files, "product_serial")) {
-    properties.emplace_back("IOPlatformSerialNumber", *serial);
-  }
-  return properties;
-}
-
-// Bit value 2 of the feature word: the memory cannot be upgraded. Soldered memory sets it;
-// modules that all sit in slots make the word a stated 0 (upgradable); without evidence
-// either way the word is absent, which also reads as every bit clear.
-Properties PlatformFeatureProperty(const HostFiles& files) {
-  Properties properties;
-  switch (ReadMemoryMounting(files)) {
-    case MemoryMounting::kSoldered:
-      properties.emplace_back("platform-feature", Bytes{kMemoryNotUpgradable, 0, 0, 0, 0, 0, 0, 0});
-      break;
-    case MemoryMounting::kSocketed: properties.emplace_back("platform-feature", Bytes(8, 0)); break;
-    case MemoryMounting::kUnknown: break;
-  }
-  return properties;
-}
-
-Properties BoardIdProperty(const HostFiles& files) {
-  Properties properties;
-  if (auto board = ReadDmiText(files, "board_name")) {
-    properties.emplace_back("board-id", TextWithZero(*board));
-  }
-  return properties;
-}
-
-Properties CPUTypeProperty(const HostMachine& host) {
-  Properties properties;
-  const std::optional<std::string>& brand = host.Processor().brand;
-  if (!brand) return properties;
-  if (std::optional<Bytes> type = CPUTypeForBrand(*brand)) {
-    properties.emplace_back("cpu-type", std::move(*type));
-  }
-  return properties;
-}
-
-Properties ProcessorNameProperty(const HostMachine& host) {
-  Properties properties;
-  if (const std::optional<std::string>& name = host.Processor().name) {
-    properties.emplace_back("processor-name", *name);
-  }
-  return properties;
-}
-
-Properties ChassisTypeProperty(const HostFiles& files) {
-  Properties properties;
-  if (auto chassis = ReadChassisName(files)) {
-    properties.emplace_back("chassis-type", TextWithZero(*chassis));
-  }
-  return properties;
-}
-
-Properties MemoryProperties(const HostFiles& files) {
-  std::optional<std::vector<MemoryDevice>> devices = ReadMemoryDevices(files);
-  return devices ? MemoryProperties(*devices) : Properties{};
-}
-
-using PropertyReader = Reader<Properties>;
-
-struct RegistryFact {
-  std::string_view entry;
-  std::string_view key;
-  PropertyReader reader;
-};
-
-#define QO_REGISTRY_READER(entry, key, reader, meaning, source, root) {entry, key, reader},
-constexpr RegistryFact kRegistryFacts[] = {QO_HOST_REGISTRY_FACTS(QO_REGISTRY_READER)};
-#undef QO_REGISTRY_READER
-
-// The properties of the entry at `path`; `only` names the one property wanted, so that a
-// single read touches only the files it needs. Properties that share a reader are read once.
-Properties EntryProperties(const HostMachine& host, const std::string& path,
-                           std::string_view only) {
-  Properties properties;
-  const RegistryFact* last = nullptr;
-  for (const RegistryFact& fact : kRegistryFacts) {
-    if (fact.entry != path || (!only.empty() && fact.key != only)) continue;
-    if (last != nullptr && fact.reader == last->reader) continue;
-    last = &fact;
-    for (auto& property : fact.reader(host)) properties.push_back(std::move(property));
-  }
-  return properties;
+  return nullptr;
 }
 
 }  // namespace
 
 HostMachine::HostMachine(std::string root, std::optional<std::string> smbios_table)
-    : files_(std::move(root), std::move(smbios_table)) {}
+    : files_(std::move(root), HostFirmwareFiles(), std::move(smbios_table)) {}
+
+template <class Value>
+Value HostMachine::Read(const FactReader<Value>& reader) const {
+  if (reader.files != nullptr) return reader.files(files_);
+  if (reader.processor != nullptr) return reader.processor(Processor());
+  return reader.topology(Topology());
+}
 
 const ProcessorFacts& HostMachine::Processor() const {
   return *processor_.GetOrPublish(
@@ -234,32 +52,47 @@ std::optional<CPUTopology> HostMachine::Topology() const {
   return topology;
 }
 
-bool HostMachine::EntryExists(const std::string& path) const { return Tree().count(path) != 0; }
+bool HostMachine::EntryExists(const std::string& path) const { return FindEntry(path) != nullptr; }
 
 std::optional<PropertyValue> HostMachine::Property(const std::string& path,
                                                    const std::string& key) const {
   if (key.empty()) return std::nullopt;
-  for (auto& [name, value] : EntryProperties(*this, path, key)) {
-    if (name == key) return std::move(value);
+  for (const FactRow& row : HostFactRows()) {
+    if (row.kind != FactKind::kRegistry || row.entry != path || row.key != key) continue;
+    for (auto& [name, value] : Read(std::get<FactReader<Properties>>(row.reader))) {
+      if (name == key) return std::move(value);
+    }
   }
   return std::nullopt;
 }
 
+// Every property of the entry; rows that share a reader (one after the other) read once.
 std::optional<Properties> HostMachine::AllProperties(const std::string& path) const {
   if (!EntryExists(path)) return std::nullopt;
-  return EntryProperties(*this, path, {});
+  Properties properties;
+  const FactReader<Properties>* last = nullptr;
+  for (const FactRow& row : HostFactRows()) {
+    if (row.kind != FactKind::kRegistry || row.entry != path) continue;
+    const auto& reader = std::get<FactReader<Properties>>(row.reader);
+    if (last != nullptr && reader == *last) continue;
+    last = &reader;
+    for (auto& property : Read(reader)) properties.push_back(std::move(property));
+  }
+  return properties;
 }
 
 std::vector<std::string> HostMachine::Children(const std::string& path) const {
-  auto found = Tree().find(path);
-  return found == Tree().end() ? std::vector<std::string>() : found->second;
+  const RegistryNode* node = FindEntry(path);
+  return node == nullptr ? std::vector<std::string>() : node->children;
 }
 
 KernelValue HostMachine::Kernel(const std::string& key) const {
-  const auto& readers = KernelReaders();
-  auto found = readers.find(key);
-  if (found == readers.end()) return ErrorNumber{ENOENT};
-  return found->second(*this);
+  for (const FactRow& row : HostFactRows()) {
+    if (row.kind == FactKind::kKernel && row.key == key) {
+      return Read(std::get<FactReader<KernelValue>>(row.reader));
+    }
+  }
+  return ErrorNumber{ENOENT};
 }
 
 CPUCount HostMachine::HostPhysicalCPUs() const {
@@ -269,18 +102,21 @@ CPUCount HostMachine::HostPhysicalCPUs() const {
 }
 
 std::optional<std::string> HostMachine::DeviceFact(const std::string& key) const {
-#define QO_DEVICE_READER(fact_key, reader, meaning, source, root) \
-  if (key == fact_key) return reader(files_);
-  QO_HOST_DEVICE_FACTS(QO_DEVICE_READER)
-#undef QO_DEVICE_READER
+  for (const FactRow& row : HostFactRows()) {
+    if (row.kind == FactKind::kDevice && row.key == key) {
+      return std::get<DeviceFactReader>(row.reader)(files_);
+    }
+  }
   return std::nullopt;
 }
 
 HostUUID HostMachine::HostUUIDValue() const {
-#define QO_UUID_READER(label, reader, meaning, source, root) \
-  if (std::optional<UUIDBytes> uuid = reader(files_)) return *uuid;
-  QO_HOST_UUID_FACT(QO_UUID_READER)
-#undef QO_UUID_READER
+  for (const FactRow& row : HostFactRows()) {
+    if (row.kind != FactKind::kHostUUID) continue;
+    if (std::optional<UUIDBytes> uuid = std::get<HostUUIDReader>(row.reader)(files_)) {
+      return *uuid;
+    }
+  }
   return ErrorNumber{ENOENT};
 }
 

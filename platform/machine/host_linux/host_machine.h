@@ -9,6 +9,7 @@
 #include <string>
 
 #include "machine/host_linux/facts/cpu_topology.h"
+#include "machine/host_linux/facts/fact_reader.h"
 #include "machine/host_linux/facts/processor_facts.h"
 #include "machine/host_linux/sources/host_files.h"
 #include "machine/machine.h"
@@ -41,6 +42,9 @@ class HostMachine final : public Machine {
   std::optional<CPUTopology> Topology() const;
 
  private:
+  template <class Value>
+  Value Read(const FactReader<Value>& reader) const;
+
   HostFiles files_;
   mutable qo::Published<ProcessorFacts> processor_;
   struct KnownTopology {

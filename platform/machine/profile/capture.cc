@@ -5,21 +5,19 @@
 #include <string>
 #include <vector>
 
-#include "machine/host_linux/fact_sources.h"
+#include "machine/host_linux/fact_rows.h"
 
 namespace qo::machine {
 namespace {
 
 // The facts the library reads are the ones the host machine answers.
-const std::vector<std::string>& KernelVariables() {
-#define QO_KERNEL_KEY(key, label, reader, meaning, source, root) key,
-  static const auto* names = new std::vector<std::string>{QO_HOST_KERNEL_FACTS(QO_KERNEL_KEY)};
-#undef QO_KERNEL_KEY
-  return *names;
+std::vector<std::string> KeysOf(FactKind kind) {
+  std::vector<std::string> keys;
+  for (const FactRow& row : HostFactRows()) {
+    if (row.kind == kind) keys.push_back(row.key);
+  }
+  return keys;
 }
-#define QO_DEVICE_KEY(key, reader, meaning, source, root) key,
-constexpr const char* kDeviceFacts[] = {QO_HOST_DEVICE_FACTS(QO_DEVICE_KEY)};
-#undef QO_DEVICE_KEY
 constexpr const char* kPlaneRoots[] = {"IOService:/", "IODeviceTree:/"};
 
 bool IsAbsent(const ErrorNumber& error) { return error.number == ENOENT; }
@@ -41,7 +39,7 @@ void CaptureEntries(const Machine& machine, const std::string& path, int depth, 
 
 Profile CaptureProfile(const Machine& machine) {
   Profile profile;
-  for (const std::string& name : KernelVariables()) {
+  for (const std::string& name : KeysOf(FactKind::kKernel)) {
     KernelValue value = machine.Kernel(name);
     const auto* error = std::get_if<ErrorNumber>(&value);
     if (error == nullptr || !IsAbsent(*error)) profile.kernel.emplace_back(name, std::move(value));
@@ -52,7 +50,7 @@ Profile CaptureProfile(const Machine& machine) {
   for (const char* root : kPlaneRoots) {
     if (machine.EntryExists(root)) CaptureEntries(machine, root, 0, profile);
   }
-  for (const char* key : kDeviceFacts) {
+  for (const std::string& key : KeysOf(FactKind::kDevice)) {
     if (std::optional<std::string> answer = machine.DeviceFact(key)) {
       profile.device_facts.emplace_back(key, std::move(*answer));
     }

@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
 #include <charconv>
 
 #include "common/file.h"
@@ -13,19 +14,13 @@ namespace qo::machine {
 
 namespace {
 
-// The identity files firmware fills in, read together once.
-constexpr std::string_view kFirmwareTexts[] = {
-    "sys/class/dmi/id/product_name",   "sys/class/dmi/id/product_version",
-    "sys/class/dmi/id/product_serial", "sys/class/dmi/id/product_uuid",
-    "sys/class/dmi/id/sys_vendor",     "sys/class/dmi/id/board_vendor",
-    "sys/class/dmi/id/board_name",     "sys/class/dmi/id/chassis_type",
-    "proc/device-tree/model",          "sys/firmware/devicetree/base/model",
-    "sys/class/dmi/id/product_family"};
+std::atomic<uint64_t> unlisted_firmware_reads{0};
 
 }  // namespace
 
-HostFiles::HostFiles(std::string root, std::optional<std::string> smbios_table)
-    : root_(std::move(root)), given_table_(std::move(smbios_table)) {
+HostFiles::HostFiles(std::string root, std::span<const FirmwareFile> firmware,
+                     std::optional<std::string> smbios_table)
+    : root_(std::move(root)), firmware_(firmware), given_table_(std::move(smbios_table)) {
   if (root_.empty()) root_ = "/";
   if (root_.back() != '/') root_ += '/';
   real_system_ = root_ == "/";
@@ -69,13 +64,14 @@ void HostFiles::ReadFirmware() const {
     // A table given from elsewhere brings its own identity: the kernel's DMI files describe
     // this computer, not the one the table was taken from.
     std::optional<std::map<std::string, std::string, std::less<>>> given_identity;
-    if (given_table_) given_identity = DmiTextsOfTable(*given_table_);
+    if (given_table_) given_identity = DmiTextsOfTable(*given_table_, firmware_);
     constexpr std::string_view kDmiFolder = "sys/class/dmi/id/";
     // Without the folder (a virtual machine without firmware tables, a device-tree board)
     // none of its files is there to try.
     const bool dmi_folder = Exists(kDmiFolder.substr(0, kDmiFolder.size() - 1));
     std::map<std::string, std::optional<std::string>, std::less<>> texts;
-    for (std::string_view file : kFirmwareTexts) {
+    for (const FirmwareFile& firmware : firmware_) {
+      std::string_view file = firmware.path;
       std::optional<std::string> text;
       const bool in_dmi_folder = file.substr(0, kDmiFolder.size()) == kDmiFolder;
       if (given_identity && in_dmi_folder) {
@@ -99,7 +95,13 @@ const std::optional<std::string>& HostFiles::SmbiosTable() const {
 std::optional<std::string> HostFiles::FirmwareText(std::string_view relative) const {
   ReadFirmware();
   auto found = firmware_texts_.find(relative);
-  return found == firmware_texts_.end() ? std::nullopt : found->second;
+  if (found != firmware_texts_.end()) return found->second;
+  unlisted_firmware_reads.fetch_add(1, std::memory_order_relaxed);
+  return std::nullopt;
+}
+
+uint64_t HostFiles::UnlistedFirmwareReads() {
+  return unlisted_firmware_reads.load(std::memory_order_relaxed);
 }
 
 std::optional<uint64_t> ParseUnsigned(std::string_view text) {

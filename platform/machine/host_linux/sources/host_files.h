@@ -11,19 +11,23 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "machine/host_linux/sources/firmware_file.h"
 #include "qo/setup.h"
 
 namespace qo::machine {
 
 class HostFiles {
  public:
-  // `smbios_table`, when given, is the SMBIOS table to use instead of the one below the root
-  // (a table taken from a dump file).
-  explicit HostFiles(std::string root, std::optional<std::string> smbios_table = std::nullopt);
+  // `firmware` lists the identity files read together, once (FirmwareText); `smbios_table`,
+  // when given, is the SMBIOS table to use instead of the one below the root (a table taken
+  // from a dump file), and the DMI files among `firmware` are made from it.
+  HostFiles(std::string root, std::span<const FirmwareFile> firmware,
+            std::optional<std::string> smbios_table = std::nullopt);
   HostFiles(const HostFiles&) = delete;
   HostFiles& operator=(const HostFiles&) = delete;
 
@@ -51,14 +55,19 @@ class HostFiles {
   // The SMBIOS table (sys/firmware/dmi/tables/DMI, root only, or the one given), read once.
   const std::optional<std::string>& SmbiosTable() const;
   // A firmware identity file (sys/class/dmi/id/product_name, proc/device-tree/model), read
-  // once with the others of its set; nullopt when unreadable or not one of the set.
+  // once with the others of its set; nullopt when unreadable. A file not in the set reads as
+  // nullopt and is counted (UnlistedFirmwareReads): a reader that asks for a file no fact
+  // lists is a fault the tests catch.
   std::optional<std::string> FirmwareText(std::string_view relative) const;
+  // How many FirmwareText calls in this process asked for a file not in their set.
+  static uint64_t UnlistedFirmwareReads();
 
  private:
   void ReadFirmware() const;
 
   std::string root_;  // with a trailing slash
   bool real_system_;
+  std::span<const FirmwareFile> firmware_;
   std::optional<std::string> given_table_;
   // Filled once by ReadFirmware; never changed afterwards.
   mutable std::once_flag firmware_read_;

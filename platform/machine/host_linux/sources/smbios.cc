@@ -14,9 +14,6 @@ constexpr uint8_t kEndOfTable = 127;
 constexpr uint8_t kInactive = 126;
 constexpr uint8_t kLastDefinedType = 46;
 constexpr uint8_t kProcessor = 4;
-constexpr uint8_t kSystem = 1;
-constexpr uint8_t kBoard = 2;
-constexpr uint8_t kChassis = 3;
 constexpr size_t kHeaderLength = 4;
 
 // The system record's UUID (offset 8, 16 bytes) as the kernel writes it: the first three
@@ -33,6 +30,26 @@ std::optional<std::string> UUIDText(const SmbiosStructure& system) {
     text += pair;
   }
   return text;
+}
+
+// The text the kernel writes for `file`'s field of `record`; nullopt when the record leaves
+// it empty or is too short to hold it.
+std::optional<std::string> FieldText(const SmbiosStructure& record, const FirmwareFile& file) {
+  switch (file.form) {
+    case SmbiosForm::kString: {
+      std::string text = record.String(file.offset);
+      if (text.empty()) return std::nullopt;
+      return text;
+    }
+    case SmbiosForm::kUUID: return UUIDText(record);
+    case SmbiosForm::kChassisType: {
+      std::optional<uint8_t> chassis = record.Byte(file.offset);
+      if (!chassis) return std::nullopt;
+      return std::to_string(*chassis & 0x7F);
+    }
+    case SmbiosForm::kNone: break;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -138,31 +155,16 @@ std::optional<std::string> SmbiosTableFromDump(std::string_view dump) {
   return std::string(dump.substr(*address, *length));
 }
 
-std::map<std::string, std::string, std::less<>> DmiTextsOfTable(std::string_view table) {
-  struct Field {
-    uint8_t type;
-    size_t offset;
-    const char* file;
-  };
-  static constexpr Field kStrings[] = {
-      {kSystem, 0x04, "sys_vendor"},      {kSystem, 0x05, "product_name"},
-      {kSystem, 0x06, "product_version"}, {kSystem, 0x07, "product_serial"},
-      {kBoard, 0x04, "board_vendor"},     {kBoard, 0x05, "board_name"},
-      {kSystem, 0x1A, "product_family"}};
+std::map<std::string, std::string, std::less<>> DmiTextsOfTable(
+    std::string_view table, std::span<const FirmwareFile> files) {
   std::map<std::string, std::string, std::less<>> texts;
   for (const SmbiosStructure& structure : ParseSmbios(table)) {
-    for (const Field& field : kStrings) {
-      if (structure.type != field.type || texts.count(field.file) != 0) continue;
-      std::string text = structure.String(field.offset);
-      if (!text.empty()) texts.emplace(field.file, std::move(text));
-    }
-    if (structure.type == kSystem && texts.count("product_uuid") == 0) {
-      if (std::optional<std::string> uuid = UUIDText(structure))
-        texts.emplace("product_uuid", *uuid);
-    }
-    std::optional<uint8_t> chassis = structure.Byte(0x05);
-    if (structure.type == kChassis && chassis && texts.count("chassis_type") == 0) {
-      texts.emplace("chassis_type", std::to_string(*chassis & 0x7F));
+    for (const FirmwareFile& file : files) {
+      std::string_view name = file.DmiName();
+      if (name.empty() || structure.type != file.record_type || texts.count(name) != 0) continue;
+      if (std::optional<std::string> text = FieldText(structure, file)) {
+        texts.emplace(name, std::move(*text));
+      }
     }
   }
   return texts;

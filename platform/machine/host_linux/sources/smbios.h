@@ -7,10 +7,12 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "machine/host_linux/sources/firmware_file.h"
 #include "machine/host_linux/sources/host_files.h"
 
 namespace qo::machine {
@@ -47,10 +49,12 @@ bool IsBareTable(std::string_view table);
 // outside the file).
 std::optional<std::string> SmbiosTableFromDump(std::string_view dump);
 
-// The identity texts the kernel makes from the table's system, board and chassis records, by
-// the name of their file below sys/class/dmi/id ("product_name"), for a table that comes
-// from elsewhere than this kernel (a dump). A field the table leaves empty is missing.
-std::map<std::string, std::string, std::less<>> DmiTextsOfTable(std::string_view table);
+// The texts the kernel makes from the table's fields for the DMI files among `files`, by the
+// name of their file below sys/class/dmi/id ("product_name"), for a table that comes from
+// elsewhere than this kernel (a dump). Each comes from the first record of its type; a field
+// the table leaves empty is missing.
+std::map<std::string, std::string, std::less<>> DmiTextsOfTable(
+    std::string_view table, std::span<const FirmwareFile> files);
 
 // The processor's external clock (type 4) in MHz; nullopt when unknown.
 std::optional<uint32_t> SmbiosExternalClockMHz(const std::vector<SmbiosStructure>& structures);

@@ -1,0 +1,245 @@
+// SPDX-License-Identifier: MIT
+#include "machine/host_linux/fact_rows.h"
+
+#include <algorithm>
+
+#include "machine/host_linux/facts/dmi_identity.h"
+#include "machine/host_linux/facts/kernel_variables.h"
+#include "machine/host_linux/facts/product_name.h"
+#include "machine/host_linux/facts/registry_properties.h"
+#include "machine/host_linux/tables/firmware_files.h"
+#include "qo/machine.h"
+
+namespace qo::machine {
+namespace {
+
+using namespace firmware;
+
+// The key of a hardware kernel variable reached by numeric path ("6.24").
+std::string HardwareKey(int second_level) {
+  return std::to_string(kQoCtlHardware) + "." + std::to_string(second_level);
+}
+
+FactRow Kernel(std::string key, std::string label, uint8_t width, FactReader<KernelValue> reader,
+               std::vector<FirmwareFile> firmware, FactDocs docs) {
+  return {FactKind::kKernel, "", std::move(key), std::move(label), width, reader,
+          std::move(firmware), docs};
+}
+
+FactRow Registry(std::string entry, std::string key, FactReader<Properties> reader,
+                 std::vector<FirmwareFile> firmware, FactDocs docs) {
+  return {FactKind::kRegistry, std::move(entry), std::move(key), "", 0, reader,
+          std::move(firmware), docs};
+}
+
+FactRow Device(std::string key, DeviceFactReader reader, std::vector<FirmwareFile> firmware,
+               FactDocs docs) {
+  return {FactKind::kDevice, "", std::move(key), "", 0, reader, std::move(firmware), docs};
+}
+
+FactRow HostUUID(std::string label, HostUUIDReader reader, std::vector<FirmwareFile> firmware,
+                 FactDocs docs) {
+  return {FactKind::kHostUUID, "", std::move(label), "", 0, reader, std::move(firmware), docs};
+}
+
+std::vector<FactRow> MakeRows() {
+  return {
+      Kernel(HardwareKey(kQoHardwareModel), "(model identifier)", 0, ModelIdentifier,
+             {kProductName, kDeviceTreeModel, kDeviceTreeBaseModel},
+             {"the product name, ASCII",
+              "`/sys/class/dmi/id/product_name`; else the device-tree model "
+              "(`/proc/device-tree/model`, `/sys/firmware/devicetree/base/model`)",
+              "no"}),
+      Kernel(HardwareKey(kQoHardwareBusFrequency), "(bus frequency)", 4, BusFrequency, {},
+             {"the processor's external clock, Hz",
+              "SMBIOS processor record (type 4, external clock) in "
+              "`/sys/firmware/dmi/tables/DMI`",
+              "yes"}),
+      Kernel(HardwareKey(kQoHardwareMemorySize), "(memory size)", 8, MemorySize, {},
+             {"installed memory, bytes",
+              "sum of the SMBIOS memory-device sizes (type 17, in a system-memory array or naming "
+              "none that exists; extended size field); else the same sizes from udev's database; "
+              "else `MemTotal` of `/proc/meminfo` (which is a little less than what is "
+              "installed). Sizes that add up past 2^64 bytes count as unreadable",
+              "SMBIOS: yes; udev, meminfo: no"}),
+      Kernel("hw.cpufamily", "", 4, ProcessorFamily, {},
+             {"a code for the processor's design, the same for every processor of one design; "
+              "never one of the three codes the library reserves",
+              "a 32-bit mix of: the x86 vendor, family and model (CPUID leaves 0 and 1 on the real "
+              "system, else `vendor_id`, `cpu family` and `model` of `/proc/cpuinfo`); the Arm "
+              "implementer and part of every core type (`CPU implementer`, `CPU part`); else the "
+              "architecture (POWER, s390, RISC-V, LoongArch, SPARC); else one fixed code for a "
+              "processor "
+              "nothing identifies. Read once per host machine",
+              "no"}),
+      Kernel("hw.packages", "", 4, Packages, {},
+             {"processor packages (sockets), as lscpu counts them",
+              "packages under `/sys/devices/system/cpu/cpuN/topology`: one `package_cpus_list` "
+              "(or `core_siblings_list`) read per package, else distinct `physical_package_id` "
+              "(offline processors do not count); processors the device tree describes "
+              "(`cpuN/of_node`) are one package, as the kernel numbers their clusters as "
+              "packages. Walked again only when `/sys/devices/system/cpu/online` (read each "
+              "call) changes",
+              "no"}),
+      Kernel("hw.logicalcpu", "", 4, LogicalCPUs, {},
+             {"online logical processors", "`/sys/devices/system/cpu/online`", "no"}),
+      Kernel("hw.cpufrequency", "", 8, ClockFrequency, {},
+             {"the rated clock, Hz",
+              "as `hw.cpufrequency_max`; where no rated clock is stated, the first `cpu MHz` of "
+              "`/proc/cpuinfo` (the clock at the moment it was read). Read once per host machine",
+              "no"}),
+      Kernel("hw.cpufrequency_max", "", 8, RatedClockFrequency, {},
+             {"the rated clock, Hz (64-bit): the highest clock the maker rates the processor for, "
+              "never a boost or turbo figure, which the library would show as the processor's "
+              "speed",
+              "the brand string's nominal speed (\"@ 2.80GHz\"); else the highest cpufreq "
+              "`base_frequency` of any processor; else the highest ACPI CPPC "
+              "`acpi_cppc/nominal_freq`; else CPUID leaf 0x16 (x86, real system); else `clock` "
+              "(POWER), `cpu MHz static` (s390), `CPU MHz` (LoongArch) or `Cpu0ClkTck` (SPARC) of "
+              "`/proc/cpuinfo`; else "
+              "the highest cpufreq `cpuinfo_max_freq` of any processor (cpufreq files are not "
+              "tried where `/sys/devices/system/cpu/cpufreq` exists and holds no `policyN`). Read "
+              "once per host machine",
+              "no"}),
+      Kernel("machdep.cpu.core_count", "", 4, Cores, {},
+             {"physical cores",
+              "cores of the same folders: one `core_cpus_list` (or `thread_siblings_list`) read "
+              "per core, else distinct (package, `core_id`) pairs; the same walk as `hw.packages`",
+              "no"}),
+
+      Registry("IOService:/", "IOPlatformSerialNumber", SerialNumberProperty, {kProductSerial},
+               {"the product serial number, a string", "`/sys/class/dmi/id/product_serial`",
+                "yes"}),
+      Registry("IOService:/", "platform-feature", PlatformFeatureProperty,
+               {kProductName, kSysVendor, kDeviceTreeModel, kDeviceTreeBaseModel},
+               {"the feature word, 8 bytes little-endian: 2 (memory cannot be upgraded) where the "
+                "memory is soldered; 0 (upgradable) where every populated module sits in a slot; "
+                "absent otherwise",
+                "SMBIOS or udev memory devices of an LPDDR type, of form factor \"Row Of Chips\" "
+                "or with an on-board/built-in locator; a device-tree board "
+                "(`/proc/device-tree/model`) without DMI. Modules in slots: form factor SIMM, "
+                "DIMM, RIMM, SODIMM, SRIMM or FB-DIMM",
+                "SMBIOS: yes; udev, device tree: no"}),
+      Registry("IOService:/", "board-id", BoardIdProperty, {kBoardName},
+               {"the board name, text and one zero byte", "`/sys/class/dmi/id/board_name`", "no"}),
+      Registry("IODeviceTree:/cpus/cpu0", "cpu-type", CPUTypeProperty, {},
+               {"two bytes, minor then major processor line, for Intel Core Solo/Duo (2), Core 2 "
+                "(3), Xeon (5), Core i5 (6), i7 (7), i3 (9), Xeon E5 (10), Core M (11), m3 (12), "
+                "m5 (13), m7 (14), Xeon W (15), i9 (16); minor is always 1. Absent for every "
+                "other processor",
+                "the brand string: CPUID leaves 0x80000002-4 (x86), else `model name` of "
+                "`/proc/cpuinfo`",
+                "no"}),
+      Registry("IODeviceTree:/cpus/cpu0", "processor-name", ProcessorNameProperty, {},
+               {"the processor's own name, a string: the x86 brand tidied (\"AMD EPYC 7451\", "
+                "\"Intel Core i7-12700H\"); Arm core types by name, fastest first (\"Arm "
+                "Cortex-X3 + A710 + A715 + A510\"); \"SiFive U74-MC\"; \"POWER7\"; \"IBM z15\"; "
+                "\"Loongson-3A5000\"; \"UltraSparc II\"",
+                "the brand string; `CPU implementer` and `CPU part` of every processor (Arm); "
+                "`uarch` of `/proc/cpuinfo`, else the `compatible` of cpu0's device-tree node "
+                "(RISC-V); `cpu` (POWER); the machine type (s390); `Model Name` (LoongArch); `cpu` "
+                "(SPARC). Read once per host machine",
+                "no"}),
+      Registry("IODeviceTree:/memory", "dimm-speeds", MemoryDeviceProperties, {},
+               {"one \"N MHz\" text a slot (\"0 MHz\" for an empty one)",
+                "SMBIOS memory devices (configured speed, else rated speed, each with its "
+                "extended field, in MT/s); else udev's `MEMORY_DEVICE_n_CONFIGURED_SPEED_MTS`, "
+                "else `_SPEED_MTS`, in `/run/udev/data/+dmi:id`",
+                "SMBIOS: yes; udev: no"}),
+      Registry("IODeviceTree:/memory", "dimm-types", MemoryDeviceProperties, {},
+               {"one type name a slot (\"DDR4\"; empty for an empty slot)",
+                "SMBIOS memory type; else udev's `MEMORY_DEVICE_n_TYPE`", "as above"}),
+      Registry("IODeviceTree:/memory", "slot-names", MemoryDeviceProperties, {},
+               {"four zero bytes, then one name a slot: locator/bank (\"DIMM1/BANK 0\")",
+                "SMBIOS device and bank locators; else udev's `LOCATOR` and `BANK_LOCATOR`",
+                "as above"}),
+      Registry("IODeviceTree:/memory", "reg", MemoryDeviceProperties, {},
+               {"one 8-byte record a slot: the module size in bytes, big-endian; zero for an "
+                "empty slot",
+                "the same sizes", "as above"}),
+      Registry("IODeviceTree:/efi/platform", "chassis-type", ChassisTypeProperty, {kChassisType},
+               {"the chassis type as SMBIOS names it (\"Desktop\", \"Notebook\"; \"Rack Mount "
+                "Chassis\" is written \"Rack Mount\"), text and one zero byte",
+                "`/sys/class/dmi/id/chassis_type`", "no"}),
+
+      Device("HWModelStr", ReadProductName,
+             {kProductName, kDeviceTreeModel, kDeviceTreeBaseModel},
+             {"the product name", "DMI `product_name`, else the device-tree model", "no"}),
+      Device("marketing-name", ReadMarketingName,
+             {kProductName, kProductVersion, kDeviceTreeModel, kDeviceTreeBaseModel},
+             {"product name and version (\"20KHCTO1WW ThinkPad X1 Carbon 6th\")",
+              "DMI `product_name` and `product_version`", "no"}),
+      Device("product-name", ReadMakersProductName,
+             {kProductName, kProductVersion, kProductFamily, kSysVendor, kBoardVendor,
+              kBoardName, kDeviceTreeModel, kDeviceTreeBaseModel},
+             {"the maker's product name, tidied (\"Lenovo ThinkPad T480\")",
+              "DMI `sys_vendor` and `product_name` (Lenovo, or a product name of digits only: "
+              "`product_version`, else `product_family`, else `board_name`); else `board_vendor` "
+              "and `board_name`; else the device-tree model",
+              "no"}),
+      HostUUID("host UUID", ReadHostUUID, {kProductUUID},
+               {"the hardware UUID",
+                "`/sys/class/dmi/id/product_uuid`; else `/etc/machine-id` (the installation's id, "
+                "not the hardware's)",
+                "product UUID: yes"}),
+  };
+}
+
+// The entry directly above `path` ("IODeviceTree:/cpus" for "IODeviceTree:/cpus/cpu0");
+// empty for a plane's root ("IODeviceTree:/").
+std::string ParentEntry(const std::string& path) {
+  size_t plane_end = path.find(":/");
+  if (plane_end == std::string::npos || path.size() <= plane_end + 2) return "";
+  size_t slash = path.rfind('/');
+  return slash == plane_end + 1 ? path.substr(0, slash + 1) : path.substr(0, slash);
+}
+
+void AddEntry(std::vector<RegistryNode>& tree, const std::string& path) {
+  auto has = [&](const std::string& wanted) {
+    return std::any_of(tree.begin(), tree.end(),
+                       [&](const RegistryNode& node) { return node.path == wanted; });
+  };
+  if (has(path)) return;
+  std::string parent = ParentEntry(path);
+  if (!parent.empty()) AddEntry(tree, parent);
+  tree.push_back(RegistryNode{path, {}});
+  if (parent.empty()) return;
+  for (RegistryNode& node : tree) {
+    if (node.path == parent) node.children.push_back(path);
+  }
+}
+
+}  // namespace
+
+const std::vector<FactRow>& HostFactRows() {
+  static const auto* rows = new std::vector<FactRow>(MakeRows());
+  return *rows;
+}
+
+const std::vector<FirmwareFile>& HostFirmwareFiles() {
+  static const auto* files = [] {
+    auto* all = new std::vector<FirmwareFile>();
+    for (const FactRow& row : HostFactRows()) {
+      for (const FirmwareFile& file : row.firmware) {
+        bool listed = std::any_of(all->begin(), all->end(),
+                                  [&](const FirmwareFile& known) { return known.path == file.path; });
+        if (!listed) all->push_back(file);
+      }
+    }
+    return all;
+  }();
+  return *files;
+}
+
+const std::vector<RegistryNode>& HostRegistryTree() {
+  static const auto* tree = [] {
+    auto* nodes = new std::vector<RegistryNode>();
+    for (const FactRow& row : HostFactRows()) {
+      if (row.kind == FactKind::kRegistry) AddEntry(*nodes, row.entry);
+    }
+    return nodes;
+  }();
+  return *tree;
+}
+
+}  // namespace qo::machine

@@ -1,0 +1,70 @@
+// SPDX-License-Identifier: MIT
+// Every fact the host machine answers, one row a fact: its key, its reader, the firmware
+// identity files the reader reads, the registry entry it belongs to, and what docs/linux.md
+// says of it (the meaning on Linux, the source, whether it needs root). The host machine's
+// answers, its registry tree, the identity files read once, the facts a profile dump
+// captures and the tables of docs/linux.md all come from these rows.
+#ifndef QO_MACHINE_HOST_LINUX_FACT_ROWS_H
+#define QO_MACHINE_HOST_LINUX_FACT_ROWS_H
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "machine/host_linux/facts/fact_reader.h"
+#include "machine/host_linux/sources/firmware_file.h"
+#include "machine/host_linux/sources/host_files.h"
+#include "machine/machine.h"
+
+namespace qo::machine {
+
+enum class FactKind : uint8_t {
+  kKernel,    // a kernel variable, in the order a profile dump lists them
+  kRegistry,  // a registry property; rows of one entry that share a reader are read together
+  kDevice,    // a device fact
+  kHostUUID,  // the host UUID (one row)
+};
+
+// What docs/linux.md says of a fact.
+struct FactDocs {
+  std::string_view meaning;
+  std::string_view source;
+  std::string_view root;  // whether it needs root
+};
+
+using DeviceFactReader = std::optional<std::string> (*)(const HostFiles&);
+using HostUUIDReader = std::optional<UUIDBytes> (*)(const HostFiles&);
+using AnyFactReader = std::variant<FactReader<KernelValue>, FactReader<Properties>,
+                                   DeviceFactReader, HostUUIDReader>;
+
+struct FactRow {
+  FactKind kind;
+  std::string entry;  // registry rows: the entry ("IOService:/"); empty for the others
+  std::string key;    // the variable, property or fact; the host UUID row's label
+  std::string label;  // kernel rows: what a numeric key stands for ("(model identifier)")
+  uint8_t width;      // kernel rows: the bytes of an integer value; 0 for text and the others
+  AnyFactReader reader;
+  std::vector<FirmwareFile> firmware;  // the identity files the reader reads
+  FactDocs docs;
+};
+
+// Every row, kernel variables first, then registry properties, device facts, the host UUID.
+const std::vector<FactRow>& HostFactRows();
+
+// The identity files of all rows, each once, in row order.
+const std::vector<FirmwareFile>& HostFirmwareFiles();
+
+// The registry's entries, each with the entries directly below it, in row order: the rows'
+// entries and every entry above them ("IODeviceTree:/cpus" above "IODeviceTree:/cpus/cpu0").
+struct RegistryNode {
+  std::string path;
+  std::vector<std::string> children;
+};
+const std::vector<RegistryNode>& HostRegistryTree();
+
+}  // namespace qo::machine
+
+#endif

@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: MIT
+// A fact's reader: one that reads files, or one that works from what the host machine keeps
+// (the processor's unchanging facts, the topology of the online processors).
+#ifndef QO_MACHINE_HOST_LINUX_FACTS_FACT_READER_H
+#define QO_MACHINE_HOST_LINUX_FACTS_FACT_READER_H
+
+#include <optional>
+
+#include "machine/host_linux/facts/cpu_topology.h"
+#include "machine/host_linux/facts/processor_facts.h"
+#include "machine/host_linux/sources/host_files.h"
+
+namespace qo::machine {
+
+template <class Value>
+struct FactReader {
+  using FromFiles = Value (*)(const HostFiles&);
+  using FromProcessor = Value (*)(const ProcessorFacts&);
+  using FromTopology = Value (*)(const std::optional<CPUTopology>&);
+
+  FromFiles files = nullptr;
+  FromProcessor processor = nullptr;
+  FromTopology topology = nullptr;
+
+  constexpr FactReader(FromFiles read) : files(read) {}
+  constexpr FactReader(FromProcessor read) : processor(read) {}
+  constexpr FactReader(FromTopology read) : topology(read) {}
+  bool operator==(const FactReader&) const = default;
+};
+
+}  // namespace qo::machine
+
+#endif
