@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Every exported library function once, on the machine and bundle in use, inside a pool; each
+// Each of the library's exported QVN_ functions (include/quorvane.h) once, on the machine and
+// bundle in use, inside a pool; each
 // owned result is released. Targets that change what the library reads call this afterwards.
 #ifndef QVN_FUZZ_EVERY_FUNCTION_H
 #define QVN_FUZZ_EVERY_FUNCTION_H

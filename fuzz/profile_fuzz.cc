@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Machine-profile loader, and every exported function on whatever machine it accepts.
+// The machine-profile loader, then each of the library's QVN_ functions (every_function.h) on
+// whatever machine it accepts.
 #include <cstddef>
 #include <cstdint>
 

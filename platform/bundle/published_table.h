@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
 // A process-wide table from text keys to values, for readers on any thread that take no lock.
 //
-// Entries live in nodes that are never changed or freed: a change links one new node for its
-// key at the head of the key's bucket (published with release ordering), so a reader finds the
-// newest node of a key first and a value it found stays valid for the rest of the process.
-// Memory grows with the number of changes, never with their square (a copy-on-write table kept
-// every superseded copy); writers, which are set-up calls and first lookups, take one mutex.
+// The table is a fixed array of buckets, each a list of nodes, newest first. A node is never
+// changed or freed once linked: setting or removing a key links one new node for it at the head
+// of its bucket (published with release ordering; a removal is a node without a value), so a
+// reader finds the key's newest node first, and a value it found stays valid for the rest of
+// the process. Memory grows by one node a change. Writers, which are set-up calls and first
+// lookups, take one mutex.
 #ifndef QO_BUNDLE_PUBLISHED_TABLE_H
 #define QO_BUNDLE_PUBLISHED_TABLE_H
 

@@ -115,7 +115,10 @@ std::optional<std::string> NameOf(const HostFiles& files, const CPUInfo& info,
                                   const std::optional<std::string>& brand) {
   switch (architecture) {
     case Architecture::kArm: return ArmProcessorName(arm_types);
-    case Architecture::kPower: return PowerName(*info.First("cpu"));
+    case Architecture::kPower: {
+      const std::string* cpu = info.First("cpu");
+      return cpu != nullptr ? PowerName(*cpu) : std::nullopt;
+    }
     case Architecture::kS390: {
       std::optional<std::string> machine = S390MachineType(info);
       return machine ? S390Name(*machine) : std::nullopt;
@@ -125,8 +128,14 @@ std::optional<std::string> NameOf(const HostFiles& files, const CPUInfo& info,
       std::optional<std::string> compatible = DeviceTreeCompatible(files);
       return compatible ? CompatibleName(*compatible) : std::nullopt;
     }
-    case Architecture::kLoongArch: return TidyBrand(*info.First("Model Name"));
-    case Architecture::kSparc: return SparcName(*info.First("cpu"));
+    case Architecture::kLoongArch: {
+      const std::string* model = info.First("Model Name");
+      return model != nullptr ? TidyBrand(*model) : std::nullopt;
+    }
+    case Architecture::kSparc: {
+      const std::string* cpu = info.First("cpu");
+      return cpu != nullptr ? SparcName(*cpu) : std::nullopt;
+    }
     default: return brand ? TidyBrand(*brand) : std::nullopt;
   }
 }

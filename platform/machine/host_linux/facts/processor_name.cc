@@ -79,15 +79,6 @@ constexpr ArmPart kArmParts[] = {
     {0x51, 0x805, "Qualcomm Kryo ", "4xx Silver"},
     {0x51, 0xc00, "Qualcomm ", "Falkor"},
     {0x51, 0x001, "Qualcomm ", "Oryon"},
-    // Apple: both core types of a chip carry the chip's name.
-    {0x61, 0x022, "Apple ", "M1"},
-    {0x61, 0x023, "Apple ", "M1"},
-    {0x61, 0x024, "Apple ", "M1 Pro"},
-    {0x61, 0x025, "Apple ", "M1 Pro"},
-    {0x61, 0x028, "Apple ", "M1 Max"},
-    {0x61, 0x029, "Apple ", "M1 Max"},
-    {0x61, 0x032, "Apple ", "M2"},
-    {0x61, 0x033, "Apple ", "M2"},
     // Ampere
     {0xc0, 0xac3, "Ampere ", "Ampere-1"},
     {0xc0, 0xac4, "Ampere ", "Ampere-1a"},
@@ -101,7 +92,7 @@ struct ArmImplementer {
 constexpr ArmImplementer kArmImplementers[] = {
     {0x41, "Arm"},       {0x42, "Broadcom"}, {0x43, "Cavium"},        {0x46, "Fujitsu"},
     {0x48, "HiSilicon"}, {0x4e, "NVIDIA"},   {0x50, "Applied Micro"}, {0x51, "Qualcomm"},
-    {0x53, "Samsung"},   {0x56, "Marvell"},  {0x61, "Apple"},         {0x69, "Intel"},
+    {0x53, "Samsung"},   {0x56, "Marvell"},  {0x69, "Intel"},
     {0x6d, "Microsoft"}, {0xc0, "Ampere"},
 };
 
