@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Each of the library's exported QVN_ functions (include/quorvane.h) once, on the machine and
-// bundle in use, inside a pool; each
-// owned result is released. Targets that change what the library reads call this afterwards.
+// bundle in use, inside a pool; each owned result is released. Targets that change what the
+// library reads call this afterwards.
 #ifndef QVN_FUZZ_EVERY_FUNCTION_H
 #define QVN_FUZZ_EVERY_FUNCTION_H
 
