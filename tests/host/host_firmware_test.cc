@@ -31,10 +31,6 @@ constexpr uint8_t kDDR4 = 0x1A;
 constexpr uint8_t kDIMM = 0x09;
 constexpr uint8_t kRecordOf33 = 0x5C;  // an SMBIOS 3.3 memory device, extended speeds included
 
-void DWord(std::vector<uint8_t>& formatted, size_t offset, uint32_t value) {
-  for (int i = 0; i < 4; ++i) formatted[offset + i] = static_cast<uint8_t>(value >> (8 * i));
-}
-
 // One populated memory device of `length` bytes in a system-memory array; fields past the
 // record's length are left out, as firmware of an older version leaves them.
 struct Device {
@@ -63,7 +59,7 @@ std::vector<uint8_t>& AddDevice(SmbiosTable& table, uint16_t array, const Device
     if (at + 2 <= device.length) SmbiosTable::Word(record, at, value);
   };
   auto put_dword = [&](size_t at, uint32_t value) {
-    if (at + 4 <= device.length) DWord(record, at, value);
+    if (at + 4 <= device.length) SmbiosTable::DWord(record, at, value);
   };
   put_word(0x15, device.speed);
   put_dword(0x1C, device.extended_size);
