@@ -102,7 +102,9 @@ inline std::string AllAnswers() {
     const char* key = row.key.c_str();
     switch (row.kind) {
       case FactKind::kKernel: line(row.key, Kernel(key, row.width == 0 ? 1024 : row.width)); break;
-      case FactKind::kRegistry: line(row.entry + " " + row.key, Property(row.entry.c_str(), key)); break;
+      case FactKind::kRegistry:
+        line(row.entry + " " + row.key, Property(row.entry.c_str(), key));
+        break;
       case FactKind::kDevice: line(row.key, Fact(key)); break;
       case FactKind::kHostUUID: line(row.key, UUIDText()); break;
     }
@@ -111,8 +113,7 @@ inline std::string AllAnswers() {
   int info = QoHostBasicInfo(words);
   line("host cpus", info == 0 ? std::to_string(words[6]) : "fails");
   line("cpu-type searched", Property("IODeviceTree:/cpus", "cpu-type", "IODeviceTree"));
-  line("chassis-type searched",
-       Property("IODeviceTree:/efi", "chassis-type", "IODeviceTree"));
+  line("chassis-type searched", Property("IODeviceTree:/efi", "chassis-type", "IODeviceTree"));
   line("ram-layout-architecture", Property("IODeviceTree:/memory", "ram-layout-architecture"));
   line("options", Property("IODeviceTree:/options", "DebugPlatformFeatureOverrideKey"));
   return text;

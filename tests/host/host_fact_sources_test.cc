@@ -34,7 +34,8 @@ std::string Code(std::string_view text) { return "`" + std::string(text) + "`"; 
 // The first cell of a row's line in its table.
 std::string NameCell(const FactRow& row) {
   switch (row.kind) {
-    case FactKind::kKernel: return row.label.empty() ? Code(row.key) : Code(row.key) + " " + row.label;
+    case FactKind::kKernel:
+      return row.label.empty() ? Code(row.key) : Code(row.key) + " " + row.label;
     case FactKind::kRegistry: return Code(row.entry) + " " + Code(row.key);
     case FactKind::kDevice: return Code(row.key);
     case FactKind::kHostUUID: return row.key;
@@ -82,7 +83,8 @@ std::vector<std::string> DocsLines() {
 
 // Where the body rows of the first table after `heading` stand in `lines` (header and rule
 // left out): [first, end); first == end when there is no such table.
-std::pair<size_t, size_t> BodyOf(const std::vector<std::string>& lines, const std::string& heading) {
+std::pair<size_t, size_t> BodyOf(const std::vector<std::string>& lines,
+                                 const std::string& heading) {
   size_t at = 0;
   while (at < lines.size() && lines[at] != heading) ++at;
   for (++at; at < lines.size() && lines[at].rfind("|", 0) != 0; ++at) {

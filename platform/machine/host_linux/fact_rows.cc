@@ -22,14 +22,20 @@ std::string HardwareKey(int second_level) {
 
 FactRow Kernel(std::string key, std::string label, uint8_t width, FactReader<KernelValue> reader,
                std::vector<FirmwareFile> firmware, FactDocs docs) {
-  return {FactKind::kKernel, "", std::move(key), std::move(label), width, reader,
+  return {FactKind::kKernel,   "",  std::move(key), std::move(label), width, reader,
           std::move(firmware), docs};
 }
 
 FactRow Registry(std::string entry, std::string key, FactReader<Properties> reader,
                  std::vector<FirmwareFile> firmware, FactDocs docs) {
-  return {FactKind::kRegistry, std::move(entry), std::move(key), "", 0, reader,
-          std::move(firmware), docs};
+  return {FactKind::kRegistry,
+          std::move(entry),
+          std::move(key),
+          "",
+          0,
+          reader,
+          std::move(firmware),
+          docs};
 }
 
 FactRow Device(std::string key, DeviceFactReader reader, std::vector<FirmwareFile> firmware,
@@ -107,9 +113,9 @@ std::vector<FactRow> MakeRows() {
               "per core, else distinct (package, `core_id`) pairs; the same walk as `hw.packages`",
               "no"}),
 
-      Registry("IOService:/", "IOPlatformSerialNumber", SerialNumberProperty, {kProductSerial},
-               {"the product serial number, a string", "`/sys/class/dmi/id/product_serial`",
-                "yes"}),
+      Registry(
+          "IOService:/", "IOPlatformSerialNumber", SerialNumberProperty, {kProductSerial},
+          {"the product serial number, a string", "`/sys/class/dmi/id/product_serial`", "yes"}),
       Registry("IOService:/", "platform-feature", PlatformFeatureProperty,
                {kProductName, kSysVendor, kDeviceTreeModel, kDeviceTreeBaseModel},
                {"the feature word, 8 bytes little-endian: 2 (memory cannot be upgraded) where the "
@@ -162,16 +168,15 @@ std::vector<FactRow> MakeRows() {
                 "Chassis\" is written \"Rack Mount\"), text and one zero byte",
                 "`/sys/class/dmi/id/chassis_type`", "no"}),
 
-      Device("HWModelStr", ReadProductName,
-             {kProductName, kDeviceTreeModel, kDeviceTreeBaseModel},
+      Device("HWModelStr", ReadProductName, {kProductName, kDeviceTreeModel, kDeviceTreeBaseModel},
              {"the product name", "DMI `product_name`, else the device-tree model", "no"}),
       Device("marketing-name", ReadMarketingName,
              {kProductName, kProductVersion, kDeviceTreeModel, kDeviceTreeBaseModel},
              {"product name and version (\"20KHCTO1WW ThinkPad X1 Carbon 6th\")",
               "DMI `product_name` and `product_version`", "no"}),
       Device("product-name", ReadMakersProductName,
-             {kProductName, kProductVersion, kProductFamily, kSysVendor, kBoardVendor,
-              kBoardName, kDeviceTreeModel, kDeviceTreeBaseModel},
+             {kProductName, kProductVersion, kProductFamily, kSysVendor, kBoardVendor, kBoardName,
+              kDeviceTreeModel, kDeviceTreeBaseModel},
              {"the maker's product name, tidied (\"Lenovo ThinkPad T480\")",
               "DMI `sys_vendor` and `product_name` (Lenovo, or a product name of digits only: "
               "`product_version`, else `product_family`, else `board_name`); else `board_vendor` "
@@ -221,8 +226,9 @@ const std::vector<FirmwareFile>& HostFirmwareFiles() {
     auto* all = new std::vector<FirmwareFile>();
     for (const FactRow& row : HostFactRows()) {
       for (const FirmwareFile& file : row.firmware) {
-        bool listed = std::any_of(all->begin(), all->end(),
-                                  [&](const FirmwareFile& known) { return known.path == file.path; });
+        bool listed = std::any_of(all->begin(), all->end(), [&](const FirmwareFile& known) {
+          return known.path == file.path;
+        });
         if (!listed) all->push_back(file);
       }
     }

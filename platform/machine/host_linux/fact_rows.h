@@ -37,8 +37,8 @@ struct FactDocs {
 
 using DeviceFactReader = std::optional<std::string> (*)(const HostFiles&);
 using HostUUIDReader = std::optional<UUIDBytes> (*)(const HostFiles&);
-using AnyFactReader = std::variant<FactReader<KernelValue>, FactReader<Properties>,
-                                   DeviceFactReader, HostUUIDReader>;
+using AnyFactReader =
+    std::variant<FactReader<KernelValue>, FactReader<Properties>, DeviceFactReader, HostUUIDReader>;
 
 struct FactRow {
   FactKind kind;

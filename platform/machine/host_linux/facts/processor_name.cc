@@ -92,8 +92,8 @@ struct ArmImplementer {
 constexpr ArmImplementer kArmImplementers[] = {
     {0x41, "Arm"},       {0x42, "Broadcom"}, {0x43, "Cavium"},        {0x46, "Fujitsu"},
     {0x48, "HiSilicon"}, {0x4e, "NVIDIA"},   {0x50, "Applied Micro"}, {0x51, "Qualcomm"},
-    {0x53, "Samsung"},   {0x56, "Marvell"},  {0x69, "Intel"},
-    {0x6d, "Microsoft"}, {0xc0, "Ampere"},
+    {0x53, "Samsung"},   {0x56, "Marvell"},  {0x69, "Intel"},         {0x6d, "Microsoft"},
+    {0xc0, "Ampere"},
 };
 
 const ArmPart* FindArmPart(uint32_t implementer, uint32_t part) {
