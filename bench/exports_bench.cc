@@ -41,7 +41,7 @@ void Kept(Value value) {
   benchmark::DoNotOptimize(value);
 }
 
-// The 24 exports, with the arguments `qvn call` is given for them in the performance notes.
+// The 28 exports, with the arguments `qvn call` is given for them in the performance notes.
 const std::vector<std::pair<const char*, void (*)()>>& Exports() {
   static const std::vector<std::pair<const char*, void (*)()>> calls = {
       {"QVN_BusSpeedInHz", [] { Kept(QVN_BusSpeedInHz()); }},
@@ -90,6 +90,10 @@ const std::vector<std::pair<const char*, void (*)()>>& Exports() {
       {"QVN_CopyHostUUID", [] { Owned(QVN_CopyHostUUID()); }},
       {"QVN_IsPlatformFeatureEnabled", [] { Kept(QVN_IsPlatformFeatureEnabled(2u)); }},
       {"QVN_PhysicalMemoryIsUpgradable", [] { Kept(QVN_PhysicalMemoryIsUpgradable()); }},
+      {"QVN_CopyGraphicsDescription", [] { Owned(QVN_CopyGraphicsDescription()); }},
+      {"QVN_CopyStorageDescription", [] { Owned(QVN_CopyStorageDescription()); }},
+      {"QVN_CopyFirmwareDescription", [] { Owned(QVN_CopyFirmwareDescription()); }},
+      {"QVN_CopyVirtualizationDescription", [] { Owned(QVN_CopyVirtualizationDescription()); }},
   };
   return calls;
 }

@@ -93,6 +93,9 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_ENABLE_COMPONENT_DEPENDS ON)
 set(CPACK_DEBIAN_LIBRARY_PACKAGE_SECTION libs)
+# The PCI ID database names the display controllers that udev's database does not; without it
+# a controller is written by its ids, so it is recommended, not required.
+set(CPACK_DEBIAN_LIBRARY_PACKAGE_RECOMMENDS pci.ids)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_TOOL_PACKAGE_SECTION utils)
 # dpkg-shlibdeps finds the packages qvn needs; it finds libquorvane itself in the build tree.

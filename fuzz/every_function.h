@@ -54,6 +54,10 @@ inline void CallEveryFunction() {
   QoRelease(QVN_CopyHostUUID());
   (void)QVN_IsPlatformFeatureEnabled(2);
   (void)QVN_PhysicalMemoryIsUpgradable();
+  QoRelease(QVN_CopyFirmwareDescription());
+  QoRelease(QVN_CopyGraphicsDescription());
+  QoRelease(QVN_CopyStorageDescription());
+  QoRelease(QVN_CopyVirtualizationDescription());
   QoRelease(QoSetupCopyMachineProfile());
   QoPoolPop(pool);
 }

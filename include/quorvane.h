@@ -107,6 +107,22 @@ QVN_EXPORT QoStringRef QVN_CopyHostUUID(void);
 QVN_EXPORT QVNBoolean QVN_IsPlatformFeatureEnabled(uint32_t mask);
 QVN_EXPORT QVNBoolean QVN_PhysicalMemoryIsUpgradable(void);
 
+/* ---- The rest of the computer (version QUORVANE_1) ---------------------------------------- */
+
+/* The display controllers by name ("Intel UHD Graphics 620"), discrete ones first, joined as
+ * the language joins a list; a controller no database names by its ids ("1f4a:3e92"). NULL
+ * when the machine states none. */
+QVN_EXPORT QoStringRef QVN_CopyGraphicsDescription(void);
+/* The fixed disks by capacity (the disk-size text) and kind, solid-state ones first, joined by
+ * "+" ("512 GB SSD", "1 TB SSD + 2 TB HDD"). NULL when the machine states none. */
+QVN_EXPORT QoStringRef QVN_CopyStorageDescription(void);
+/* The firmware's vendor, version and release date ("Halvern 1.24.0 (2023-05-12)"), those
+ * stated. NULL when the machine states none. */
+QVN_EXPORT QoStringRef QVN_CopyFirmwareDescription(void);
+/* The container ("Docker Container") or else the virtual machine ("KVM Virtual Machine") the
+ * system runs in; the empty string on bare metal. Never NULL. */
+QVN_EXPORT QoStringRef QVN_CopyVirtualizationDescription(void);
+
 #ifdef __cplusplus
 }
 #endif

@@ -30,7 +30,7 @@ constexpr KindCap kDefaultCaps[] = {
     {kQoFileStringTable, 4 * kMiB},     {kQoFileResource, 4 * kMiB},
     {kQoFileMachineProfile, 16 * kMiB}, {kQoFileSysfsValue, 4 * kKiB},
     {kQoFileSystemTable, 64 * kKiB},    {kQoFileSmbiosTable, 1 * kMiB},
-    {kQoFileCPUInfo, 16 * kKiB},
+    {kQoFileCPUInfo, 16 * kKiB},        {kQoFileIdDatabase, 8 * kMiB},
 };
 constexpr size_t kKindCount = sizeof kDefaultCaps / sizeof kDefaultCaps[0];
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The computer's model name: the kernel's model identifier, looked up in the machine-types
 // table and the main string table, with the fallbacks each missing piece leads to.
+#include "computer/virtualization.h"
 #include "frame/bundle.h"
 #include "frame/export.h"
 #include "frame/format_keys.h"
@@ -102,6 +103,13 @@ StringRef CopyLocalizedModelName(StringRef identifier) {
   return CopyUnknownModelName(bundle);
 }
 
+// A machine without a model of its own (no firmware tables, no device-tree model) that runs
+// under a hypervisor it names is that hypervisor's virtual machine ("KVM Virtual Machine").
+StringRef CopyModelOfVirtualMachine() {
+  if (StringRef name = qvn::computer::CopyVirtualMachineName()) return name;
+  return Adopt(UnknownModel());
+}
+
 }  // namespace
 
 extern "C" QVN_EXPORT QoStringRef QVN_CopyComputerModelName(QVNBoolean raw) {
@@ -111,6 +119,7 @@ extern "C" QVN_EXPORT QoStringRef QVN_CopyComputerModelName(QVNBoolean raw) {
     if (!identifier) {
       if (!raw) {
         if (StringRef product = CopyMakersProductName()) return product.release();
+        return CopyModelOfVirtualMachine().release();
       }
       return UnknownModel();
     }

@@ -38,6 +38,12 @@ const char* const kRawKeys[] = {
 const char* const kDisplayKeys[] = {"model_name",       "processor",     "memory",
                                     "bus_speed",        "serial_number", "configuration_code",
                                     "board_identifier", "hardware_uuid"};
+// The rest of the computer: display texts and raw values, null where the machine states none.
+const char* const kComputerKeys[] = {"graphics",         "gpus",
+                                     "storage",          "disks",
+                                     "firmware",         "firmware_fields",
+                                     "virtualization",   "virtualization_ids",
+                                     "operating_system", "os_release"};
 
 TEST(QvnInfoJson, SchemaOneFirstThenEveryKeyNullWhereTheMachineStatesNothing) {
   const QvnRun run = qvn_test::RunQvn("--machine " + WriteProfile("{}") + " info -J");
@@ -46,7 +52,9 @@ TEST(QvnInfoJson, SchemaOneFirstThenEveryKeyNullWhereTheMachineStatesNothing) {
   const Json info = Json::parse(run.out);
   for (const char* key : kRawKeys) EXPECT_TRUE(info.at(key).is_null()) << key;
   for (const char* key : kDisplayKeys) EXPECT_TRUE(info.at(key).is_null()) << key;
-  EXPECT_EQ(info.size(), 1 + std::size(kRawKeys) + std::size(kDisplayKeys));
+  for (const char* key : kComputerKeys) EXPECT_TRUE(info.at(key).is_null()) << key;
+  EXPECT_EQ(info.size(),
+            1 + std::size(kRawKeys) + std::size(kDisplayKeys) + std::size(kComputerKeys));
 }
 
 TEST(QvnInfoJson, RawValuesBesideTheirDisplayTexts) {
@@ -179,8 +187,11 @@ TEST(QvnInfoText, RootFootnoteOnlyWhereRootWouldShowMore) {
   const QvnRun user = qvn_test::RunQvnWithin(as_nobody, "--language en info", "");
   ASSERT_EQ(user.status, 0) << user.out;
   const std::vector<std::string> lines = Lines(user.out);
-  ASSERT_EQ(lines.size(), 14u) << user.out;
+  // Thirteen lines of the summary, the lines of the rest of the computer this one states, the
+  // footnote.
+  ASSERT_GE(lines.size(), 14u) << user.out;
   EXPECT_EQ(lines.back(), footnote);
+  EXPECT_EQ(lines[12].rfind("Hardware UUID:", 0), 0u) << user.out;
   EXPECT_EQ(lines[12].substr(lines[12].size() - 2), " *") << "the UUID is the firmware's for root";
   EXPECT_EQ(user.out.find(footnote), user.out.rfind(footnote)) << "once";
 }

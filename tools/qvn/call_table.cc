@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The 24 exported functions `qvn call` can make, by subsystem, each with the kinds of its
+// The 28 exported functions `qvn call` can make, by subsystem, each with the kinds of its
 // parameters and an adapter that makes the call and turns the result into a CallResult.
 #include "calls.h"
 #include "quorvane.h"
@@ -78,6 +78,18 @@ std::vector<CallSpec> ExportedCalls() {
       {"QVN_PhysicalMemoryIsUpgradable",
        {},
        [](A) { return Boolean(QVN_PhysicalMemoryIsUpgradable()); }},
+      {"QVN_CopyFirmwareDescription",
+       {},
+       [](A) { return OwnedString(QVN_CopyFirmwareDescription()); }},
+      {"QVN_CopyGraphicsDescription",
+       {},
+       [](A) { return OwnedString(QVN_CopyGraphicsDescription()); }},
+      {"QVN_CopyStorageDescription",
+       {},
+       [](A) { return OwnedString(QVN_CopyStorageDescription()); }},
+      {"QVN_CopyVirtualizationDescription",
+       {},
+       [](A) { return OwnedString(QVN_CopyVirtualizationDescription()); }},
   };
 }
 

@@ -9,11 +9,28 @@ namespace {
 
 using Json = nlohmann::json;
 
-Json RawJson(const RawValue& raw) {
+template <class Value>
+Json RawJson(const Value& raw);
+
+Json RecordJson(const RawRecord& record) {
+  Json object = Json::object();
+  for (const auto& [name, value] : record.members) object[name] = RawJson(value);
+  return object;
+}
+
+template <class Value>
+Json RawJson(const Value& raw) {
   return std::visit(
       [](const auto& value) -> Json {
-        if constexpr (std::is_same_v<std::decay_t<decltype(value)>, std::monostate>) {
+        using Kind = std::decay_t<decltype(value)>;
+        if constexpr (std::is_same_v<Kind, std::monostate>) {
           return nullptr;
+        } else if constexpr (std::is_same_v<Kind, RawRecord>) {
+          return RecordJson(value);
+        } else if constexpr (std::is_same_v<Kind, std::vector<RawRecord>>) {
+          Json list = Json::array();
+          for (const RawRecord& record : value) list.push_back(RecordJson(record));
+          return list;
         } else {
           return value;
         }

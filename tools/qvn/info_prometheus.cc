@@ -55,6 +55,29 @@ std::optional<uint64_t> GaugeValue(const RawValue& raw) {
   return std::nullopt;
 }
 
+// One sample a record of a list-valued fact: its text members as labels, the value its member
+// `value_member` (1 without one).
+std::string RecordSamples(const char* gauge, const char* value_member,
+                          const std::vector<RawRecord>& records) {
+  std::string out;
+  for (const RawRecord& record : records) {
+    std::string labels;
+    uint64_t value = 1;
+    for (const auto& [name, member] : record.members) {
+      if (const std::string* text = std::get_if<std::string>(&member)) {
+        labels += (labels.empty() ? "" : ",") + std::string(name) + "=\"" +
+                  EscapedLabelValue(*text) + "\"";
+      }
+      const uint64_t* number = std::get_if<uint64_t>(&member);
+      if (value_member != nullptr && number != nullptr && std::string_view(name) == value_member) {
+        value = *number;
+      }
+    }
+    out += std::string(gauge) + "{" + labels + "} " + std::to_string(value) + "\n";
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string InfoAsPrometheus(const std::vector<AskedFact>& facts) {
@@ -63,6 +86,12 @@ std::string InfoAsPrometheus(const std::vector<AskedFact>& facts) {
       Header("quorvane_info", "What the computer is; the value is always 1.") + InfoSample(ordered);
   for (const AskedFact* asked : ordered) {
     const MetricNames& metrics = asked->fact->metrics;
+    const auto* records = std::get_if<std::vector<RawRecord>>(&asked->answer.raw);
+    if (metrics.gauge != nullptr && records != nullptr) {
+      out += Header(metrics.gauge, metrics.help) +
+             RecordSamples(metrics.gauge, metrics.sample_value, *records);
+      continue;
+    }
     const std::optional<uint64_t> value = GaugeValue(asked->answer.raw);
     if (metrics.gauge == nullptr || !value) continue;
     out +=

@@ -19,7 +19,11 @@ std::optional<std::string> ShownValue(const FactAnswer& answer) {
 
 }  // namespace
 
-std::string InfoAsText(const std::vector<AskedFact>& facts) {
+std::string InfoAsText(const std::vector<AskedFact>& all_facts) {
+  std::vector<AskedFact> facts;
+  for (const AskedFact& asked : all_facts) {
+    if (!asked.fact->line_only_when_stated || ShownValue(asked.answer)) facts.push_back(asked);
+  }
   std::vector<std::string> labels;
   size_t label_columns = 0;
   for (const AskedFact& asked : facts) {

@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include "computer_facts.h"
 #include "qo/qo.h"
 #include "quorvane.h"
 
@@ -70,8 +71,10 @@ std::optional<std::string> ModelIdentifier() {
   return UnlessUnknown(TakeText(QVN_CopyComputerModelName(true)));
 }
 
+// Without an identifier only a virtual machine has a name ("KVM Virtual Machine").
 FactAnswer AskModelName() {
-  if (!ModelIdentifier()) return {};
+  if (!ModelIdentifier())
+    return TextFact(UnlessUnknown(TakeText(QVN_CopyComputerModelName(false))));
   return TextFact(TakeText(QVN_CopyComputerModelName(false)));
 }
 
@@ -124,6 +127,14 @@ FactAnswer AskBoardIdentifier() {
 }
 
 FactAnswer AskHardwareUUID() { return IdentifierFact(TakeText(QVN_CopyHostUUID())); }
+
+// The rows of the rest of the computer (computer_facts.cc), asked through functions of this
+// file, so that the check of the rows below sees each one's address at compile time.
+FactAnswer AskGraphicsRow() { return AskGraphics(); }
+FactAnswer AskStorageRow() { return AskStorage(); }
+FactAnswer AskFirmwareRow() { return AskFirmware(); }
+FactAnswer AskVirtualizationRow() { return AskVirtualization(); }
+FactAnswer AskOperatingSystemRow() { return AskOperatingSystem(); }
 
 // Root reads what this process could not read at all.
 bool RootReadsWhatIsMissing(const FactAnswer& answer) {
@@ -209,6 +220,38 @@ constexpr InfoFact kInfoFacts[] = {
      .metrics = {.info_label = "uuid", .order = 6},
      .ask = AskHardwareUUID,
      .root_would_show = RootReadsTheFirmwaresOwn},
+    {.label = "Graphics",
+     .text_key = "graphics",
+     .raw_key = "gpus",
+     .metrics = {.gauge = "quorvane_gpu_info",
+                 .help = "A display controller; the value is always 1.",
+                 .order = 14},
+     .ask = AskGraphicsRow,
+     .line_only_when_stated = true},
+    {.label = "Storage",
+     .text_key = "storage",
+     .raw_key = "disks",
+     .metrics = {.gauge = "quorvane_disk_bytes",
+                 .help = "Capacity of a fixed disk in bytes.",
+                 .order = 13,
+                 .sample_value = "bytes"},
+     .ask = AskStorageRow,
+     .line_only_when_stated = true},
+    {.label = "Firmware",
+     .text_key = "firmware",
+     .raw_key = "firmware_fields",
+     .ask = AskFirmwareRow,
+     .line_only_when_stated = true},
+    {.label = "Virtualization",
+     .text_key = "virtualization",
+     .raw_key = "virtualization_ids",
+     .ask = AskVirtualizationRow,
+     .line_only_when_stated = true},
+    {.label = "OperatingSystem",
+     .text_key = "operating_system",
+     .raw_key = "os_release",
+     .ask = AskOperatingSystemRow,
+     .line_only_when_stated = true},
 };
 
 // Every metric has its own place in the order, and every row a way to ask for it.

@@ -17,8 +17,14 @@
 namespace qvn_tool {
 
 // A fact's raw value, which never follows the language or locale: nothing (the machine does not
-// state it), a text, a number or yes/no.
-using RawValue = std::variant<std::monostate, std::string, uint64_t, bool>;
+// state it), a text, a number or yes/no; for the facts of the rest of the computer a record of
+// named values, or a list of records (one a GPU or disk).
+using RawScalar = std::variant<std::monostate, std::string, uint64_t, bool>;
+struct RawRecord {
+  std::vector<std::pair<const char*, RawScalar>> members;
+};
+using RawValue =
+    std::variant<std::monostate, std::string, uint64_t, bool, RawRecord, std::vector<RawRecord>>;
 
 // What the machine says of one fact.
 struct FactAnswer {
@@ -35,6 +41,9 @@ struct MetricNames {
   // Labels and gauges keep the order they were first published in, by this number; a new fact
   // takes the next one.
   int order = 0;
+  // For a list of records: the member whose number is each sample's value (nullptr: 1); the
+  // records' text members are the sample's labels.
+  const char* sample_value = nullptr;
 };
 
 struct InfoFact {
@@ -45,6 +54,10 @@ struct InfoFact {
   FactAnswer (*ask)() = nullptr;   // asks the library
   // Whether root would read more than the answer on this computer; nullptr: root reads the same.
   bool (*root_would_show)(const FactAnswer&) = nullptr;
+  // The summary leaves the line out where the machine does not state the fact, rather than
+  // writing "unknown" (the facts of the rest of the computer, so that a machine without them
+  // shows the summary it showed before).
+  bool line_only_when_stated = false;
 };
 
 // Every fact, in the order of the summary and of the JSON object.

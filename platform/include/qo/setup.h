@@ -75,7 +75,8 @@ typedef enum QoFileKind {
   kQoFileSysfsValue,      /* one value of sys/, proc/ or etc/ (4 KiB) */
   kQoFileSystemTable,     /* a kernel or udev table such as proc/meminfo (64 KiB) */
   kQoFileSmbiosTable,     /* the SMBIOS table (1 MiB) */
-  kQoFileCPUInfo          /* proc/cpuinfo, read from the front (16 KiB) */
+  kQoFileCPUInfo,         /* proc/cpuinfo, read from the front (16 KiB) */
+  kQoFileIdDatabase       /* the PCI ID database, pci.ids (8 MiB) */
 } QoFileKind;
 QO_EXPORT void QoSetupLimitFileReads(QoFileKind kind, size_t cap);
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "machine/host_linux/facts/computer_properties.h"
 #include "machine/host_linux/facts/dmi_identity.h"
 #include "machine/host_linux/facts/kernel_variables.h"
 #include "machine/host_linux/facts/product_name.h"
@@ -112,6 +113,8 @@ std::vector<FactRow> MakeRows() {
               "cores of the same folders: one `core_cpus_list` (or `thread_siblings_list`) read "
               "per core, else distinct (package, `core_id`) pairs; the same walk as `hw.packages`",
               "no"}),
+      Kernel("kern.osrelease", "", 0, KernelRelease, {},
+             {"the kernel's release, ASCII", "`/proc/sys/kernel/osrelease`", "no"}),
 
       Registry(
           "IOService:/", "IOPlatformSerialNumber", SerialNumberProperty, {kProductSerial},
@@ -167,6 +170,75 @@ std::vector<FactRow> MakeRows() {
                {"the chassis type as SMBIOS names it (\"Desktop\", \"Notebook\"; \"Rack Mount "
                 "Chassis\" is written \"Rack Mount\"), text and one zero byte",
                 "`/sys/class/dmi/id/chassis_type`", "no"}),
+      Registry("IODeviceTree:/efi", "firmware-vendor", FirmwareProperty,
+               {kBiosVendor, kBiosVersion, kBiosDate},
+               {"the firmware's maker, a string",
+                "`/sys/class/dmi/id/bios_vendor`; else the device tree's `firmware` node (its "
+                "`compatible`)",
+                "no"}),
+      Registry("IODeviceTree:/efi", "firmware-version", FirmwareProperty,
+               {kBiosVendor, kBiosVersion, kBiosDate},
+               {"the firmware's version, a string",
+                "`/sys/class/dmi/id/bios_version`; else the boot loader's "
+                "`/chosen/u-boot,version` beside the device tree's firmware node",
+                "no"}),
+      Registry("IODeviceTree:/efi", "firmware-date", FirmwareProperty,
+               {kBiosVendor, kBiosVersion, kBiosDate},
+               {"the firmware's release date, \"YYYY-MM-DD\" (other texts as written)",
+                "`/sys/class/dmi/id/bios_date`", "no"}),
+      Registry("IODeviceTree:/graphics", "gpu-ids", GraphicsProperty, {},
+               {"4 bytes a display controller, vendor then device id, big-endian (zero for a "
+                "device-tree GPU); discrete and integrated ones in bus order, device-tree GPUs "
+                "last",
+                "`class`, `vendor` and `device` of the PCI devices of class 0x03 under "
+                "`/sys/bus/pci/devices`; the device tree's `gpu` nodes (top level and below "
+                "`soc`). Read once per host machine",
+                "no"}),
+      Registry("IODeviceTree:/graphics", "gpu-names", GraphicsProperty, {},
+               {"one name a GPU (empty where no database names it): the maker as users know it "
+                "and the marketing name where the entry gives one in brackets (\"Intel UHD "
+                "Graphics 620\")",
+                "udev's `ID_VENDOR_FROM_DATABASE` and `ID_MODEL_FROM_DATABASE` in "
+                "`/run/udev/data/+pci:ADDRESS`; else the PCI ID database "
+                "`/usr/share/misc/pci.ids` (`/usr/share/hwdata/pci.ids`) below the same root; the "
+                "`compatible` of a device-tree GPU",
+                "no"}),
+      Registry("IODeviceTree:/graphics", "gpu-kinds", GraphicsProperty, {},
+               {"one word a GPU: \"integrated\" or \"discrete\"",
+                "the device's place: on a root bus (`pciDDDD:BB`) integrated; where every GPU is "
+                "behind a bridge, the one the firmware booted on (`boot_vga`) integrated when "
+                "there are several; device-tree GPUs integrated",
+                "no"}),
+      Registry("IODeviceTree:/storage", "disk-sizes", StorageProperty, {},
+               {"8 bytes a fixed disk, its capacity in bytes, big-endian; disks in name order",
+                "`size` (in 512-byte units) of the disks under `/sys/block`: NVMe, SATA/SAS, "
+                "virtio, eMMC and md arrays (their members not again); not loop, ram, zram, "
+                "device-mapper, network, optical (`sr`, SCSI type 5), removable (`removable`), "
+                "SD cards, eMMC boot areas or empty devices",
+                "no"}),
+      Registry("IODeviceTree:/storage", "disk-kinds", StorageProperty, {},
+               {"one word a disk: \"SSD\" or \"HDD\"",
+                "NVMe is SSD; else `queue/rotational` (0 SSD, 1 HDD)", "no"}),
+      Registry("IODeviceTree:/storage", "disk-models", StorageProperty, {},
+               {"one model name a disk (empty where none is stated)",
+                "`device/model`, else `device/name` (eMMC)", "no"}),
+      Registry("IOService:/", "hypervisor", VirtualizationProperty,
+               {kSysVendor, kBoardVendor, kProductName},
+               {"the hypervisor, as systemd-detect-virt names it (\"kvm\", \"vmware\", "
+                "\"microsoft\")",
+                "CPUID leaf 0x40000000 (x86, real system); else `/sys/hypervisor/type`; else DMI "
+                "`sys_vendor`, `board_vendor` and `product_name` of common hypervisors; else the "
+                "device tree's `hypervisor` node. Read once per host machine",
+                "no"}),
+      Registry("IOService:/", "container", VirtualizationProperty, {},
+               {"the container, as systemd-detect-virt names it (\"docker\", \"podman\", "
+                "\"lxc\")",
+                "`/run/systemd/container`; `/run/host/container-manager`; `/.dockerenv`; "
+                "`/run/.containerenv`; `/proc/vz` without `/proc/bc`; a WSL kernel release",
+                "no"}),
+      Registry("IOService:/", "os-name", OSNameProperty, {},
+               {"the operating system's name, a string",
+                "`PRETTY_NAME` of `/etc/os-release`, else of `/usr/lib/os-release`", "no"}),
 
       Device("HWModelStr", ReadProductName, {kProductName, kDeviceTreeModel, kDeviceTreeBaseModel},
              {"the product name", "DMI `product_name`, else the device-tree model", "no"}),

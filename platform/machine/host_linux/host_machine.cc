@@ -30,7 +30,20 @@ template <class Value>
 Value HostMachine::Read(const FactReader<Value>& reader) const {
   if (reader.files != nullptr) return reader.files(files_);
   if (reader.processor != nullptr) return reader.processor(Processor());
+  if (reader.graphics != nullptr) return reader.graphics(Graphics());
+  if (reader.virtualization != nullptr) return reader.virtualization(VirtualizationFacts());
   return reader.topology(Topology());
+}
+
+const std::vector<GraphicsDevice>& HostMachine::Graphics() const {
+  return *graphics_.GetOrPublish([this] {
+    return std::make_unique<const std::vector<GraphicsDevice>>(ReadGraphicsDevices(files_));
+  });
+}
+
+const Virtualization& HostMachine::VirtualizationFacts() const {
+  return *virtualization_.GetOrPublish(
+      [this] { return std::make_unique<const Virtualization>(ReadVirtualization(files_)); });
 }
 
 const ProcessorFacts& HostMachine::Processor() const {

@@ -40,6 +40,10 @@ class HostMachine final : public Machine {
   // walked again only when the kernel's list of online processors differs from the last
   // walk's (the list itself is read on every call); without that list, on every call.
   std::optional<CPUTopology> Topology() const;
+  // The display controllers and the virtualization, which do not change while the system
+  // runs: read on first use (the PCI ID database once) and kept for this machine's life.
+  const std::vector<GraphicsDevice>& Graphics() const;
+  const Virtualization& VirtualizationFacts() const;
 
  private:
   template <class Value>
@@ -47,6 +51,8 @@ class HostMachine final : public Machine {
 
   HostFiles files_;
   mutable qo::Published<ProcessorFacts> processor_;
+  mutable qo::Published<std::vector<GraphicsDevice>> graphics_;
+  mutable qo::Published<Virtualization> virtualization_;
   struct KnownTopology {
     std::string online;  // the online list the walk was made under
     std::optional<CPUTopology> topology;

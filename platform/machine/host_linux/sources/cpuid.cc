@@ -68,6 +68,21 @@ std::optional<uint64_t> BaseHzFromCPUID() {
 #endif
 }
 
+std::optional<std::string> HypervisorSignatureFromCPUID() {
+#if defined(__x86_64__) || defined(__i386__)
+  unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+  if (__get_cpuid(1, &eax, &ebx, &ecx, &edx) == 0 || (ecx & (1u << 31)) == 0) return std::nullopt;
+  __cpuid(0x40000000u, eax, ebx, ecx, edx);
+  char signature[12];
+  std::memcpy(signature, &ebx, 4);
+  std::memcpy(signature + 4, &ecx, 4);
+  std::memcpy(signature + 8, &edx, 4);
+  return std::string(signature, sizeof signature);
+#else
+  return std::nullopt;
+#endif
+}
+
 }  // namespace
 
 std::optional<std::string> ReadCPUIDBrand(const HostFiles& files) {
@@ -83,6 +98,11 @@ std::optional<uint64_t> ReadCPUIDBaseHz(const HostFiles& files) {
 std::optional<std::string> ReadCPUIDSignature(const HostFiles& files) {
   if (!files.IsRealSystem()) return std::nullopt;
   return SignatureFromCPUID();
+}
+
+std::optional<std::string> ReadCPUIDHypervisorSignature(const HostFiles& files) {
+  if (!files.IsRealSystem()) return std::nullopt;
+  return HypervisorSignatureFromCPUID();
 }
 
 }  // namespace qo::machine

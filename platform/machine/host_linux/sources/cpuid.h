@@ -19,6 +19,9 @@ std::optional<std::string> ReadCPUIDBrand(const HostFiles& files);
 std::optional<uint64_t> ReadCPUIDBaseHz(const HostFiles& files);
 // The signature ("GenuineIntel 6 158": vendor, family, model).
 std::optional<std::string> ReadCPUIDSignature(const HostFiles& files);
+// The hypervisor's signature (leaf 0x40000000: the 12 bytes of EBX, ECX, EDX), where leaf 1
+// says a hypervisor is present.
+std::optional<std::string> ReadCPUIDHypervisorSignature(const HostFiles& files);
 
 }  // namespace qo::machine
 

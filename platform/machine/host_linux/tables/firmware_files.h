@@ -27,6 +27,11 @@ inline constexpr FirmwareFile kBoardName{"sys/class/dmi/id/board_name", 2, 0x05,
                                          SmbiosForm::kString};
 inline constexpr FirmwareFile kChassisType{"sys/class/dmi/id/chassis_type", 3, 0x05,
                                            SmbiosForm::kChassisType};
+inline constexpr FirmwareFile kBiosVendor{"sys/class/dmi/id/bios_vendor", 0, 0x04,
+                                          SmbiosForm::kString};
+inline constexpr FirmwareFile kBiosVersion{"sys/class/dmi/id/bios_version", 0, 0x05,
+                                           SmbiosForm::kString};
+inline constexpr FirmwareFile kBiosDate{"sys/class/dmi/id/bios_date", 0, 0x08, SmbiosForm::kString};
 inline constexpr FirmwareFile kDeviceTreeModel{"proc/device-tree/model"};
 inline constexpr FirmwareFile kDeviceTreeBaseModel{"sys/firmware/devicetree/base/model"};
 

@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: MIT
+// The fixed disks under sys/block: NVMe, SATA/SAS, virtio and eMMC disks and md arrays (each
+// array once, its members not again); never loop, ram, zram, device-mapper, network, optical
+// or removable devices, eMMC boot and RPMB areas, SD cards, or disks without media.
+#ifndef QO_MACHINE_HOST_LINUX_FACTS_STORAGE_H
+#define QO_MACHINE_HOST_LINUX_FACTS_STORAGE_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "machine/host_linux/sources/host_files.h"
+#include "machine/machine.h"
+
+namespace qo::machine {
+
+struct Disk {
+  std::string name;  // "nvme0n1"
+  uint64_t bytes = 0;
+  bool solid_state = false;
+  std::string model;  // empty when the device states none
+};
+
+// Every fixed disk, in name order; at most 64.
+std::vector<Disk> ReadFixedDisks(const HostFiles& files);
+
+// The registry properties "disk-sizes" (8 bytes a disk, big-endian), "disk-kinds" ("SSD",
+// "HDD") and "disk-models"; none without a disk.
+Properties StorageProperties(const std::vector<Disk>& disks);
+
+}  // namespace qo::machine
+
+#endif

@@ -1,0 +1,133 @@
+// SPDX-License-Identifier: MIT
+#include "machine/host_linux/facts/virtualization.h"
+
+#include <span>
+
+#include "common/text.h"
+#include "machine/host_linux/facts/device_tree.h"
+#include "machine/host_linux/facts/dmi_identity.h"
+#include "machine/host_linux/sources/cpuid.h"
+
+namespace qo::machine {
+namespace {
+
+struct Marker {
+  std::string_view text;
+  std::string_view id;
+};
+
+// What hypervisors write into the CPUID signature leaf.
+constexpr Marker kSignatures[] = {
+    {"KVMKVMKVM", "kvm"},          {"TCGTCGTCGTCG", "qemu"}, {"VMwareVMware", "vmware"},
+    {"Microsoft Hv", "microsoft"}, {"XenVMMXenVMM", "xen"},  {"bhyve bhyve ", "bhyve"},
+    {"QNXQVMBSQG", "qnx"},         {"ACRNACRNACRN", "acrn"}, {"SRESRESRESRE", "sre"},
+};
+
+// What firmware of common hypervisors writes as the system's or board's vendor or product,
+// from the front of the text.
+constexpr Marker kDmiVendors[] = {
+    {"KVM", "kvm"},           {"OpenStack", "kvm"},       {"KubeVirt", "kvm"},
+    {"Amazon EC2", "amazon"}, {"QEMU", "qemu"},           {"VMware", "vmware"},
+    {"VMW", "vmware"},        {"innotek GmbH", "oracle"}, {"VirtualBox", "oracle"},
+    {"Xen", "xen"},           {"Bochs", "bochs"},         {"Parallels", "parallels"},
+    {"BHYVE", "bhyve"},       {"Hyper-V", "microsoft"},   {"Google Compute Engine", "google"},
+};
+
+// The device tree's hypervisor node's "compatible".
+constexpr Marker kDeviceTreeHypervisors[] = {
+    {"linux,kvm", "kvm"}, {"xen", "xen"}, {"vmware", "vmware"}};
+
+std::optional<std::string> Match(std::string_view text, std::span<const Marker> markers) {
+  for (const Marker& marker : markers) {
+    if (text.starts_with(marker.text)) return std::string(marker.id);
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> HypervisorOfCPUID(const HostFiles& files) {
+  std::optional<std::string> signature = ReadCPUIDHypervisorSignature(files);
+  if (!signature) return std::nullopt;
+  return HypervisorOfSignature(*signature);
+}
+
+std::optional<std::string> HypervisorOfDmi(const HostFiles& files) {
+  for (std::string_view file : {"sys_vendor", "board_vendor", "product_name"}) {
+    if (std::optional<std::string> text = ReadDmiText(files, file)) {
+      if (auto id = Match(*text, kDmiVendors)) return id;
+    }
+  }
+  // Hyper-V's firmware names its maker and a generic product.
+  if (ReadDmiText(files, "sys_vendor") == "Microsoft Corporation" &&
+      ReadDmiText(files, "product_name") == "Virtual Machine") {
+    return "microsoft";
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> HypervisorOfDeviceTree(const HostFiles& files) {
+  const std::string base = DeviceTreeBase(files);
+  if (auto compatible = DeviceTreeString(files, base + "hypervisor/compatible")) {
+    return Match(*compatible, kDeviceTreeHypervisors);
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> ReadHypervisor(const HostFiles& files) {
+  if (auto id = HypervisorOfCPUID(files)) return id;
+  if (auto type = files.Read("sys/hypervisor/type", kQoFileSysfsValue)) {
+    if (common::Trim(*type) == "xen") return "xen";
+  }
+  if (auto id = HypervisorOfDmi(files)) return id;
+  return HypervisorOfDeviceTree(files);
+}
+
+// An id word as a marker file holds it: lower-case letters, digits, '-' and '_'.
+std::optional<std::string> IdWord(std::optional<std::string> text) {
+  if (!text) return std::nullopt;
+  std::string_view word = common::Trim(*text);
+  if (word.empty() || word.size() > 32) return std::nullopt;
+  for (char c : word) {
+    if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_')) {
+      return std::nullopt;
+    }
+  }
+  return std::string(word);
+}
+
+std::optional<std::string> ReadContainer(const HostFiles& files) {
+  // systemd's own record, and the one container managers leave for it.
+  for (std::string_view marker : {"run/systemd/container", "run/host/container-manager"}) {
+    if (auto id = IdWord(files.Read(marker, kQoFileSysfsValue))) {
+      return *id == "oci" ? std::optional<std::string>("docker") : id;
+    }
+  }
+  if (files.Exists(".dockerenv")) return "docker";
+  if (files.Exists("run/.containerenv")) return "podman";
+  if (files.Exists("proc/vz") && !files.Exists("proc/bc")) return "openvz";
+  if (auto release = files.Read("proc/sys/kernel/osrelease", kQoFileSysfsValue)) {
+    if (release->find("Microsoft") != std::string::npos ||
+        release->find("WSL") != std::string::npos) {
+      return "wsl";
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> HypervisorOfSignature(std::string_view signature) {
+  return Match(signature, kSignatures);
+}
+
+Virtualization ReadVirtualization(const HostFiles& files) {
+  return Virtualization{ReadHypervisor(files), ReadContainer(files)};
+}
+
+Properties VirtualizationProperties(const Virtualization& virtualization) {
+  Properties properties;
+  if (virtualization.hypervisor) properties.emplace_back("hypervisor", *virtualization.hypervisor);
+  if (virtualization.container) properties.emplace_back("container", *virtualization.container);
+  return properties;
+}
+
+}  // namespace qo::machine

@@ -1,0 +1,65 @@
+// SPDX-License-Identifier: MIT
+// The graphics line: every display controller's name, discrete ones first, joined as the
+// language joins a list ("Tivworks Tivra 620 and Halvern HX 40"). A controller no database
+// names is written by its ids ("1f4a:3e92"). NULL when the machine states no controller.
+#include <algorithm>
+#include <cstdio>
+
+#include "computer/computer_entries.h"
+#include "computer/list_join.h"
+#include "frame/export.h"
+#include "frame/platform_ops.h"
+#include "frame/text.h"
+#include "quorvane.h"
+
+using namespace qvn::frame;
+using namespace qvn::computer;
+
+namespace {
+
+struct Controller {
+  StringRef name;
+  bool discrete = false;
+};
+
+StringRef CopyIdsName(uint64_t ids) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%04x:%04x", static_cast<unsigned>(ids >> 16),
+                static_cast<unsigned>(ids & 0xffff));
+  return Adopt(QoStringCreateWithCString(text, kQoStringEncodingUTF8));
+}
+
+std::vector<Controller> ReadControllers(QoDictionaryRef properties) {
+  std::vector<StringRef> names = CopyNameList(properties, QVN_STR("gpu-names"));
+  std::vector<StringRef> kinds = CopyNameList(properties, QVN_STR("gpu-kinds"));
+  std::vector<uint64_t> ids = ReadBigEndianList(properties, QVN_STR("gpu-ids"), 4);
+  const size_t count = std::max(names.size(), ids.size());
+  std::vector<Controller> controllers;
+  for (size_t i = 0; i < count; ++i) {
+    Controller controller;
+    if (i < names.size() && QoStringGetLength(names[i].get()) != 0) {
+      controller.name = std::move(names[i]);
+    } else if (i < ids.size() && ids[i] != 0) {
+      controller.name = CopyIdsName(ids[i]);
+    }
+    if (!controller.name) continue;
+    controller.discrete = i < kinds.size() && QoStringEqual(kinds[i].get(), QVN_STR("discrete"));
+    controllers.push_back(std::move(controller));
+  }
+  std::stable_partition(controllers.begin(), controllers.end(),
+                        [](const Controller& controller) { return controller.discrete; });
+  return controllers;
+}
+
+}  // namespace
+
+extern "C" QVN_EXPORT QoStringRef QVN_CopyGraphicsDescription(void) {
+  return Guarded<QoStringRef>(nullptr, []() -> QoStringRef {
+    const Ref<QoDictionaryRef> properties = RegistryCopyProperties(kGraphicsEntryPath);
+    std::vector<StringRef> names;
+    for (Controller& controller : ReadControllers(properties.get())) {
+      names.push_back(std::move(controller.name));
+    }
+    return JoinAsList(names).release();
+  });
+}

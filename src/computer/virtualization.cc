@@ -1,0 +1,94 @@
+// SPDX-License-Identifier: MIT
+#include "computer/virtualization.h"
+
+#include <string_view>
+
+#include "computer/computer_entries.h"
+#include "frame/export.h"
+#include "frame/platform_ops.h"
+#include "frame/text.h"
+#include "quorvane.h"
+
+using namespace qvn::frame;
+
+namespace qvn::computer {
+namespace {
+
+struct ProductName {
+  std::string_view id;
+  const char* name;
+};
+
+// The id words of systemd-detect-virt and the names the products go by.
+constexpr ProductName kProductNames[] = {
+    {"kvm", "KVM"},
+    {"qemu", "QEMU"},
+    {"vmware", "VMware"},
+    {"microsoft", "Hyper-V"},
+    {"oracle", "VirtualBox"},
+    {"xen", "Xen"},
+    {"bochs", "Bochs"},
+    {"uml", "User-mode Linux"},
+    {"parallels", "Parallels"},
+    {"bhyve", "bhyve"},
+    {"qnx", "QNX Hypervisor"},
+    {"acrn", "ACRN"},
+    {"powervm", "PowerVM"},
+    {"sre", "SRE"},
+    {"google", "Google Compute Engine"},
+    {"amazon", "Amazon EC2"},
+    {"docker", "Docker"},
+    {"podman", "Podman"},
+    {"lxc", "LXC"},
+    {"lxc-libvirt", "libvirt LXC"},
+    {"systemd-nspawn", "systemd-nspawn"},
+    {"openvz", "OpenVZ"},
+    {"rkt", "rkt"},
+    {"wsl", "WSL"},
+    {"proot", "proot"},
+    {"pouch", "Pouch"},
+};
+
+StringRef CopyStatedName(QoStringRef key, QoStringRef format_key, QoStringRef format) {
+  // The one property: the root entry's others (the memory's feature word) cost reads of their own.
+  TypeRef value = RegistryCopyProperty(kServiceRootPath, key);
+  if (!value || !QoIsString(value.get())) return nullptr;
+  StringRef id = Retain(static_cast<QoStringRef>(value.get()));
+  if (QoStringGetLength(id.get()) == 0) return nullptr;
+  StringRef product = CopyVirtualizationProductName(id.get());
+  StringRef localized = CopyText(format_key, format);
+  return CreateStringWithFormat(localized.get(), product);
+}
+
+}  // namespace
+
+StringRef CopyVirtualizationProductName(QoStringRef id) {
+  const char* text = QoStringGetUTF8(id);
+  const std::string_view word(text, QoStringGetUTF8Length(id));
+  for (const ProductName& product : kProductNames) {
+    if (product.id == word)
+      return Adopt(QoStringCreateWithCString(product.name, kQoStringEncodingUTF8));
+  }
+  return Retain(id);
+}
+
+StringRef CopyVirtualMachineName() {
+  return CopyStatedName(QVN_STR("hypervisor"), QVN_STR("VirtualMachineFormat"),
+                        QVN_STR("%@ Virtual Machine"));
+}
+
+StringRef CopyContainerName() {
+  return CopyStatedName(QVN_STR("container"), QVN_STR("ContainerFormat"), QVN_STR("%@ Container"));
+}
+
+}  // namespace qvn::computer
+
+// The container where there is one (what the system sees first), else the virtual machine;
+// the empty string on bare metal.
+extern "C" QVN_EXPORT QoStringRef QVN_CopyVirtualizationDescription(void) {
+  return Guarded(QVN_STR(""), []() -> QoStringRef {
+    if (StringRef container = qvn::computer::CopyContainerName()) return container.release();
+    if (StringRef machine = qvn::computer::CopyVirtualMachineName()) return machine.release();
+    return QVN_STR("");
+  });
+}
