@@ -1,0 +1,22 @@
+# SPDX-License-Identifier: MIT
+# Each of FILES names exactly the functions HEADER declares. With CALLS, a name counts only as a
+# call (followed by "(", outside // comments), so a file that must call every function does.
+file(READ ${HEADER} header)
+string(REGEX MATCHALL "QVN_[A-Za-z]+\\(" declared "${header}")
+list(TRANSFORM declared REPLACE "\\($" "")
+list(SORT declared)
+foreach(file IN LISTS FILES)
+  file(READ ${file} text)
+  if(CALLS)
+    string(REGEX REPLACE "//[^\n]*" "" text "${text}")
+    string(REGEX MATCHALL "QVN_[A-Za-z]+\\(" named "${text}")
+    list(TRANSFORM named REPLACE "\\($" "")
+  else()
+    string(REGEX MATCHALL "QVN_[A-Za-z]+" named "${text}")
+  endif()
+  list(REMOVE_DUPLICATES named)
+  list(SORT named)
+  if(NOT named STREQUAL declared)
+    message(FATAL_ERROR "${file} names\n  ${named}\nbut ${HEADER} declares\n  ${declared}")
+  endif()
+endforeach()
