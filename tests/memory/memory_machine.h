@@ -12,6 +12,7 @@
 #include <string>
 
 #include "support/fixtures.h"
+#include "support/profile_builder.h"
 
 namespace qvn_memory_test {
 
@@ -25,15 +26,14 @@ inline constexpr const char* kNoMemoryEntry = nullptr;
 // `memory_entry` is the JSON object body of "IODeviceTree:/memory".
 inline std::string MemoryMachine(const char* memory_entry, const std::string& family = kPlainFamily,
                                  const std::string& memory_size = std::to_string(kEightGiB)) {
-  std::string kernel;
-  if (!memory_size.empty()) kernel += "\"6.24\": " + memory_size;
-  if (!family.empty())
-    kernel += std::string(kernel.empty() ? "" : ", ") + "\"hw.cpufamily\": " + family;
-  std::string json = "{\"kernel\": {" + kernel + "}";
+  qvn_test::Profile profile;
+  profile.Member("kernel", qvn_test::Json::object());
+  if (!memory_size.empty()) profile.Kernel("6.24", qvn_test::JsonText(memory_size));
+  if (!family.empty()) profile.Kernel("hw.cpufamily", qvn_test::JsonText(family));
   if (memory_entry != nullptr) {
-    json += ", \"registry\": {\"IODeviceTree:/memory\": {" + std::string(memory_entry) + "}}";
+    profile.Properties("IODeviceTree:/memory", qvn_test::JsonMembers(memory_entry));
   }
-  return json + "}";
+  return profile.Text();
 }
 
 // English formats from their defaults, English numbers.

@@ -9,19 +9,20 @@
 #include <vector>
 
 #include "platform/machine_test_support.h"
+#include "support/profile_builder.h"
 
 namespace {
 
 // Each machine's facts all carry its number, so a read mixing two machines shows.
 std::string NumberedProfile(int number) {
-  std::string n = std::to_string(number);
-  return R"({"kernel": {"hw.packages": )" + n + R"(, "6.2": "M)" + n + R"("},
-             "registry": {"IOService:/": {"IOPlatformSerialNumber": "S)" +
-         n + R"("},
-                          "IODeviceTree:/cpus/cpu0": {"cpu-type": {"hex": "0)" +
-         n + R"(07"}}},
-             "host_physical_cpus": )" +
-         n + "}";
+  const std::string n = std::to_string(number);
+  return qvn_test::Profile()
+      .Kernel("hw.packages", number)
+      .Kernel("6.2", "M" + n)
+      .Property("IOService:/", "IOPlatformSerialNumber", "S" + n)
+      .Property("IODeviceTree:/cpus/cpu0", "cpu-type", qvn_test::Hex("0" + n + "07"))
+      .Member("host_physical_cpus", number)
+      .Text();
 }
 
 TEST(MachineSwitch, ReadersSeeWholeMachines) {

@@ -7,6 +7,7 @@
 #include "processor_machine.h"
 #include "quorvane.h"
 #include "support/fixtures.h"
+#include "support/profile_builder.h"
 
 namespace {
 
@@ -363,10 +364,12 @@ TEST(CPUDescriptionName, OwnNamesShowTheFullClockAndNoZeroSpeed) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    qvn_test::UseProfile(
-        std::string(R"({"kernel": {"hw.packages": 3, "machdep.cpu.core_count": 18)") +
-        (*c.kernel ? ", " : "") + c.kernel + R"(}, "registry": {"IODeviceTree:/cpus/cpu0": {)" +
-        c.registry + "}}}");
+    qvn_test::Profile()
+        .Kernel("hw.packages", 3)
+        .Kernel("machdep.cpu.core_count", 18)
+        .KernelVariables(qvn_test::JsonMembers(c.kernel))
+        .Properties("IODeviceTree:/cpus/cpu0", qvn_test::JsonMembers(c.registry))
+        .Use();
     EXPECT_EQ(Take(QVN_CopyCurrentCPUDescription()), c.description);
     EXPECT_EQ(Text(QVN_GetCurrentCPUDescriptionWithFormat(2)), c.description);
     EXPECT_EQ(Text(QVN_GetCurrentCPUDescriptionWithFormat(1)), c.with_format_1);

@@ -13,6 +13,7 @@
 #include "processor_machine.h"
 #include "quorvane.h"
 #include "support/fixtures.h"
+#include "support/profile_builder.h"
 
 namespace {
 
@@ -190,7 +191,7 @@ TEST(CPUKindLookup, FindsEveryRowByItsCodes) {
     char hex[5];
     std::snprintf(hex, sizeof hex, "%02X%02X", row.minorType, row.majorType);
     ProcessorMachine machine;
-    machine.cpuType = std::string(R"({"hex": ")") + hex + "\"}";
+    machine.cpuType = qvn_test::Hex(hex).dump();
     machine.kernel["machdep.cpu.core_count"] = std::to_string(row.numberOfCores);
     UseProfile(machine.Json());
     SCOPED_TRACE("row " + std::to_string(i));
@@ -209,7 +210,7 @@ TEST(CPUKindLookup, OnlyTheLowestByteOfTheFlagCounts) {
 
 ProcessorMachine MachineWith(const std::string& cpuTypeHex, int cores) {
   ProcessorMachine machine;
-  machine.cpuType = R"({"hex": ")" + cpuTypeHex + "\"}";
+  machine.cpuType = qvn_test::Hex(cpuTypeHex).dump();
   machine.kernel["machdep.cpu.core_count"] = std::to_string(cores);
   return machine;
 }
@@ -307,14 +308,17 @@ TEST(CPUKindName, TheMachinesNameWhereTheTableHasNoRow) {
   };
   for (const NameCase& c : cases) {
     SCOPED_TRACE(c.what);
-    std::string properties;
-    if (c.cpu_type != nullptr) properties += std::string("\"cpu-type\": ") + c.cpu_type;
-    if (c.name_json != nullptr) {
-      properties +=
-          std::string(properties.empty() ? "" : ", ") + "\"processor-name\": " + c.name_json;
+    qvn_test::Profile profile;
+    profile.Kernel("machdep.cpu.core_count", qvn_test::JsonText(c.cores))
+        .Properties("IODeviceTree:/cpus/cpu0", qvn_test::Json::object());
+    if (c.cpu_type != nullptr) {
+      profile.Property("IODeviceTree:/cpus/cpu0", "cpu-type", qvn_test::JsonText(c.cpu_type));
     }
-    UseProfile(std::string(R"({"kernel": {"machdep.cpu.core_count": )") + c.cores +
-               R"(}, "registry": {"IODeviceTree:/cpus/cpu0": {)" + properties + "}}}");
+    if (c.name_json != nullptr) {
+      profile.Property("IODeviceTree:/cpus/cpu0", "processor-name",
+                       qvn_test::JsonText(c.name_json));
+    }
+    profile.Use();
     EXPECT_EQ(Take(QVN_CopyCPUKind(false)), c.kind);
     EXPECT_EQ(Take(QVN_CopyCPUKind(true)), c.kind);
   }

@@ -12,6 +12,7 @@
 #include "processor_machine.h"
 #include "quorvane.h"
 #include "support/fixtures.h"
+#include "support/profile_builder.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ using qvn_test::ProcessorMachine;
 
 ProcessorMachine Machine(const std::string& cpuTypeHex, int cores) {
   ProcessorMachine machine;
-  machine.cpuType = R"({"hex": ")" + cpuTypeHex + "\"}";
+  machine.cpuType = qvn_test::Hex(cpuTypeHex).dump();
   machine.kernel = {{"machdep.cpu.core_count", std::to_string(cores)},
                     {"hw.packages", "1"},
                     {"hw.cpufrequency_max", "2660000000"}};

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "qo/qo.h"
+#include "support/profile_builder.h"
 
 namespace qvn_test {
 
@@ -21,18 +22,12 @@ struct ProcessorMachine {
   std::string hostPhysicalCPUs;
 
   std::string Json() const {
-    std::string json = "{\"kernel\": {";
-    const char* separator = "";
-    for (const auto& [name, value] : kernel) {
-      json += separator + ("\"" + name + "\": " + value);
-      separator = ", ";
-    }
-    json += "}";
-    if (!hostPhysicalCPUs.empty()) json += ", \"host_physical_cpus\": " + hostPhysicalCPUs;
-    if (!cpuType.empty()) {
-      json += ", \"registry\": {\"" + cpuEntry + "\": {\"cpu-type\": " + cpuType + "}}";
-    }
-    return json + "}";
+    Profile profile;
+    profile.Member("kernel", qvn_test::Json::object());
+    for (const auto& [name, value] : kernel) profile.Kernel(name, JsonText(value));
+    if (!hostPhysicalCPUs.empty()) profile.Member("host_physical_cpus", JsonText(hostPhysicalCPUs));
+    if (!cpuType.empty()) profile.Property(cpuEntry, "cpu-type", JsonText(cpuType));
+    return profile.Text();
   }
 };
 
