@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 // Identity texts from sys/class/dmi/id and the device tree.
 #include <algorithm>
+#include <iterator>
 
 #include "common/text.h"
 #include "machine/host_linux/facts/dmi_identity.h"
 #include "machine/host_linux/facts/firmware_names.h"
+#include "machine/host_linux/tables/chassis_names.h"
 
 namespace qo::machine {
 namespace {
@@ -23,18 +25,9 @@ std::optional<std::string> Usable(std::optional<std::string> text) {
 
 // SMBIOS chassis types (type 3, byte 5; bit 7 is the lock flag).
 const char* ChassisName(uint64_t code) {
-  static constexpr const char* kNames[] = {
-      nullptr, "Other", "Unknown", "Desktop", "Low Profile Desktop", "Pizza Box", "Mini Tower",
-      "Tower", "Portable", "Laptop", "Notebook", "Hand Held", "Docking Station", "All in One",
-      "Sub Notebook", "Space-saving", "Lunch Box", "Main Server Chassis", "Expansion Chassis",
-      "SubChassis", "Bus Expansion Chassis", "Peripheral Chassis", "RAID Chassis",
-      // "Rack Mount Chassis" is named the way the registry has it.
-      "Rack Mount", "Sealed-case PC", "Multi-system chassis", "Compact PCI", "Advanced TCA",
-      "Blade", "Blade Enclosure", "Tablet", "Convertible", "Detachable", "IoT Gateway",
-      "Embedded PC", "Mini PC", "Stick PC"};
   code &= 0x7F;
-  if (code >= sizeof kNames / sizeof kNames[0]) return nullptr;
-  return kNames[code];
+  if (code >= std::size(tables::kChassisNames)) return nullptr;
+  return tables::kChassisNames[code];
 }
 
 // A UUID file's text; all zeros or all ones mean the firmware left it unset.

@@ -4,81 +4,13 @@
 #include <strings.h>
 
 #include "machine/host_linux/facts/firmware_names.h"
+#include "machine/host_linux/tables/firmware_placeholders.h"
 
 namespace qo::machine {
-namespace {
-
-// Whole texts, compared without regard to case. The board makers' templates leave the first
-// group; the second is what generic firmware writes for "no value"; the last are the dummy
-// numbers and versions of firmware kits.
-constexpr std::string_view kPlaceholders[] = {
-    // Template texts of the firmware kits and board makers.
-    "To Be Filled By O.E.M.",
-    "To Be Filled By O.E.M",
-    "To Be Filled",
-    "TBD by OEM",
-    "Default string",
-    "Default",
-    "OEM",
-    "O.E.M.",
-    "OEM Default",
-    "All Series",
-    "System Product Name",
-    "System Product Version",
-    "System Name",
-    "System Version",
-    "System manufacturer",
-    "System Serial Number",
-    "System SKU",
-    "System SKU Number",
-    "Base Board Product Name",
-    "Base Board Version",
-    "Base Board Manufacturer",
-    "Base Board Serial Number",
-    "Board Product Name",
-    "Board Version",
-    "Board Manufacturer",
-    "Chassis Manufacturer",
-    "Chassis Version",
-    "Chassis Serial Number",
-    "Product Name",
-    "Product Version",
-    "Manufacturer",
-    "Type1ProductConfigId",
-    "Type1Family",
-    "Type2BoardVersion",
-    // "No value" in words.
-    "Not Specified",
-    "Not Applicable",
-    "Not Available",
-    "Not Defined",
-    "Undefined",
-    "N/A",
-    "NA",
-    "None",
-    "Unknown",
-    "INVALID",
-    "No Enclosure",
-    "Empty",
-    "Null",
-    // Dummy numbers and versions.
-    "0123456789",
-    "1234567890",
-    "123456789",
-    "0",
-    "00",
-    "000",
-    "x.x",
-    "x.xx",
-    "xx",
-    "xxx",
-};
-
-}  // namespace
 
 bool IsFirmwarePlaceholder(std::string_view text) {
   if (text.empty()) return true;
-  for (std::string_view placeholder : kPlaceholders) {
+  for (std::string_view placeholder : tables::kPlaceholders) {
     if (text.size() == placeholder.size() &&
         ::strncasecmp(text.data(), placeholder.data(), text.size()) == 0) {
       return true;

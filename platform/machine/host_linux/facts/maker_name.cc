@@ -9,40 +9,10 @@
 #include <vector>
 
 #include "machine/host_linux/facts/firmware_names.h"
+#include "machine/host_linux/tables/maker_names.h"
 
 namespace qo::machine {
 namespace {
-
-struct MakerName {
-  std::string_view firmware;  // how the text begins in the firmware (letter case ignored)
-  std::string_view tidy;      // how users call the maker
-};
-
-// Names no rule derives: another word, a contraction, a short name in capitals that is not an
-// acronym. A text matches when it begins with `firmware` followed by its end or a non-letter,
-// so "HP" matches "HP Inc." but not "HPE".
-constexpr MakerName kMakerNames[] = {
-    {"ASUSTeK", "ASUS"},       {"Hewlett-Packard", "HP"},
-    {"Hewlett Packard", "HP"}, {"Super Micro", "Supermicro"},
-    {"innotek", "Oracle"},  // VirtualBox's firmware still names the company that wrote it
-    {"Micro-Star", "MSI"},     {"FUJITSU", "Fujitsu"},  // "FUJITSU CLIENT COMPUTING LIMITED"
-    {"Samsung", "Samsung"},                             // "SAMSUNG ELECTRONICS CO., LTD."
-    {"Intel", "Intel"},                                 // "Intel(R) Client Systems"
-    {"Dell", "Dell"},                                   // "DELL"
-    {"Acer", "Acer"},                                   // "ACER"
-};
-
-// Words of a company's legal form and the generic words makers put after their name, compared
-// without case and without their dots and commas ("Co.," is "co", "Co.,Ltd." is "coltd").
-constexpr std::string_view kLegalWords[] = {
-    "inc",        "incorporated", "corporation",
-    "corp",       "co",           "ltd",
-    "limited",    "coltd",        "gmbh",
-    "llc",        "ag",           "sa",
-    "bv",         "plc",          "kk",
-    "srl",        "computer",     "computers",
-    "technology", "technologies", "international",
-};
 
 bool StartsWithWord(std::string_view text, std::string_view word) {
   if (text.size() < word.size() || ::strncasecmp(text.data(), word.data(), word.size()) != 0) {
@@ -69,7 +39,7 @@ bool IsLegalWord(std::string_view word) {
     if (c != '.' && c != ',')
       bare += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   }
-  for (std::string_view legal : kLegalWords) {
+  for (std::string_view legal : tables::kLegalWords) {
     if (bare == legal) return true;
   }
   return false;
@@ -105,7 +75,7 @@ std::string FixCase(std::string word) {
 }  // namespace
 
 std::string TidyMakerName(std::string_view firmware_text) {
-  for (const MakerName& maker : kMakerNames) {
+  for (const tables::MakerName& maker : tables::kMakerNames) {
     if (StartsWithWord(firmware_text, maker.firmware)) return std::string(maker.tidy);
   }
   std::vector<std::string> words = Words(firmware_text);

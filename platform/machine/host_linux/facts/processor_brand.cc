@@ -8,6 +8,7 @@
 
 #include "common/text.h"
 #include "machine/host_linux/sources/cpuid.h"
+#include "machine/host_linux/tables/processor_lines.h"
 
 namespace qo::machine {
 namespace {
@@ -46,11 +47,6 @@ bool HasWord(std::string_view text, std::string_view word) {
   return false;
 }
 
-struct Line {
-  const char* words;
-  uint8_t major;
-};
-
 }  // namespace
 
 std::optional<std::string> ReadProcessorBrand(const HostFiles& files, const CPUInfo& info) {
@@ -65,14 +61,7 @@ std::optional<std::string> ReadProcessorBrand(const HostFiles& files, const CPUI
 std::optional<Bytes> CPUTypeForBrand(std::string_view brand) {
   std::string plain = Plain(brand);
   if (plain.find("Intel") == std::string::npos) return std::nullopt;
-  // Most specific first: "Xeon E5" before "Xeon", "Core i7" before "Core".
-  static constexpr Line kLines[] = {
-      {"Xeon W", 15},  {"Xeon E5", 10}, {"Xeon CPU E5", 10}, {"Xeon", 5},
-      {"Core i9", 16}, {"Core i7", 7},  {"Core i5", 6},      {"Core i3", 9},
-      {"Core m7", 14}, {"Core m5", 13}, {"Core m3", 12},     {"Core M", 11},
-      {"Core2", 3},    {"Core 2", 3},   {"Core Duo", 2},     {"Core Solo", 2},
-  };
-  for (const Line& line : kLines) {
+  for (const tables::ProcessorLine& line : tables::kProcessorLines) {
     if (HasWord(plain, line.words)) return Bytes{1, line.major};  // minor type, major type
   }
   return std::nullopt;

@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "common/text.h"
+#include "machine/host_linux/tables/smbios_memory_types.h"
 
 namespace qo::machine {
 namespace {
@@ -180,19 +182,11 @@ std::optional<uint32_t> SmbiosExternalClockMHz(const std::vector<SmbiosStructure
 }
 
 std::string SmbiosMemoryTypeName(uint8_t code) {
-  static constexpr const char* kNames[] = {
-      nullptr,        nullptr,  nullptr,  "DRAM",
-      "EDRAM",        "VRAM",   "SRAM",   "RAM",
-      "ROM",          "FLASH",  "EEPROM", "FEPROM",
-      "EPROM",        "CDRAM",  "3DRAM",  "SDRAM",
-      "SGRAM",        "RDRAM",  "DDR",    "DDR2",
-      "DDR2 FB-DIMM", nullptr,  nullptr,  nullptr,
-      "DDR3",         "FBD2",   "DDR4",   "LPDDR",
-      "LPDDR2",       "LPDDR3", "LPDDR4", "Logical non-volatile device",
-      "HBM",          "HBM2",   "DDR5",   "LPDDR5",
-      "HBM3"};
-  if (code >= sizeof kNames / sizeof kNames[0] || kNames[code] == nullptr) return {};
-  return kNames[code];
+  if (code >= std::size(tables::kSmbiosMemoryTypes) ||
+      tables::kSmbiosMemoryTypes[code] == nullptr) {
+    return {};
+  }
+  return tables::kSmbiosMemoryTypes[code];
 }
 
 }  // namespace qo::machine
