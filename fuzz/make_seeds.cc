@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Writes the seed inputs of the targets whose input is several files (host_reader, bundle,
 // languages) into <corpus folder>/<target>/: small Linux roots of made-up computers (an x86
-// desktop with an SMBIOS table, an Arm laptop with udev's memory list, awkward edges), tiny
-// bundles and language lists. Run it after changing a target's record layout:
+// desktop with an SMBIOS table, built by the tests' support/smbios_table.h, an Arm laptop with
+// udev's memory list, awkward edges), tiny bundles and language lists. Run it after changing a
+// target's record layout:
 //   build/fuzz/bin/make_fuzz_seeds fuzz/corpus
 #include <cstdint>
 #include <cstdio>
@@ -12,6 +13,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "support/smbios_table.h"
 
 namespace {
 
@@ -33,101 +36,75 @@ Bytes Records(std::initializer_list<std::pair<uint8_t, Bytes>> files) {
   return input;
 }
 
-void Word(Bytes& bytes, uint16_t value) {
-  bytes += static_cast<char>(value & 0xFF);
-  bytes += static_cast<char>(value >> 8);
-}
-void DWord(Bytes& bytes, uint32_t value) {
-  Word(bytes, static_cast<uint16_t>(value & 0xFFFF));
-  Word(bytes, static_cast<uint16_t>(value >> 16));
-}
-
-// An SMBIOS structure: header, formatted area `body` (after the header), then its strings.
-Bytes Structure(uint8_t type, uint16_t handle, const Bytes& body,
-                std::initializer_list<const char*> strings) {
-  Bytes bytes;
-  bytes += static_cast<char>(type);
-  bytes += static_cast<char>(4 + body.size());
-  Word(bytes, handle);
-  bytes += body;
-  for (const char* text : strings) bytes += Bytes(text) + '\0';
-  if (strings.size() == 0) bytes += '\0';
-  return bytes + '\0';
-}
+using qvn_test::SmbiosTable;
 
 // Type 4: socket "CPU0", maker, version, external clock in MHz, cores and threads.
-Bytes Processor(uint16_t clock_mhz, uint8_t cores, uint8_t threads) {
-  Bytes body;
-  body += '\x01';            // 0x04 socket designation: string 1
-  body += '\x03';            // 0x05 central processor
-  body += '\xC6';            // 0x06 family
-  body += '\x02';            // 0x07 manufacturer: string 2
-  body += Bytes(8, '\x00');  // 0x08 processor id
-  body += '\x03';            // 0x10 version: string 3
-  body += '\x8C';            // 0x11 voltage
-  Word(body, clock_mhz);     // 0x12 external clock
-  Word(body, 4800);          // 0x14 max speed
-  Word(body, 3600);          // 0x16 current speed
-  body += '\x41';            // 0x18 status: populated, enabled
-  body += '\x01';            // 0x19 upgrade
-  Word(body, 0x0010);        // 0x1A..0x1F cache handles
-  Word(body, 0x0011);
-  Word(body, 0x0012);
-  body += Bytes(3, '\x00');            // 0x20 serial, asset tag, part number
-  body += static_cast<char>(cores);    // 0x23 core count
-  body += static_cast<char>(cores);    // 0x24 cores enabled
-  body += static_cast<char>(threads);  // 0x25 thread count
-  Word(body, 0x00FC);                  // 0x26 characteristics
-  Word(body, 0x00C6);                  // 0x28 family 2
-  Word(body, cores);                   // 0x2A..0x2F core/thread counts 2
-  Word(body, cores);
-  Word(body, threads);
-  return Structure(4, 0x0004, body, {"CPU0", "Halvern Silicon", "Halvern H7 3600"});
+void AddProcessor(SmbiosTable& table, uint16_t clock_mhz, uint8_t cores, uint8_t threads) {
+  std::vector<uint8_t>& p = table.Add(4, 0x30, {"CPU0", "Halvern Silicon", "Halvern H7 3600"});
+  p[0x04] = 1;                            // socket designation: string 1
+  p[0x05] = 0x03;                         // central processor
+  p[0x06] = 0xC6;                         // family
+  p[0x07] = 2;                            // manufacturer: string 2 (0x08 processor id: zeros)
+  p[0x10] = 3;                            // version: string 3
+  p[0x11] = 0x8C;                         // voltage
+  SmbiosTable::Word(p, 0x12, clock_mhz);  // external clock
+  SmbiosTable::Word(p, 0x14, 4800);       // max speed
+  SmbiosTable::Word(p, 0x16, 3600);       // current speed
+  p[0x18] = 0x41;                         // status: populated, enabled
+  p[0x19] = 0x01;                         // upgrade
+  SmbiosTable::Word(p, 0x1A, 0x0010);     // 0x1A..0x1F cache handles
+  SmbiosTable::Word(p, 0x1C, 0x0011);
+  SmbiosTable::Word(p, 0x1E, 0x0012);
+  p[0x23] = cores;                     // core count (0x20 serial, asset tag, part number: none)
+  p[0x24] = cores;                     // cores enabled
+  p[0x25] = threads;                   // thread count
+  SmbiosTable::Word(p, 0x26, 0x00FC);  // characteristics
+  SmbiosTable::Word(p, 0x28, 0x00C6);  // family 2
+  SmbiosTable::Word(p, 0x2A, cores);   // 0x2A..0x2F core/thread counts 2
+  SmbiosTable::Word(p, 0x2C, cores);
+  SmbiosTable::Word(p, 0x2E, threads);
 }
 
-// Type 16: a memory array of `use` (3: system memory) with `slots` devices.
-Bytes MemoryArray(uint16_t handle, uint8_t use, uint16_t slots) {
-  Bytes body;
-  body += '\x03';  // 0x04 location: system board
-  body += static_cast<char>(use);
-  body += '\x03';            // 0x06 error correction: none
-  DWord(body, 0x04000000);   // 0x07 maximum capacity, KiB (64 GiB)
-  Word(body, 0xFFFE);        // 0x0B error information handle
-  Word(body, slots);         // 0x0D number of devices
-  body += Bytes(8, '\x00');  // 0x0F extended maximum capacity
-  return Structure(16, handle, body, {});
+// Type 16: a memory array of `use` (3: system memory) with `slots` devices; its handle.
+uint16_t AddMemoryArray(SmbiosTable& table, uint8_t use, uint16_t slots) {
+  std::vector<uint8_t>& array = table.Add(16, 0x17);
+  array[0x04] = 0x03;  // location: system board
+  array[0x05] = use;
+  array[0x06] = 0x03;                           // error correction: none
+  SmbiosTable::DWord(array, 0x07, 0x04000000);  // maximum capacity, KiB (64 GiB)
+  SmbiosTable::Word(array, 0x0B, 0xFFFE);       // error information handle
+  SmbiosTable::Word(array, 0x0D, slots);        // number of devices (0x0F extended capacity: 0)
+  return SmbiosTable::Handle(array);
 }
 
 // Type 17 (SMBIOS 3.2 length): `size` as the size word, `extended` for 0x7FFF.
-Bytes MemoryDevice(uint16_t handle, uint16_t array, uint16_t size, uint32_t extended, uint8_t type,
-                   uint16_t speed, const char* locator, const char* bank) {
-  Bytes body;
-  Word(body, array);                // 0x04 array handle
-  Word(body, 0xFFFE);               // 0x06 error handle
-  Word(body, 64);                   // 0x08 total width
-  Word(body, 64);                   // 0x0A data width
-  Word(body, size);                 // 0x0C size
-  body += '\x09';                   // 0x0E form factor: DIMM
-  body += '\x00';                   // 0x0F device set
-  body += '\x01';                   // 0x10 device locator: string 1
-  body += '\x02';                   // 0x11 bank locator: string 2
-  body += static_cast<char>(type);  // 0x12 memory type
-  Word(body, 0x0080);               // 0x13 type detail: synchronous
-  Word(body, speed);                // 0x15 speed, MT/s
-  body += Bytes(4, '\x00');         // 0x17..0x1A maker, serial, asset tag, part number
-  body += '\x01';                   // 0x1B attributes: rank 1
-  DWord(body, extended);            // 0x1C extended size, MiB
-  Word(body, speed);                // 0x20 configured speed
-  Word(body, 1200);                 // 0x22..0x27 voltages
-  Word(body, 1200);
-  Word(body, 1200);
-  body += Bytes(0x54 - 0x28, '\x00');  // 0x28.. technology, capabilities, firmware, ids
-  DWord(body, 0);                      // 0x54 extended speed
-  DWord(body, 0);                      // 0x58 extended configured speed
-  return Structure(17, handle, body, {locator, bank});
+void AddMemoryDevice(SmbiosTable& table, uint16_t array, uint16_t size, uint32_t extended,
+                     uint8_t type, uint16_t speed, const char* locator, const char* bank) {
+  std::vector<uint8_t>& device = table.Add(17, 0x5C, {locator, bank});
+  SmbiosTable::Word(device, 0x04, array);      // array handle
+  SmbiosTable::Word(device, 0x06, 0xFFFE);     // error handle
+  SmbiosTable::Word(device, 0x08, 64);         // total width
+  SmbiosTable::Word(device, 0x0A, 64);         // data width
+  SmbiosTable::Word(device, 0x0C, size);       // size
+  device[0x0E] = 0x09;                         // form factor: DIMM (0x0F device set: none)
+  device[0x10] = 1;                            // device locator: string 1
+  device[0x11] = 2;                            // bank locator: string 2
+  device[0x12] = type;                         // memory type
+  SmbiosTable::Word(device, 0x13, 0x0080);     // type detail: synchronous
+  SmbiosTable::Word(device, 0x15, speed);      // speed, MT/s (0x17..0x1A strings: none)
+  device[0x1B] = 0x01;                         // attributes: rank 1
+  SmbiosTable::DWord(device, 0x1C, extended);  // extended size, MiB
+  SmbiosTable::Word(device, 0x20, speed);      // configured speed
+  SmbiosTable::Word(device, 0x22, 1200);       // 0x22..0x27 voltages
+  SmbiosTable::Word(device, 0x24, 1200);
+  SmbiosTable::Word(device, 0x26, 1200);
+  // 0x28..0x5B technology, capabilities, firmware, ids, extended speeds: zeros.
 }
 
-Bytes EndOfTable() { return Structure(127, 0xFEFF, "", {}); }
+Bytes TableBytes(const SmbiosTable& table) {
+  const std::vector<uint8_t> bytes = table.Bytes();
+  return Bytes(bytes.begin(), bytes.end());
+}
 
 Bytes CPUInfoX86(int processors) {
   Bytes text;
@@ -202,13 +179,19 @@ Bytes UdevModules(std::initializer_list<std::pair<const char*, const char*>> siz
 }
 
 std::vector<std::pair<std::string, Bytes>> HostSeeds() {
-  const Bytes desktop_table =
-      Processor(100, 4, 8) + MemoryArray(0x1000, 3, 2) +
-      MemoryDevice(0x1100, 0x1000, 8192, 0, 0x1A, 3200, "DIMM 0", "BANK 0") +
-      MemoryDevice(0x1101, 0x1000, 0, 0, 0x02, 0, "DIMM 1", "BANK 1") +
-      MemoryArray(0x2000, 4, 1) +  // video memory: not counted
-      MemoryDevice(0x2100, 0x2000, 2048, 0, 0x18, 1600, "VRAM", "") + EndOfTable();
-  Bytes desktop = Records({{kSmbios, desktop_table},
+  SmbiosTable desktop_table;
+  desktop_table.NextHandle(0x0004);
+  AddProcessor(desktop_table, 100, 4, 8);
+  desktop_table.NextHandle(0x1000);
+  const uint16_t system = AddMemoryArray(desktop_table, 3, 2);
+  desktop_table.NextHandle(0x1100);
+  AddMemoryDevice(desktop_table, system, 8192, 0, 0x1A, 3200, "DIMM 0", "BANK 0");
+  AddMemoryDevice(desktop_table, system, 0, 0, 0x02, 0, "DIMM 1", "BANK 1");
+  desktop_table.NextHandle(0x2000);
+  const uint16_t video = AddMemoryArray(desktop_table, 4, 1);  // video memory: not counted
+  desktop_table.NextHandle(0x2100);
+  AddMemoryDevice(desktop_table, video, 2048, 0, 0x18, 1600, "VRAM", "");
+  Bytes desktop = Records({{kSmbios, TableBytes(desktop_table)},
                            {kCPUInfo, CPUInfoX86(4)},
                            {kMemInfo, "MemTotal:        8041436 kB\nMemFree:  1000 kB\n"},
                            {kMachineId, "4f1d2a7c9b3e48d6a1f07c2e5b9d3a61\n"},
@@ -242,12 +225,14 @@ std::vector<std::pair<std::string, Bytes>> HostSeeds() {
   }
   // Edges: an extended-size module, sizes that would wrap when summed, repeated sibling ranges,
   // placeholder texts and an all-zero UUID.
-  const Bytes wide_table =
-      MemoryArray(0x1000, 3, 1) +
-      MemoryDevice(0x1100, 0x1000, 0x7FFF, 0x00080000, 0x22, 0xFFFF, "A1", "") + EndOfTable();
+  SmbiosTable wide_table;
+  wide_table.NextHandle(0x1000);
+  const uint16_t wide = AddMemoryArray(wide_table, 3, 1);
+  wide_table.NextHandle(0x1100);
+  AddMemoryDevice(wide_table, wide, 0x7FFF, 0x00080000, 0x22, 0xFFFF, "A1", "");
   Bytes sibling_list;
   for (int i = 0; i < 4; ++i) sibling_list += (i ? "," : "") + std::string("0-1023");
-  Bytes edges = Records({{kSmbios, wide_table},
+  Bytes edges = Records({{kSmbios, TableBytes(wide_table)},
                          {kUdev, UdevModules({{"9223372036854775808", "DDR5"},
                                               {"9223372036854775808", "DDR5"},
                                               {"8589934592", "Unknown"}})},

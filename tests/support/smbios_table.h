@@ -25,6 +25,8 @@ class SmbiosTable {
     ++next_handle_;
     return formatted;
   }
+  // The handle of the next structure; those after it count on from there.
+  void NextHandle(uint16_t handle) { next_handle_ = handle; }
   static void Word(std::vector<uint8_t>& formatted, size_t offset, uint16_t value) {
     formatted[offset] = static_cast<uint8_t>(value);
     formatted[offset + 1] = static_cast<uint8_t>(value >> 8);
@@ -58,8 +60,6 @@ class SmbiosTable {
   std::vector<Pending> pending_;
   uint16_t next_handle_ = 0x100;
 };
-
-// A memory array of `use` (3: system memory) and its devices: size in MB (0: empty slot).
 
 }  // namespace qvn_test
 
