@@ -11,6 +11,7 @@
 #include "machine/host_linux/facts/dmi_identity.h"
 #include "machine/host_linux/facts/udev_memory_type.h"
 #include "machine/host_linux/sources/smbios.h"
+#include "machine/host_linux/sources/udev_database.h"
 
 namespace qo::machine {
 namespace {
@@ -98,21 +99,6 @@ bool InSystemMemory(const SmbiosStructure& record, const std::map<uint16_t, bool
   return found == arrays.end() || found->second;
 }
 
-// udev lines "E:MEMORY_DEVICE_0_SIZE=8589934592" as key/value pairs.
-std::map<std::string, std::string, std::less<>> UdevProperties(const std::string& text) {
-  std::map<std::string, std::string, std::less<>> properties;
-  std::string_view rest = text;
-  while (!rest.empty()) {
-    std::string_view line = common::TakePiece(rest, '\n');
-    if (line.substr(0, 2) != "E:") continue;
-    line.remove_prefix(2);
-    size_t equals = line.find('=');
-    if (equals == std::string_view::npos) continue;
-    properties.emplace(std::string(line.substr(0, equals)), std::string(line.substr(equals + 1)));
-  }
-  return properties;
-}
-
 void AppendText(Bytes& bytes, const std::string& text) {
   bytes.insert(bytes.end(), text.begin(), text.end());
   bytes.push_back(0);
@@ -147,9 +133,9 @@ std::optional<std::vector<MemoryDevice>> ReadSmbiosMemoryDevices(const HostFiles
 }
 
 std::optional<std::vector<MemoryDevice>> ReadUdevMemoryDevices(const HostFiles& files) {
-  std::optional<std::string> text = files.Read("run/udev/data/+dmi:id", kQoFileSystemTable);
-  if (!text) return std::nullopt;
-  auto properties = UdevProperties(*text);
+  const std::optional<UdevProperties> record = ReadUdevDmiProperties(files);
+  if (!record) return std::nullopt;
+  const UdevProperties& properties = *record;
   auto value = [&](size_t index, const char* field) -> std::string {
     auto found = properties.find("MEMORY_DEVICE_" + std::to_string(index) + "_" + field);
     return found == properties.end() ? std::string() : std::string(common::Trim(found->second));
