@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "common/text.h"
 
+#include <strings.h>
 #include <unicode/utf8.h>
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 
 namespace qo::common {
@@ -20,6 +22,13 @@ std::string_view TakePiece(std::string_view& rest, char separator) {
   std::string_view piece = rest.substr(0, end);
   rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
   return piece;
+}
+
+bool StartsWithWord(std::string_view text, std::string_view word) {
+  if (text.size() < word.size() || ::strncasecmp(text.data(), word.data(), word.size()) != 0) {
+    return false;
+  }
+  return text.size() == word.size() || !std::isalpha(static_cast<unsigned char>(text[word.size()]));
 }
 
 bool IsASCII(std::string_view text) {

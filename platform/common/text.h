@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Text helpers every part of the platform shares: trimming, character-set checks, hexadecimal
-// and UUID text.
+// Text helpers every part of the platform shares: trimming, words, character-set checks,
+// hexadecimal and UUID text.
 #ifndef QO_COMMON_TEXT_H
 #define QO_COMMON_TEXT_H
 
@@ -20,6 +20,10 @@ std::string_view Trim(std::string_view text);
 // The text of `rest` before the first `separator` (all of it when there is none); `rest` is
 // left with what follows the separator.
 std::string_view TakePiece(std::string_view& rest, char separator);
+
+// Whether `text` begins with `word`, letter case ignored, followed by its end or a non-letter:
+// "HP" begins "HP Inc." but not "HPE".
+bool StartsWithWord(std::string_view text, std::string_view word);
 
 // Every byte below 0x80.
 bool IsASCII(std::string_view text);

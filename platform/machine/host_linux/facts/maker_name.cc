@@ -1,25 +1,17 @@
 // SPDX-License-Identifier: MIT
 // Makers' names as users know them, by one rule for every maker: the legal words at the end
 // dropped, shouting fixed; a short table keeps only the names the rule cannot derive.
-#include <strings.h>
-
 #include <cctype>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "common/text.h"
 #include "machine/host_linux/facts/firmware_names.h"
 #include "machine/host_linux/tables/maker_names.h"
 
 namespace qo::machine {
 namespace {
-
-bool StartsWithWord(std::string_view text, std::string_view word) {
-  if (text.size() < word.size() || ::strncasecmp(text.data(), word.data(), word.size()) != 0) {
-    return false;
-  }
-  return text.size() == word.size() || !std::isalpha(static_cast<unsigned char>(text[word.size()]));
-}
 
 std::vector<std::string> Words(std::string_view text) {
   std::vector<std::string> words;
@@ -76,7 +68,7 @@ std::string FixCase(std::string word) {
 
 std::string TidyMakerName(std::string_view firmware_text) {
   for (const tables::MakerName& maker : tables::kMakerNames) {
-    if (StartsWithWord(firmware_text, maker.firmware)) return std::string(maker.tidy);
+    if (common::StartsWithWord(firmware_text, maker.firmware)) return std::string(maker.tidy);
   }
   std::vector<std::string> words = Words(firmware_text);
   while (words.size() > 1 && IsLegalWord(words.back())) words.pop_back();

@@ -2,25 +2,16 @@
 // The computer's name as its maker sells it ("Lenovo ThinkPad T480"), from the DMI identity:
 // the maker's name tidied the way users know it, then the product; a type number gives way
 // to the version, family or board that names the product.
-#include <strings.h>
-
-#include <cctype>
 #include <string>
 #include <string_view>
 
+#include "common/text.h"
 #include "machine/host_linux/facts/dmi_identity.h"
 #include "machine/host_linux/facts/firmware_names.h"
 #include "machine/host_linux/facts/product_name.h"
 
 namespace qo::machine {
 namespace {
-
-bool StartsWithWord(std::string_view text, std::string_view word) {
-  if (text.size() < word.size() || ::strncasecmp(text.data(), word.data(), word.size()) != 0) {
-    return false;
-  }
-  return text.size() == word.size() || !std::isalpha(static_cast<unsigned char>(text[word.size()]));
-}
 
 // Makers that keep a machine-type number in the product name ("20L5CTO1WW") and the name
 // users know in the product version ("ThinkPad T480").
@@ -41,7 +32,7 @@ std::optional<std::string> NameForTypeNumber(const HostFiles& files, const std::
 
 // "Maker Product", without repeating a maker the product already names.
 std::string Join(const std::string& maker, const std::string& product) {
-  if (maker.empty() || StartsWithWord(product, maker)) return product;
+  if (maker.empty() || common::StartsWithWord(product, maker)) return product;
   return maker + " " + product;
 }
 
