@@ -123,6 +123,15 @@ QVN_EXPORT QoStringRef QVN_CopyFirmwareDescription(void);
  * system runs in; the empty string on bare metal. Never NULL. */
 QVN_EXPORT QoStringRef QVN_CopyVirtualizationDescription(void);
 
+/* ---- The record of sources (version QUORVANE_1_SOURCES) ------------------------------------ */
+
+/* Where each fact of the machine came from and, for every source tried before it that gave
+ * nothing, why, as one line of JSON text (owned): {"facts": {fact: {"from": text or null,
+ * "tried": [{"source": text, "reason": word, "cause": word}]}}, "uuid_source": "firmware",
+ * "machine-id" or null}. Reasons: absent, permission, placeholder, unparseable, too-large,
+ * not-applicable (docs/linux.md). Made once for the machine; NULL only when memory runs out. */
+QVN_EXPORT QoStringRef QVN_CopyFactSources(void);
+
 #ifdef __cplusplus
 }
 #endif

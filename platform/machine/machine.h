@@ -84,6 +84,9 @@ class Machine {
 
   // The machine's facts as machine-profile JSON text; loading it gives the same answers.
   virtual std::string DescribeAsProfile() const = 0;
+  // Where each fact came from and why the sources tried before gave nothing, as the JSON text
+  // of fact_record.h; made once for the machine and kept.
+  virtual const std::string& DescribeSources() const = 0;
 };
 
 // The plane of a plane-qualified path ("IODeviceTree" for "IODeviceTree:/cpus"); empty when

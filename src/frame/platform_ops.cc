@@ -32,6 +32,8 @@ bool HostPhysicalCPUCount(uint32_t* count) {
 
 int HostUUIDBytes(uint8_t bytes[16]) { return QoHostUUIDBytes(bytes, 0, 0); }
 
+StringRef MachineCopyFactSources() { return Adopt(QoMachineCopyFactSources()); }
+
 bool SysctlByName(const char* name, void* buffer, size_t size) {
   size_t length = size;
   return qo_sysctlbyname(name, buffer, &length) == 0;

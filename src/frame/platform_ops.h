@@ -23,6 +23,9 @@ bool HostPhysicalCPUCount(uint32_t* count);
 // 0 with the 16 bytes filled, else the platform error number. Asked without waiting.
 int HostUUIDBytes(uint8_t bytes[16]);
 
+// Where each of the machine's facts came from, as JSON text.
+StringRef MachineCopyFactSources();
+
 // Kernel variables into a buffer of `size` bytes; true when the read succeeded.
 bool SysctlByName(const char* name, void* buffer, size_t size);
 bool Sysctl(int top, int second, void* buffer, size_t size);

@@ -72,6 +72,7 @@ std::vector<CallSpec> ExportedCalls() {
        {},
        [](A) { return UnownedString(QVN_GetComputerUniqueIdentfier()); }},
       {"QVN_CopyHostUUID", {}, [](A) { return OwnedString(QVN_CopyHostUUID()); }},
+      {"QVN_CopyFactSources", {}, [](A) { return OwnedString(QVN_CopyFactSources()); }},
       {"QVN_IsPlatformFeatureEnabled",
        {ArgKind::kUInt32},
        [](A a) { return Boolean(QVN_IsPlatformFeatureEnabled(a.UInt32(0))); }},

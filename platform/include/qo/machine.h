@@ -46,6 +46,10 @@ QO_EXPORT QoStringRef QoDeviceFactCopyAnswer(QoStringRef key);
  * strerror gives. `waitSeconds`/`waitNanoseconds` bound the wait (0, 0: do not wait). */
 QO_EXPORT int QoHostUUIDBytes(uint8_t bytes[16], int64_t waitSeconds, int64_t waitNanoseconds);
 
+/* Where each fact of the machine in use came from and why the sources tried before it gave
+ * nothing, as JSON text (docs/linux.md), owned; made once for the machine. NULL on failure. */
+QO_EXPORT QoStringRef QoMachineCopyFactSources(void);
+
 QO_EXTERN_C_END
 
 #endif

@@ -15,6 +15,11 @@ namespace qo::machine {
 namespace {
 
 using namespace firmware;
+using namespace source;
+using Sources = std::vector<FactSource>;
+
+// A per-processor number; the first processor's stands for all of them.
+constexpr FactSource NumberFile(std::string_view path) { return File(path, SourceCheck::kNumber); }
 
 // The key of a hardware kernel variable reached by numeric path ("6.24").
 std::string HardwareKey(int second_level) {
@@ -22,54 +27,87 @@ std::string HardwareKey(int second_level) {
 }
 
 FactRow Kernel(std::string key, std::string label, uint8_t width, FactReader<KernelValue> reader,
-               std::vector<FirmwareFile> firmware, FactDocs docs) {
-  return {FactKind::kKernel,   "",  std::move(key), std::move(label), width, reader,
-          std::move(firmware), docs};
+               Sources sources, FactDocs docs) {
+  return {FactKind::kKernel,  "",  std::move(key), std::move(label), width, reader,
+          std::move(sources), docs};
 }
 
-FactRow Registry(std::string entry, std::string key, FactReader<Properties> reader,
-                 std::vector<FirmwareFile> firmware, FactDocs docs) {
+FactRow Registry(std::string entry, std::string key, FactReader<Properties> reader, Sources sources,
+                 FactDocs docs) {
   return {FactKind::kRegistry,
           std::move(entry),
           std::move(key),
           "",
           0,
           reader,
-          std::move(firmware),
+          std::move(sources),
           docs};
 }
 
-FactRow Device(std::string key, DeviceFactReader reader, std::vector<FirmwareFile> firmware,
-               FactDocs docs) {
-  return {FactKind::kDevice, "", std::move(key), "", 0, reader, std::move(firmware), docs};
+FactRow Device(std::string key, DeviceFactReader reader, Sources sources, FactDocs docs) {
+  return {FactKind::kDevice, "", std::move(key), "", 0, reader, std::move(sources), docs};
 }
 
-FactRow HostUUID(std::string label, HostUUIDReader reader, std::vector<FirmwareFile> firmware,
-                 FactDocs docs) {
-  return {FactKind::kHostUUID, "", std::move(label), "", 0, reader, std::move(firmware), docs};
+FactRow HostUUID(std::string label, HostUUIDReader reader, Sources sources, FactDocs docs) {
+  return {FactKind::kHostUUID, "", std::move(label), "", 0, reader, std::move(sources), docs};
 }
+
+// A row whose fact does not apply to every machine: a source that holds something without
+// giving it a value is "not applicable" rather than unreadable.
+FactRow NotEverywhere(FactRow row) {
+  row.unused = SourceReason::kNotApplicable;
+  return row;
+}
+
+const Sources kDeviceTreeModels = {Firmware(kDeviceTreeModel), Firmware(kDeviceTreeBaseModel)};
+
+Sources Then(Sources first, const Sources& rest) {
+  first.insert(first.end(), rest.begin(), rest.end());
+  return first;
+}
+
+// The cpuinfo and sysfs places of the rated clock, in the order they are tried.
+Sources RatedClockSources() {
+  return {CPUInfoField("model name", SourceArch::kAny, SourceCheck::kSpeed),
+          NumberFile("sys/devices/system/cpu/cpu0/cpufreq/base_frequency"),
+          NumberFile("sys/devices/system/cpu/cpu0/acpi_cppc/nominal_freq"),
+          CPUID(0x16),
+          CPUInfoField("clock", SourceArch::kPower, SourceCheck::kNumber),
+          CPUInfoField("cpu MHz static", SourceArch::kS390, SourceCheck::kNumber),
+          CPUInfoField("CPU MHz", SourceArch::kLoongArch, SourceCheck::kNumber),
+          NumberFile("sys/devices/system/cpu/cpu0/cpufreq/cpuinfo_max_freq")};
+}
+
+// The display controllers: PCI devices, else the device tree's GPU nodes.
+const Sources kGraphicsSources = {File("sys/bus/pci/devices"), File("proc/device-tree")};
+
+const Sources kMemorySizes = {Smbios(17, 0x0C, 2, "size"), Udev("SIZE")};
 
 std::vector<FactRow> MakeRows() {
   return {
       Kernel(HardwareKey(kQoHardwareModel), "(model identifier)", 0, ModelIdentifier,
-             {kProductName, kDeviceTreeModel, kDeviceTreeBaseModel},
+             Then({Firmware(kProductName)}, kDeviceTreeModels),
              {"the product name, ASCII",
               "`/sys/class/dmi/id/product_name`; else the device-tree model "
               "(`/proc/device-tree/model`, `/sys/firmware/devicetree/base/model`)",
               "no"}),
-      Kernel(HardwareKey(kQoHardwareBusFrequency), "(bus frequency)", 4, BusFrequency, {},
+      Kernel(HardwareKey(kQoHardwareBusFrequency), "(bus frequency)", 4, BusFrequency,
+             {Smbios(4, 0x12, 2, "external clock")},
              {"the processor's external clock, Hz",
               "SMBIOS processor record (type 4, external clock) in "
               "`/sys/firmware/dmi/tables/DMI`",
               "yes"}),
-      Kernel(HardwareKey(kQoHardwareMemorySize), "(memory size)", 8, MemorySize, {},
+      Kernel(HardwareKey(kQoHardwareMemorySize), "(memory size)", 8, MemorySize,
+             Then(kMemorySizes, {Field("proc/meminfo", "MemTotal")}),
              {"installed memory, bytes",
               "sum of the SMBIOS memory-device sizes (type 17, in a system-memory array or naming "
               "none that exists; extended size field); else the same sizes from udev's database; "
               "else `MemTotal` of `/proc/meminfo` (which is a little less than what is "
               "installed). Sizes that add up past 2^64 bytes count as unreadable",
               "SMBIOS: yes; udev, meminfo: no"}),
-      Kernel("hw.cpufamily", "", 4, ProcessorFamily, {},
+      Kernel("hw.cpufamily", "", 4, ProcessorFamily,
+             {CPUID(0x1), CPUInfoField("cpu family", SourceArch::kX86),
+              CPUInfoField("CPU implementer", SourceArch::kArm)},
              {"a code for the processor's design, the same for every processor of one design; "
               "never one of the three codes the library reserves",
               "a 32-bit mix of: the x86 vendor, family and model (CPUID leaves 0 and 1 on the real "
@@ -79,7 +117,11 @@ std::vector<FactRow> MakeRows() {
               "processor "
               "nothing identifies. Read once per host machine",
               "no"}),
-      Kernel("hw.packages", "", 4, Packages, {},
+      Kernel("hw.packages", "", 4, Packages,
+             {File("sys/devices/system/cpu/cpu0/of_node"),
+              File("sys/devices/system/cpu/cpu0/topology/package_cpus_list"),
+              File("sys/devices/system/cpu/cpu0/topology/core_siblings_list"),
+              File("sys/devices/system/cpu/cpu0/topology/physical_package_id")},
              {"processor packages (sockets), as lscpu counts them",
               "packages under `/sys/devices/system/cpu/cpuN/topology`: one `package_cpus_list` "
               "(or `core_siblings_list`) read per package, else distinct `physical_package_id` "
@@ -88,14 +130,17 @@ std::vector<FactRow> MakeRows() {
               "packages. Walked again only when `/sys/devices/system/cpu/online` (read each "
               "call) changes",
               "no"}),
-      Kernel("hw.logicalcpu", "", 4, LogicalCPUs, {},
+      Kernel("hw.logicalcpu", "", 4, LogicalCPUs,
+             {File("sys/devices/system/cpu/online", SourceCheck::kNumber)},
              {"online logical processors", "`/sys/devices/system/cpu/online`", "no"}),
-      Kernel("hw.cpufrequency", "", 8, ClockFrequency, {},
+      Kernel("hw.cpufrequency", "", 8, ClockFrequency,
+             Then(RatedClockSources(),
+                  {CPUInfoField("cpu MHz", SourceArch::kAny, SourceCheck::kNumber)}),
              {"the rated clock, Hz",
               "as `hw.cpufrequency_max`; where no rated clock is stated, the first `cpu MHz` of "
               "`/proc/cpuinfo` (the clock at the moment it was read). Read once per host machine",
               "no"}),
-      Kernel("hw.cpufrequency_max", "", 8, RatedClockFrequency, {},
+      Kernel("hw.cpufrequency_max", "", 8, RatedClockFrequency, RatedClockSources(),
              {"the rated clock, Hz (64-bit): the highest clock the maker rates the processor for, "
               "never a boost or turbo figure, which the library would show as the processor's "
               "speed",
@@ -108,38 +153,51 @@ std::vector<FactRow> MakeRows() {
               "tried where `/sys/devices/system/cpu/cpufreq` exists and holds no `policyN`). Read "
               "once per host machine",
               "no"}),
-      Kernel("machdep.cpu.core_count", "", 4, Cores, {},
+      Kernel("machdep.cpu.core_count", "", 4, Cores,
+             {File("sys/devices/system/cpu/cpu0/topology/core_cpus_list"),
+              File("sys/devices/system/cpu/cpu0/topology/thread_siblings_list"),
+              File("sys/devices/system/cpu/cpu0/topology/core_id")},
              {"physical cores",
               "cores of the same folders: one `core_cpus_list` (or `thread_siblings_list`) read "
               "per core, else distinct (package, `core_id`) pairs; the same walk as `hw.packages`",
               "no"}),
-      Kernel("kern.osrelease", "", 0, KernelRelease, {},
+      Kernel("kern.osrelease", "", 0, KernelRelease, {File("proc/sys/kernel/osrelease")},
              {"the kernel's release, ASCII", "`/proc/sys/kernel/osrelease`", "no"}),
 
       Registry(
-          "IOService:/", "IOPlatformSerialNumber", SerialNumberProperty, {kProductSerial},
+          "IOService:/", "IOPlatformSerialNumber", SerialNumberProperty, {Firmware(kProductSerial)},
           {"the product serial number, a string", "`/sys/class/dmi/id/product_serial`", "yes"}),
-      Registry("IOService:/", "platform-feature", PlatformFeatureProperty,
-               {kProductName, kSysVendor, kDeviceTreeModel, kDeviceTreeBaseModel},
-               {"the feature word, 8 bytes little-endian: 2 (memory cannot be upgraded) where the "
-                "memory is soldered; 0 (upgradable) where every populated module sits in a slot; "
-                "absent otherwise",
-                "SMBIOS or udev memory devices of an LPDDR type, of form factor \"Row Of Chips\" "
-                "or with an on-board/built-in locator; a device-tree board "
-                "(`/proc/device-tree/model`) without DMI. Modules in slots: form factor SIMM, "
-                "DIMM, RIMM, SODIMM, SRIMM or FB-DIMM",
-                "SMBIOS: yes; udev, device tree: no"}),
-      Registry("IOService:/", "board-id", BoardIdProperty, {kBoardName},
+      NotEverywhere(Registry(
+          "IOService:/", "platform-feature", PlatformFeatureProperty,
+          Then(kMemorySizes, {Firmware(kDeviceTreeModel), Companion(kProductName),
+                              Companion(kSysVendor), Firmware(kDeviceTreeBaseModel)}),
+          {"the feature word, 8 bytes little-endian: 2 (memory cannot be upgraded) where the "
+           "memory is soldered; 0 (upgradable) where every populated module sits in a slot; "
+           "absent otherwise",
+           "SMBIOS or udev memory devices of an LPDDR type, of form factor \"Row Of Chips\" "
+           "or with an on-board/built-in locator; a device-tree board "
+           "(`/proc/device-tree/model`) without DMI. Modules in slots: form factor SIMM, "
+           "DIMM, RIMM, SODIMM, SRIMM or FB-DIMM",
+           "SMBIOS: yes; udev, device tree: no"})),
+      Registry("IOService:/", "board-id", BoardIdProperty, {Firmware(kBoardName)},
                {"the board name, text and one zero byte", "`/sys/class/dmi/id/board_name`", "no"}),
-      Registry("IODeviceTree:/cpus/cpu0", "cpu-type", CPUTypeProperty, {},
-               {"two bytes, minor then major processor line, for Intel Core Solo/Duo (2), Core 2 "
-                "(3), Xeon (5), Core i5 (6), i7 (7), i3 (9), Xeon E5 (10), Core M (11), m3 (12), "
-                "m5 (13), m7 (14), Xeon W (15), i9 (16); minor is always 1. Absent for every "
-                "other processor",
-                "the brand string: CPUID leaves 0x80000002-4 (x86), else `model name` of "
-                "`/proc/cpuinfo`",
-                "no"}),
-      Registry("IODeviceTree:/cpus/cpu0", "processor-name", ProcessorNameProperty, {},
+      NotEverywhere(Registry(
+          "IODeviceTree:/cpus/cpu0", "cpu-type", CPUTypeProperty,
+          {CPUID(0x80000002), CPUInfoField("model name")},
+          {"two bytes, minor then major processor line, for Intel Core Solo/Duo (2), Core 2 "
+           "(3), Xeon (5), Core i5 (6), i7 (7), i3 (9), Xeon E5 (10), Core M (11), m3 (12), "
+           "m5 (13), m7 (14), Xeon W (15), i9 (16); minor is always 1. Absent for every "
+           "other processor",
+           "the brand string: CPUID leaves 0x80000002-4 (x86), else `model name` of "
+           "`/proc/cpuinfo`",
+           "no"})),
+      Registry("IODeviceTree:/cpus/cpu0", "processor-name", ProcessorNameProperty,
+               {CPUID(0x80000002), CPUInfoField("model name", SourceArch::kX86),
+                CPUInfoField("CPU implementer", SourceArch::kArm),
+                CPUInfoField("uarch", SourceArch::kRiscV),
+                OnlyOn(File("sys/devices/system/cpu/cpu0/of_node/compatible"), SourceArch::kRiscV),
+                CPUInfoField("cpu", SourceArch::kPower), CPUInfoField("machine", SourceArch::kS390),
+                CPUInfoField("Model Name", SourceArch::kLoongArch)},
                {"the processor's own name, a string: the x86 brand tidied (\"AMD EPYC 7451\", "
                 "\"Intel Core i7-12700H\"); Arm core types by name, fastest first (\"Arm "
                 "Cortex-X3 + A710 + A715 + A510\"); \"SiFive U74-MC\"; \"POWER7\"; \"IBM z15\"; "
@@ -149,44 +207,51 @@ std::vector<FactRow> MakeRows() {
                 "(RISC-V); `cpu` (POWER); the machine type (s390); `Model Name` (LoongArch); `cpu` "
                 "(SPARC). Read once per host machine",
                 "no"}),
-      Registry("IODeviceTree:/memory", "dimm-speeds", MemoryDeviceProperties, {},
+      Registry("IODeviceTree:/memory", "dimm-speeds", MemoryDeviceProperties,
+               {Smbios(17, 0x20, 2, "configured speed"), Smbios(17, 0x15, 2, "speed"),
+                Udev("CONFIGURED_SPEED_MTS"), Udev("SPEED_MTS")},
                {"one \"N MHz\" text a slot (\"0 MHz\" for an empty one)",
                 "SMBIOS memory devices (configured speed, else rated speed, each with its "
                 "extended field, in MT/s); else udev's `MEMORY_DEVICE_n_CONFIGURED_SPEED_MTS`, "
                 "else `_SPEED_MTS`, in `/run/udev/data/+dmi:id`",
                 "SMBIOS: yes; udev: no"}),
-      Registry("IODeviceTree:/memory", "dimm-types", MemoryDeviceProperties, {},
+      Registry("IODeviceTree:/memory", "dimm-types", MemoryDeviceProperties,
+               {Smbios(17, 0x12, 1, "memory type"), Udev("TYPE")},
                {"one type name a slot (\"DDR4\"; empty for an empty slot)",
                 "SMBIOS memory type; else udev's `MEMORY_DEVICE_n_TYPE`", "as above"}),
-      Registry("IODeviceTree:/memory", "slot-names", MemoryDeviceProperties, {},
+      Registry("IODeviceTree:/memory", "slot-names", MemoryDeviceProperties,
+               {Smbios(17, 0x10, 1, "device locator"), Udev("LOCATOR")},
                {"four zero bytes, then one name a slot: locator/bank (\"DIMM1/BANK 0\")",
                 "SMBIOS device and bank locators; else udev's `LOCATOR` and `BANK_LOCATOR`",
                 "as above"}),
-      Registry("IODeviceTree:/memory", "reg", MemoryDeviceProperties, {},
+      Registry("IODeviceTree:/memory", "reg", MemoryDeviceProperties, kMemorySizes,
                {"one 8-byte record a slot: the module size in bytes, big-endian; zero for an "
                 "empty slot",
                 "the same sizes", "as above"}),
-      Registry("IODeviceTree:/efi/platform", "chassis-type", ChassisTypeProperty, {kChassisType},
+      Registry("IODeviceTree:/efi/platform", "chassis-type", ChassisTypeProperty,
+               {Firmware(kChassisType, SourceCheck::kNumber)},
                {"the chassis type as SMBIOS names it (\"Desktop\", \"Notebook\"; \"Rack Mount "
                 "Chassis\" is written \"Rack Mount\"), text and one zero byte",
                 "`/sys/class/dmi/id/chassis_type`", "no"}),
       Registry("IODeviceTree:/efi", "firmware-vendor", FirmwareProperty,
-               {kBiosVendor, kBiosVersion, kBiosDate},
+               {Firmware(kBiosVendor), Companion(kBiosVersion), Companion(kBiosDate),
+                File("proc/device-tree/firmware/compatible")},
                {"the firmware's maker, a string",
                 "`/sys/class/dmi/id/bios_vendor`; else the device tree's `firmware` node (its "
                 "`compatible`)",
                 "no"}),
       Registry("IODeviceTree:/efi", "firmware-version", FirmwareProperty,
-               {kBiosVendor, kBiosVersion, kBiosDate},
+               {Firmware(kBiosVersion), Companion(kBiosVendor), Companion(kBiosDate),
+                File("proc/device-tree/chosen/u-boot,version")},
                {"the firmware's version, a string",
                 "`/sys/class/dmi/id/bios_version`; else the boot loader's "
                 "`/chosen/u-boot,version` beside the device tree's firmware node",
                 "no"}),
       Registry("IODeviceTree:/efi", "firmware-date", FirmwareProperty,
-               {kBiosVendor, kBiosVersion, kBiosDate},
+               {Firmware(kBiosDate), Companion(kBiosVendor), Companion(kBiosVersion)},
                {"the firmware's release date, \"YYYY-MM-DD\" (other texts as written)",
                 "`/sys/class/dmi/id/bios_date`", "no"}),
-      Registry("IODeviceTree:/graphics", "gpu-ids", GraphicsProperty, {},
+      Registry("IODeviceTree:/graphics", "gpu-ids", GraphicsProperty, kGraphicsSources,
                {"4 bytes a display controller, vendor then device id, big-endian (zero for a "
                 "device-tree GPU); discrete and integrated ones in bus order, device-tree GPUs "
                 "last",
@@ -194,7 +259,9 @@ std::vector<FactRow> MakeRows() {
                 "`/sys/bus/pci/devices`; the device tree's `gpu` nodes (top level and below "
                 "`soc`). Read once per host machine",
                 "no"}),
-      Registry("IODeviceTree:/graphics", "gpu-names", GraphicsProperty, {},
+      Registry("IODeviceTree:/graphics", "gpu-names", GraphicsProperty,
+               Then(kGraphicsSources,
+                    {File("usr/share/misc/pci.ids"), File("usr/share/hwdata/pci.ids")}),
                {"one name a GPU (empty where no database names it): the maker as users know it "
                 "and the marketing name where the entry gives one in brackets (\"Intel UHD "
                 "Graphics 620\")",
@@ -203,62 +270,71 @@ std::vector<FactRow> MakeRows() {
                 "`/usr/share/misc/pci.ids` (`/usr/share/hwdata/pci.ids`) below the same root; the "
                 "`compatible` of a device-tree GPU",
                 "no"}),
-      Registry("IODeviceTree:/graphics", "gpu-kinds", GraphicsProperty, {},
+      Registry("IODeviceTree:/graphics", "gpu-kinds", GraphicsProperty, kGraphicsSources,
                {"one word a GPU: \"integrated\" or \"discrete\"",
                 "the device's place: on a root bus (`pciDDDD:BB`) integrated; where every GPU is "
                 "behind a bridge, the one the firmware booted on (`boot_vga`) integrated when "
                 "there are several; device-tree GPUs integrated",
                 "no"}),
-      Registry("IODeviceTree:/storage", "disk-sizes", StorageProperty, {},
+      Registry("IODeviceTree:/storage", "disk-sizes", StorageProperty, {File("sys/block")},
                {"8 bytes a fixed disk, its capacity in bytes, big-endian; disks in name order",
                 "`size` (in 512-byte units) of the disks under `/sys/block`: NVMe, SATA/SAS, "
                 "virtio, eMMC and md arrays (their members not again); not loop, ram, zram, "
                 "device-mapper, network, optical (`sr`, SCSI type 5), removable (`removable`), "
                 "SD cards, eMMC boot areas or empty devices",
                 "no"}),
-      Registry("IODeviceTree:/storage", "disk-kinds", StorageProperty, {},
+      Registry("IODeviceTree:/storage", "disk-kinds", StorageProperty, {File("sys/block")},
                {"one word a disk: \"SSD\" or \"HDD\"",
                 "NVMe is SSD; else `queue/rotational` (0 SSD, 1 HDD)", "no"}),
-      Registry("IODeviceTree:/storage", "disk-models", StorageProperty, {},
+      Registry("IODeviceTree:/storage", "disk-models", StorageProperty, {File("sys/block")},
                {"one model name a disk (empty where none is stated)",
                 "`device/model`, else `device/name` (eMMC)", "no"}),
-      Registry("IOService:/", "hypervisor", VirtualizationProperty,
-               {kSysVendor, kBoardVendor, kProductName},
-               {"the hypervisor, as systemd-detect-virt names it (\"kvm\", \"vmware\", "
-                "\"microsoft\")",
-                "CPUID leaf 0x40000000 (x86, real system); else `/sys/hypervisor/type`; else DMI "
-                "`sys_vendor`, `board_vendor` and `product_name` of common hypervisors; else the "
-                "device tree's `hypervisor` node. Read once per host machine",
-                "no"}),
-      Registry("IOService:/", "container", VirtualizationProperty, {},
-               {"the container, as systemd-detect-virt names it (\"docker\", \"podman\", "
-                "\"lxc\")",
-                "`/run/systemd/container`; `/run/host/container-manager`; `/.dockerenv`; "
-                "`/run/.containerenv`; `/proc/vz` without `/proc/bc`; a WSL kernel release",
-                "no"}),
-      Registry("IOService:/", "os-name", OSNameProperty, {},
+      NotEverywhere(Registry(
+          "IOService:/", "hypervisor", VirtualizationProperty,
+          {CPUID(0x40000000), File("sys/hypervisor/type"), Firmware(kSysVendor),
+           Companion(kBoardVendor), Companion(kProductName), File("proc/device-tree/hypervisor")},
+          {"the hypervisor, as systemd-detect-virt names it (\"kvm\", \"vmware\", "
+           "\"microsoft\")",
+           "CPUID leaf 0x40000000 (x86, real system); else `/sys/hypervisor/type`; else DMI "
+           "`sys_vendor`, `board_vendor` and `product_name` of common hypervisors; else the "
+           "device tree's `hypervisor` node. Read once per host machine",
+           "no"})),
+      NotEverywhere(Registry(
+          "IOService:/", "container", VirtualizationProperty,
+          {File("run/systemd/container"), File("run/host/container-manager"), File(".dockerenv"),
+           File("run/.containerenv"), File("proc/vz"), File("proc/sys/kernel/osrelease")},
+          {"the container, as systemd-detect-virt names it (\"docker\", \"podman\", "
+           "\"lxc\")",
+           "`/run/systemd/container`; `/run/host/container-manager`; `/.dockerenv`; "
+           "`/run/.containerenv`; `/proc/vz` without `/proc/bc`; a WSL kernel release",
+           "no"})),
+      Registry("IOService:/", "os-name", OSNameProperty,
+               {File("etc/os-release"), File("usr/lib/os-release")},
                {"the operating system's name, a string",
                 "`PRETTY_NAME` of `/etc/os-release`, else of `/usr/lib/os-release`", "no"}),
 
-      Device("HWModelStr", ReadProductName, {kProductName, kDeviceTreeModel, kDeviceTreeBaseModel},
+      Device("HWModelStr", ReadProductName, Then({Firmware(kProductName)}, kDeviceTreeModels),
              {"the product name", "DMI `product_name`, else the device-tree model", "no"}),
       Device("marketing-name", ReadMarketingName,
-             {kProductName, kProductVersion, kDeviceTreeModel, kDeviceTreeBaseModel},
+             Then({Firmware(kProductName), Companion(kProductVersion)}, kDeviceTreeModels),
              {"product name and version (\"20KHCTO1WW ThinkPad X1 Carbon 6th\")",
               "DMI `product_name` and `product_version`", "no"}),
       Device("product-name", ReadMakersProductName,
-             {kProductName, kProductVersion, kProductFamily, kSysVendor, kBoardVendor, kBoardName,
-              kDeviceTreeModel, kDeviceTreeBaseModel},
+             Then({Firmware(kProductName), Companion(kSysVendor), Companion(kProductVersion),
+                   Companion(kProductFamily), Firmware(kBoardName), Companion(kBoardVendor)},
+                  kDeviceTreeModels),
              {"the maker's product name, tidied (\"Lenovo ThinkPad T480\")",
               "DMI `sys_vendor` and `product_name` (Lenovo, or a product name of digits only: "
               "`product_version`, else `product_family`, else `board_name`); else `board_vendor` "
               "and `board_name`; else the device-tree model",
               "no"}),
-      HostUUID("host UUID", ReadHostUUID, {kProductUUID},
-               {"the hardware UUID",
-                "`/sys/class/dmi/id/product_uuid`; else `/etc/machine-id` (the installation's id, "
-                "not the hardware's)",
-                "product UUID: yes"}),
+      HostUUID(
+          "host UUID", ReadHostUUID,
+          {Firmware(kProductUUID, SourceCheck::kUUID), File("etc/machine-id", SourceCheck::kUUID)},
+          {"the hardware UUID",
+           "`/sys/class/dmi/id/product_uuid`; else `/etc/machine-id` (the installation's id, "
+           "not the hardware's)",
+           "product UUID: yes"}),
   };
 }
 
@@ -293,11 +369,23 @@ const std::vector<FactRow>& HostFactRows() {
   return *rows;
 }
 
+bool RowAnswered(const Machine& machine, const FactRow& row) {
+  switch (row.kind) {
+    case FactKind::kKernel: return !std::holds_alternative<ErrorNumber>(machine.Kernel(row.key));
+    case FactKind::kRegistry: return machine.Property(row.entry, row.key).has_value();
+    case FactKind::kDevice: return machine.DeviceFact(row.key).has_value();
+    case FactKind::kHostUUID: return !std::holds_alternative<ErrorNumber>(machine.HostUUIDValue());
+  }
+  return false;
+}
+
 const std::vector<FirmwareFile>& HostFirmwareFiles() {
   static const auto* files = [] {
     auto* all = new std::vector<FirmwareFile>();
     for (const FactRow& row : HostFactRows()) {
-      for (const FirmwareFile& file : row.firmware) {
+      for (const FactSource& source : row.sources) {
+        if (source.kind != SourceKind::kFirmware) continue;
+        const FirmwareFile& file = source.firmware;
         bool listed = std::any_of(all->begin(), all->end(), [&](const FirmwareFile& known) {
           return known.path == file.path;
         });

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
-// Every fact the host machine answers, one row a fact: its key, its reader, the firmware
-// identity files the reader reads, the registry entry it belongs to, and what docs/linux.md
-// says of it (the meaning on Linux, the source, whether it needs root). The host machine's
-// answers, its registry tree, the identity files read once, the facts a profile dump
-// captures and the tables of docs/linux.md all come from these rows.
+// Every fact the host machine answers, one row a fact: its key, its reader, the sources the
+// reader tries in order (the firmware identity files among them), the registry entry it
+// belongs to, and what docs/linux.md says of it (the meaning on Linux, the source, whether it
+// needs root). The host machine's answers, its registry tree, the identity files read once,
+// the record of where each value came from, the facts a profile dump captures and the tables
+// of docs/linux.md all come from these rows.
 #ifndef QO_MACHINE_HOST_LINUX_FACT_ROWS_H
 #define QO_MACHINE_HOST_LINUX_FACT_ROWS_H
 
@@ -14,7 +15,9 @@
 #include <variant>
 #include <vector>
 
+#include "machine/fact_record.h"
 #include "machine/host_linux/facts/fact_reader.h"
+#include "machine/host_linux/sources/fact_source.h"
 #include "machine/host_linux/sources/firmware_file.h"
 #include "machine/host_linux/sources/host_files.h"
 #include "machine/machine.h"
@@ -47,14 +50,21 @@ struct FactRow {
   std::string label;  // kernel rows: what a numeric key stands for ("(model identifier)")
   uint8_t width;      // kernel rows: the bytes of an integer value; 0 for text and the others
   AnyFactReader reader;
-  std::vector<FirmwareFile> firmware;  // the identity files the reader reads
+  std::vector<FactSource> sources;  // in the order the reader tries them
   FactDocs docs;
+  // Why a source that holds something did not give the fact a value: where the fact simply
+  // does not apply to every machine (a feature word, an Intel processor line), that; else
+  // the reader could not make a value of it.
+  SourceReason unused = SourceReason::kUnparseable;
 };
 
 // Every row, kernel variables first, then registry properties, device facts, the host UUID.
 const std::vector<FactRow>& HostFactRows();
 
-// The identity files of all rows, each once, in row order.
+// Whether `machine` gives the row's fact a value.
+bool RowAnswered(const Machine& machine, const FactRow& row);
+
+// The identity files among the sources of all rows, each once, in row order.
 const std::vector<FirmwareFile>& HostFirmwareFiles();
 
 // The registry's entries, each with the entries directly below it, in row order: the rows'

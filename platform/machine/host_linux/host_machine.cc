@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "machine/host_linux/fact_rows.h"
+#include "machine/host_linux/host_record.h"
 #include "machine/profile/capture.h"
 
 namespace qo::machine {
@@ -133,7 +134,18 @@ HostUUID HostMachine::HostUUIDValue() const {
   return ErrorNumber{ENOENT};
 }
 
-std::string HostMachine::DescribeAsProfile() const { return WriteProfile(CaptureProfile(*this)); }
+// A dump of the host machine says, beside each fact, where it came from on this computer.
+std::string HostMachine::DescribeAsProfile() const {
+  Profile profile = CaptureProfile(*this);
+  profile.sources = DescribeSources();
+  return WriteProfile(profile);
+}
+
+const std::string& HostMachine::DescribeSources() const {
+  return *sources_.GetOrPublish([this] {
+    return std::make_unique<const std::string>(SourcesRecordJson(MakeHostRecord(*this, files_)));
+  });
+}
 
 std::unique_ptr<Machine> MakeHostMachine(const std::string& root,
                                          std::optional<std::string> smbios_table) {

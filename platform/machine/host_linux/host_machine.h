@@ -32,6 +32,7 @@ class HostMachine final : public Machine {
   std::optional<std::string> DeviceFact(const std::string& key) const override;
   HostUUID HostUUIDValue() const override;
   std::string DescribeAsProfile() const override;
+  const std::string& DescribeSources() const override;
 
   const HostFiles& files() const { return files_; }
   // The processor's unchanging facts, read on first use and kept for this machine's life.
@@ -60,6 +61,7 @@ class HostMachine final : public Machine {
   mutable qo::Published<KnownTopology> topology_;
   static constexpr uint32_t kTopologyWalksKept = 64;
   mutable std::atomic<uint32_t> topology_walks_kept_{0};
+  mutable qo::Published<std::string> sources_;
 };
 
 std::unique_ptr<Machine> MakeHostMachine(const std::string& root,

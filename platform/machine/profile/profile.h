@@ -26,6 +26,9 @@ struct Profile {
   std::vector<ProfileEntry> registry;  // listed entries only, in listed order
   std::vector<std::pair<std::string, std::string>> device_facts;
   std::optional<HostUUID> host_uuid;
+  // What a host machine's dump recorded of where each fact came from (fact_record.h's JSON
+  // text), kept as it stands; replayed, it is the profile's own record.
+  std::optional<std::string> sources;
 };
 
 // Reads profile JSON. On failure returns nullopt and sets *error to a message naming the

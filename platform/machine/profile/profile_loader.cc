@@ -476,6 +476,9 @@ Profile LoadTop(const Json& root) {
       LoadDeviceFacts(path, value, profile);
     } else if (name == "host_uuid") {
       profile.host_uuid = LoadHostUUID(path, value);
+    } else if (name == "sources") {
+      profile.sources =
+          RequireObject(path, value).dump(-1, ' ', false, Json::error_handler_t::replace);
     } else {
       path.Fail("unknown member");
     }

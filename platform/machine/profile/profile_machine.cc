@@ -5,6 +5,7 @@
 
 #include <cerrno>
 
+#include "machine/profile/profile_record.h"
 #include "machine/registry_objects.h"
 
 namespace qo::machine {
@@ -142,5 +143,12 @@ HostUUID ProfileMachine::HostUUIDValue() const {
 }
 
 std::string ProfileMachine::DescribeAsProfile() const { return WriteProfile(profile_); }
+
+const std::string& ProfileMachine::DescribeSources() const {
+  return *sources_.GetOrPublish([this] {
+    if (profile_.sources) return std::make_unique<const std::string>(*profile_.sources);
+    return std::make_unique<const std::string>(SourcesRecordJson(MakeProfileRecord(*this)));
+  });
+}
 
 }  // namespace qo::machine

@@ -11,6 +11,7 @@
 #include "machine/machine.h"
 #include "machine/profile/profile.h"
 #include "object/object.h"
+#include "qo/published.hpp"
 
 namespace qo::machine {
 
@@ -34,6 +35,7 @@ class ProfileMachine final : public Machine {
   std::optional<std::string> DeviceFact(const std::string& key) const override;
   HostUUID HostUUIDValue() const override;
   std::string DescribeAsProfile() const override;
+  const std::string& DescribeSources() const override;
 
  private:
   struct Node {
@@ -51,6 +53,7 @@ class ProfileMachine final : public Machine {
   static const PropertyValue* SearchBelow(const Node& node, const std::string& key);
 
   Profile profile_;
+  mutable qo::Published<std::string> sources_;  // made on first use
   std::unordered_map<std::string, std::unique_ptr<Node>> nodes_;
   std::unordered_map<std::string, const KernelValue*> kernel_;
   std::unordered_map<std::string, const std::string*> facts_;

@@ -69,6 +69,7 @@ std::string WriteProfile(const Profile& profile) {
                             ? Json(common::UUIDText(std::get<UUIDBytes>(uuid)))
                             : ErrorJson(std::get<ErrorNumber>(uuid));
   }
+  if (profile.sources) root["sources"] = Json::parse(*profile.sources, nullptr, false);
   return root.dump(2, ' ', false, Json::error_handler_t::replace);
 }
 

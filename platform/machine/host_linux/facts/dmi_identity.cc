@@ -11,16 +11,17 @@
 namespace qo::machine {
 namespace {
 
-std::optional<std::string> Usable(std::optional<std::string> text) {
-  if (!text) return std::nullopt;
-  std::string_view trimmed = common::Trim(*text);
+// The text with blanks and trailing zero bytes trimmed off.
+std::string_view Trimmed(std::string_view text) {
+  std::string_view trimmed = common::Trim(text);
   while (!trimmed.empty() && trimmed.back() == '\0')
     trimmed = common::Trim(trimmed.substr(0, trimmed.size() - 1));
-  if (trimmed.empty() || !common::IsValidUTF8(trimmed) || IsFirmwarePlaceholder(trimmed) ||
-      trimmed.find('\0') != std::string_view::npos) {
-    return std::nullopt;
-  }
-  return std::string(trimmed);
+  return trimmed;
+}
+
+std::optional<std::string> Usable(std::optional<std::string> text) {
+  if (!text || FirmwareTextProblem(*text) != TextProblem::kNone) return std::nullopt;
+  return std::string(Trimmed(*text));
 }
 
 // SMBIOS chassis types (type 3, byte 5; bit 7 is the lock flag).
@@ -41,6 +42,17 @@ std::optional<UUIDBytes> UsableUUID(std::string_view text) {
 }
 
 }  // namespace
+
+TextProblem FirmwareTextProblem(std::string_view text) {
+  std::string_view trimmed = Trimmed(text);
+  if (trimmed.empty() || IsFirmwarePlaceholder(trimmed)) return TextProblem::kPlaceholder;
+  if (!common::IsValidUTF8(trimmed) || trimmed.find('\0') != std::string_view::npos) {
+    return TextProblem::kNotText;
+  }
+  return TextProblem::kNone;
+}
+
+bool IsUsableUUIDText(std::string_view text) { return UsableUUID(text).has_value(); }
 
 std::optional<std::string> ReadDmiText(const HostFiles& files, std::string_view file) {
   return Usable(files.FirmwareText("sys/class/dmi/id/" + std::string(file)));

@@ -13,6 +13,14 @@
 
 namespace qo::machine {
 
+// What keeps an identity file's text from naming anything: nothing, an empty field or one of
+// the placeholders firmware leaves in unset fields ("To Be Filled By O.E.M."), or bytes that
+// are not text (not UTF-8, a zero byte inside).
+enum class TextProblem { kNone, kPlaceholder, kNotText };
+TextProblem FirmwareTextProblem(std::string_view text);
+// Whether a UUID file's text is a UUID the firmware set (not all zeros, not all ones).
+bool IsUsableUUIDText(std::string_view text);
+
 // A DMI identity file ("product_name"), trimmed; nullopt when unreadable (some need root),
 // empty, not UTF-8, or one of the placeholders firmware leaves in unset fields.
 std::optional<std::string> ReadDmiText(const HostFiles& files, std::string_view file);

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <atomic>
+#include <cerrno>
 #include <charconv>
 
 #include "common/file.h"
@@ -31,8 +32,9 @@ std::string HostFiles::PathOf(std::string_view relative) const {
   return root_ + std::string(relative);
 }
 
-std::optional<std::string> HostFiles::Read(std::string_view relative, QoFileKind kind) const {
-  return common::ReadFile(PathOf(relative), kind);
+std::optional<std::string> HostFiles::Read(std::string_view relative, QoFileKind kind,
+                                           int* error) const {
+  return common::ReadFile(PathOf(relative), kind, error);
 }
 
 std::optional<std::string> HostFiles::ReadPrefix(
@@ -59,8 +61,10 @@ std::vector<std::string> HostFiles::List(std::string_view relative) const {
 void HostFiles::ReadFirmware() const {
   // A read that throws leaves the flag unset, so the next call reads again.
   std::call_once(firmware_read_, [this] {
+    int table_error = 0;
     std::optional<std::string> table =
-        given_table_ ? given_table_ : Read("sys/firmware/dmi/tables/DMI", kQoFileSmbiosTable);
+        given_table_ ? given_table_
+                     : Read("sys/firmware/dmi/tables/DMI", kQoFileSmbiosTable, &table_error);
     // A table given from elsewhere brings its own identity: the kernel's DMI files describe
     // this computer, not the one the table was taken from.
     std::optional<std::map<std::string, std::string, std::less<>>> given_identity;
@@ -70,20 +74,25 @@ void HostFiles::ReadFirmware() const {
     // none of its files is there to try.
     const bool dmi_folder = Exists(kDmiFolder.substr(0, kDmiFolder.size() - 1));
     std::map<std::string, std::optional<std::string>, std::less<>> texts;
+    std::map<std::string, int, std::less<>> errors;
     for (const FirmwareFile& firmware : firmware_) {
       std::string_view file = firmware.path;
       std::optional<std::string> text;
+      int error = ENOENT;
       const bool in_dmi_folder = file.substr(0, kDmiFolder.size()) == kDmiFolder;
       if (given_identity && in_dmi_folder) {
         auto found = given_identity->find(file.substr(kDmiFolder.size()));
         if (found != given_identity->end()) text = found->second;
       } else if (dmi_folder || !in_dmi_folder) {
-        text = Read(file, kQoFileSysfsValue);
+        text = Read(file, kQoFileSysfsValue, &error);
       }
+      errors.emplace(std::string(file), text ? 0 : error);
       texts.emplace(std::string(file), std::move(text));
     }
     smbios_table_ = std::move(table);
+    smbios_error_ = smbios_table_ ? 0 : (table_error != 0 ? table_error : ENOENT);
     firmware_texts_ = std::move(texts);
+    firmware_errors_ = std::move(errors);
   });
 }
 
@@ -98,6 +107,17 @@ std::optional<std::string> HostFiles::FirmwareText(std::string_view relative) co
   if (found != firmware_texts_.end()) return found->second;
   unlisted_firmware_reads.fetch_add(1, std::memory_order_relaxed);
   return std::nullopt;
+}
+
+int HostFiles::SmbiosTableError() const {
+  ReadFirmware();
+  return smbios_error_;
+}
+
+int HostFiles::FirmwareError(std::string_view relative) const {
+  ReadFirmware();
+  auto found = firmware_errors_.find(relative);
+  return found != firmware_errors_.end() ? found->second : ENOENT;
 }
 
 uint64_t HostFiles::UnlistedFirmwareReads() {

@@ -37,8 +37,10 @@ class HostFiles {
   std::string PathOf(std::string_view relative) const;
 
   // The whole file, at most the cap of its kind; nullopt when it cannot be read (missing, no
-  // permission, not a regular file, too long).
-  std::optional<std::string> Read(std::string_view relative, QoFileKind kind) const;
+  // permission, not a regular file, too long); `error` (if given) then gets the error number
+  // (ENOENT, EACCES, EFBIG for a file past its cap).
+  std::optional<std::string> Read(std::string_view relative, QoFileKind kind,
+                                  int* error = nullptr) const;
   // At most the first bytes the cap of `kind` allows (for files that are long or slow to
   // produce in full, such as proc/cpuinfo); nullopt when it cannot be read.
   // With `enough`, reading stops once it holds for what was read so far.
@@ -54,11 +56,16 @@ class HostFiles {
 
   // The SMBIOS table (sys/firmware/dmi/tables/DMI, root only, or the one given), read once.
   const std::optional<std::string>& SmbiosTable() const;
+  // Why the table could not be read (the error number of its read); 0 when it was.
+  int SmbiosTableError() const;
   // A firmware identity file (sys/class/dmi/id/product_name, proc/device-tree/model), read
   // once with the others of its set; nullopt when unreadable. A file not in the set reads as
   // nullopt and is counted (UnlistedFirmwareReads): a reader that asks for a file no fact
   // lists is a fault the tests catch.
   std::optional<std::string> FirmwareText(std::string_view relative) const;
+  // Why a firmware identity file of the set could not be read (ENOENT also where its folder
+  // is missing, or a table given from elsewhere lacks the field); 0 when it was read.
+  int FirmwareError(std::string_view relative) const;
   // How many FirmwareText calls in this process asked for a file not in their set.
   static uint64_t UnlistedFirmwareReads();
 
@@ -72,7 +79,9 @@ class HostFiles {
   // Filled once by ReadFirmware; never changed afterwards.
   mutable std::once_flag firmware_read_;
   mutable std::optional<std::string> smbios_table_;
+  mutable int smbios_error_ = 0;
   mutable std::map<std::string, std::optional<std::string>, std::less<>> firmware_texts_;
+  mutable std::map<std::string, int, std::less<>> firmware_errors_;
 };
 
 // A decimal unsigned number making up all of `text` (after trimming).
