@@ -53,8 +53,10 @@ TEST(QvnInfoJson, SchemaOneFirstThenEveryKeyNullWhereTheMachineStatesNothing) {
   for (const char* key : kRawKeys) EXPECT_TRUE(info.at(key).is_null()) << key;
   for (const char* key : kDisplayKeys) EXPECT_TRUE(info.at(key).is_null()) << key;
   for (const char* key : kComputerKeys) EXPECT_TRUE(info.at(key).is_null()) << key;
+  EXPECT_TRUE(info.at("uuid_source").is_null()) << "a profile does not say";
+  EXPECT_TRUE(info.at("sources").is_object());
   EXPECT_EQ(info.size(),
-            1 + std::size(kRawKeys) + std::size(kDisplayKeys) + std::size(kComputerKeys));
+            1 + std::size(kRawKeys) + std::size(kDisplayKeys) + std::size(kComputerKeys) + 2);
 }
 
 TEST(QvnInfoJson, RawValuesBesideTheirDisplayTexts) {
@@ -166,12 +168,28 @@ TEST(QvnInfoText, EnglishWithoutABundleIsTheEnglishTable) {
   EXPECT_EQ(built_in.out, table.out);
 }
 
+// Whether the record of sources says a source only root may read was not readable.
+bool RecordNeedsRoot(const std::string& record_text) {
+  const Json record = Json::parse(record_text);
+  for (const auto& [fact, origin] : record.at("facts").items()) {
+    for (const Json& tried : origin.at("tried")) {
+      if (tried.at("reason") == "permission") return true;
+    }
+  }
+  return false;
+}
+
 // Only root reads some facts of a Linux computer: run as another user, qvn marks them and says
-// so once; as root, or from a profile, it marks nothing.
+// so once, where such a source exists on the computer (not on one without firmware tables); as
+// root, or from a profile, it marks nothing.
 TEST(QvnInfoText, RootFootnoteOnlyWhereRootWouldShowMore) {
   const std::string footnote = "* Only root can read this on Linux: run qvn as root to see it.";
   if (geteuid() != 0) {
     const std::string out = qvn_test::RunQvn("--language en info").out;
+    if (!RecordNeedsRoot(qvn_test::RunQvn("call QVN_CopyFactSources").out)) {
+      EXPECT_EQ(out.find('*'), std::string::npos) << "no root-only source here\n" << out;
+      return;
+    }
     EXPECT_NE(out.find(" *\n"), std::string::npos) << out;
     EXPECT_EQ(Lines(out).back(), footnote) << out;
     return;
@@ -187,6 +205,12 @@ TEST(QvnInfoText, RootFootnoteOnlyWhereRootWouldShowMore) {
   const QvnRun user = qvn_test::RunQvnWithin(as_nobody, "--language en info", "");
   ASSERT_EQ(user.status, 0) << user.out;
   const std::vector<std::string> lines = Lines(user.out);
+  const QvnRun record = qvn_test::RunQvnWithin(as_nobody, "call QVN_CopyFactSources", "");
+  ASSERT_EQ(record.status, 0);
+  if (!RecordNeedsRoot(record.out)) {
+    EXPECT_EQ(user.out.find('*'), std::string::npos) << "no root-only source here\n" << user.out;
+    return;
+  }
   // Thirteen lines of the summary, the lines of the rest of the computer this one states, the
   // footnote.
   ASSERT_GE(lines.size(), 14u) << user.out;

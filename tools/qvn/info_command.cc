@@ -24,15 +24,23 @@ InfoFormat FormatNamed(const std::string& name) {
   throw UsageError("info: unknown format " + name + " (text, json, prometheus)");
 }
 
-InfoFormat ParseInfoWords(const std::vector<std::string>& words) {
+struct InfoWords {
+  InfoFormat format = InfoFormat::kText;
+  bool explain = false;
+};
+
+InfoWords ParseInfoWords(const std::vector<std::string>& words) {
   std::optional<InfoFormat> format;
+  bool explain = false;
   auto choose = [&format](InfoFormat chosen) {
     if (format && *format != chosen) throw UsageError("info: more than one format given");
     format = chosen;
   };
   for (size_t i = 0; i < words.size(); ++i) {
     const std::string& word = words[i];
-    if (word == "--json" || word == "-J") {
+    if (word == "--explain") {
+      explain = true;
+    } else if (word == "--json" || word == "-J") {
       choose(InfoFormat::kJson);
     } else if (word == "--format") {
       if (i + 1 >= words.size()) throw UsageError("--format needs a value");
@@ -43,7 +51,10 @@ InfoFormat ParseInfoWords(const std::vector<std::string>& words) {
       throw UsageError("info: unknown word " + word);
     }
   }
-  return format.value_or(InfoFormat::kText);
+  if (explain && format.value_or(InfoFormat::kText) != InfoFormat::kText) {
+    throw UsageError("info: --explain is for the text summary (--json has \"sources\")");
+  }
+  return {format.value_or(InfoFormat::kText), explain};
 }
 
 // The summary keeps standard output for itself: what the library writes while it is asked
@@ -61,22 +72,22 @@ void DivertLibraryLines(QoWriter writer, const char* text, void*) {
 }  // namespace
 
 int RunInfo(const std::vector<std::string>& words, bool on_this_computer) {
-  const InfoFormat format = ParseInfoWords(words);
+  const auto [format, explain] = ParseInfoWords(words);
   if (format == InfoFormat::kPrometheus) {
     // A fleet's labels stay the same on every computer, whatever its language settings.
     QoSetupSetPreferredLanguages("en");
     QoSetupSetCurrentLocale("POSIX");
   }
   QoSetupSetWriterHook(&DivertLibraryLines, nullptr);
-  std::vector<AskedFact> facts = AskMachine();
+  AskedMachine machine = AskMachine();
   QoSetupSetWriterHook(nullptr, nullptr);
   switch (format) {
     case InfoFormat::kText:
-      MarkWhatRootWouldShow(facts, on_this_computer);
-      Print(InfoAsText(facts));
+      MarkWhatRootWouldShow(machine.facts, on_this_computer);
+      Print(InfoAsText(machine.facts, explain));
       break;
-    case InfoFormat::kJson: Print(InfoAsJson(facts)); break;
-    case InfoFormat::kPrometheus: Print(InfoAsPrometheus(facts)); break;
+    case InfoFormat::kJson: Print(InfoAsJson(machine)); break;
+    case InfoFormat::kPrometheus: Print(InfoAsPrometheus(machine)); break;
   }
   return 0;
 }

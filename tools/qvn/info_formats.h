@@ -11,14 +11,17 @@
 namespace qvn_tool {
 
 // One labelled line a fact, labels in the chosen language and aligned to the widest; a fact root
-// could show is marked " *", and a footnote line under the summary says so once.
-std::string InfoAsText(const std::vector<AskedFact>& facts);
+// could show is marked " *", and a footnote line under the summary says so once. With
+// `explain`, under each line, indented, where its value came from and why each source tried
+// before gave nothing, in the chosen language.
+std::string InfoAsText(const std::vector<AskedFact>& facts, bool explain = false);
 
-// One JSON object on one line: "schema" first, then each display text beside its raw value.
-std::string InfoAsJson(const std::vector<AskedFact>& facts);
+// One JSON object on one line: "schema" first, then each display text beside its raw value,
+// then "sources" (each fact's origin) and "uuid_source".
+std::string InfoAsJson(const AskedMachine& machine);
 
 // Metrics in the Prometheus text format, for node_exporter's textfile collector.
-std::string InfoAsPrometheus(const std::vector<AskedFact>& facts);
+std::string InfoAsPrometheus(const AskedMachine& machine);
 
 }  // namespace qvn_tool
 

@@ -7,7 +7,7 @@ namespace qvn_tool {
 
 namespace {
 
-using Json = nlohmann::json;
+using Json = nlohmann::ordered_json;
 
 template <class Value>
 Json RawJson(const Value& raw);
@@ -42,12 +42,24 @@ std::string Member(const char* key, const Json& value) {
   return Json(key).dump() + ": " + value.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
+Json OriginJson(const FactOrigin& origin) {
+  Json tried = Json::array();
+  for (const TriedSource& source : origin.tried) {
+    Json entry = {{"source", source.source}, {"reason", source.reason}};
+    if (!source.cause.empty()) entry["cause"] = source.cause;
+    tried.push_back(std::move(entry));
+  }
+  return {{"from", origin.from ? Json(*origin.from) : Json(nullptr)}, {"tried", std::move(tried)}};
+}
+
 }  // namespace
 
-std::string InfoAsJson(const std::vector<AskedFact>& facts) {
+std::string InfoAsJson(const AskedMachine& machine) {
   // The first schema: these keys keep their meaning; a later one only adds keys.
   std::string out = "{" + Member("schema", 1);
-  for (const AskedFact& asked : facts) {
+  Json sources = Json::object();
+  for (const AskedFact& asked : machine.facts) {
+    sources[asked.fact->SourcesKey()] = OriginJson(asked.origin);
     if (asked.fact->text_key != nullptr) {
       const std::optional<std::string>& text = asked.answer.text;
       out += ", " + Member(asked.fact->text_key, text ? Json(*text) : Json(nullptr));
@@ -56,6 +68,8 @@ std::string InfoAsJson(const std::vector<AskedFact>& facts) {
       out += ", " + Member(asked.fact->raw_key, RawJson(asked.answer.raw));
     }
   }
+  out += ", " + Member("sources", sources);
+  out += ", " + Member("uuid_source", machine.uuid_source ? Json(*machine.uuid_source) : Json(nullptr));
   return out + "}\n";
 }
 

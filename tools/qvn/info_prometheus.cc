@@ -37,13 +37,19 @@ std::vector<const AskedFact*> InMetricOrder(const std::vector<AskedFact>& facts)
   return ordered;
 }
 
-std::string InfoSample(const std::vector<const AskedFact*>& facts) {
+std::string InfoSample(const std::vector<const AskedFact*>& facts,
+                       const std::optional<std::string>& uuid_source) {
   std::string stated;
   for (const AskedFact* asked : facts) {
     const char* name = asked->fact->metrics.info_label;
     if (name == nullptr || !asked->answer.text) continue;
     stated += (stated.empty() ? "" : ",") + std::string(name) + "=\"" +
               EscapedLabelValue(*asked->answer.text) + "\"";
+  }
+  // Where the UUID came from, so a fleet keyed on it tells the firmware's from the installation's.
+  if (uuid_source) {
+    stated += (stated.empty() ? "" : ",") + std::string("uuid_source=\"") +
+              EscapedLabelValue(*uuid_source) + "\"";
   }
   return "quorvane_info" + (stated.empty() ? "" : "{" + stated + "}") + " 1\n";
 }
@@ -80,10 +86,10 @@ std::string RecordSamples(const char* gauge, const char* value_member,
 
 }  // namespace
 
-std::string InfoAsPrometheus(const std::vector<AskedFact>& facts) {
-  const std::vector<const AskedFact*> ordered = InMetricOrder(facts);
-  std::string out =
-      Header("quorvane_info", "What the computer is; the value is always 1.") + InfoSample(ordered);
+std::string InfoAsPrometheus(const AskedMachine& machine) {
+  const std::vector<const AskedFact*> ordered = InMetricOrder(machine.facts);
+  std::string out = Header("quorvane_info", "What the computer is; the value is always 1.") +
+                    InfoSample(ordered, machine.uuid_source);
   for (const AskedFact* asked : ordered) {
     const MetricNames& metrics = asked->fact->metrics;
     const auto* records = std::get_if<std::vector<RawRecord>>(&asked->answer.raw);

@@ -17,9 +17,55 @@ std::optional<std::string> ShownValue(const FactAnswer& answer) {
   return std::nullopt;
 }
 
+// The words of the record's reasons and causes, by their key in the Qvn table.
+struct RecordWord {
+  const char* word;
+  WordKey key;
+};
+constexpr RecordWord kReasonWords[] = {
+    {"absent", "ReasonAbsent"},
+    {"permission", "ReasonPermission"},
+    {"placeholder", "ReasonPlaceholder"},
+    {"unparseable", "ReasonUnparseable"},
+    {"too-large", "ReasonTooLarge"},
+    {"not-applicable", "ReasonNotApplicable"},
+};
+constexpr RecordWord kCauseWords[] = {
+    {"no-firmware-tables", "CauseNoFirmwareTables"},
+    {"virtual-machine", "CauseVirtualMachine"},
+    {"container", "CauseContainer"},
+    {"architecture", "CauseArchitecture"},
+    {"other-root", "CauseOtherRoot"},
+};
+
+// A record word in the chosen language; the word itself when the tool does not know it.
+template <size_t N>
+std::string Localized(const RecordWord (&words)[N], const std::string& word) {
+  for (const RecordWord& known : words) {
+    if (word == known.word) return ToolText(known.key);
+  }
+  return word;
+}
+
+// The lines under a fact: each source tried and why it gave nothing, then the value's source.
+std::string Explanation(const FactOrigin& origin) {
+  constexpr const char* kIndent = "    ";
+  std::string out;
+  for (const TriedSource& tried : origin.tried) {
+    out += kIndent + tried.source + ": " + Localized(kReasonWords, tried.reason);
+    if (!tried.cause.empty()) out += " (" + Localized(kCauseWords, tried.cause) + ")";
+    out += "\n";
+  }
+  if (origin.from) {
+    const std::string from = *origin.from == "default" ? ToolText("ExplainDefault") : *origin.from;
+    out += kIndent + ToolText("ExplainFrom") + ": " + from + "\n";
+  }
+  return out;
+}
+
 }  // namespace
 
-std::string InfoAsText(const std::vector<AskedFact>& all_facts) {
+std::string InfoAsText(const std::vector<AskedFact>& all_facts, bool explain) {
   std::vector<AskedFact> facts;
   for (const AskedFact& asked : all_facts) {
     if (!asked.fact->line_only_when_stated || ShownValue(asked.answer)) facts.push_back(asked);
@@ -36,6 +82,7 @@ std::string InfoAsText(const std::vector<AskedFact>& all_facts) {
   for (size_t i = 0; i < facts.size(); ++i) {
     out += PadToWidth(labels[i], label_columns + 1) +
            ShownValue(facts[i].answer).value_or(unknown) + (facts[i].root_only ? " *\n" : "\n");
+    if (explain) out += Explanation(facts[i].origin);
     any_root_only = any_root_only || facts[i].root_only;
   }
   if (any_root_only) out += ToolText("RootFootnote") + "\n";

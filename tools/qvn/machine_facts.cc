@@ -150,15 +150,19 @@ bool RootReadsTheModules(const FactAnswer& answer) {
 // Without root the installation's id stands in for the firmware's UUID.
 bool RootReadsTheFirmwaresOwn(const FactAnswer&) { return true; }
 
+constexpr const char* kSerialRecord = "IOPlatformSerialNumber";
+
 constexpr InfoFact kInfoFacts[] = {
     {.label = "ModelName",
      .text_key = "model_name",
      .metrics = {.info_label = "model", .order = 1},
-     .ask = AskModelName},
+     .ask = AskModelName,
+     .record_fact = "product-name"},
     {.label = "ModelIdentifier",
      .raw_key = "model_identifier",
      .metrics = {.info_label = "model_identifier", .order = 2},
-     .ask = AskModelIdentifier},
+     .ask = AskModelIdentifier,
+     .record_fact = "6.2"},
     {.label = "Processor",
      .text_key = "processor",
      .raw_key = "cpu_hz",
@@ -166,23 +170,27 @@ constexpr InfoFact kInfoFacts[] = {
                  .gauge = "quorvane_cpu_hz",
                  .help = "Processor clock in hertz.",
                  .order = 4},
-     .ask = AskProcessor},
+     .ask = AskProcessor,
+     .record_fact = "processor-name"},
     {.label = "Packages",
      .raw_key = "packages",
      .metrics = {.gauge = "quorvane_cpu_packages",
                  .help = "Processor packages (sockets).",
                  .order = 9},
-     .ask = AskPackages},
+     .ask = AskPackages,
+     .record_fact = "hw.packages"},
     {.label = "Cores",
      .raw_key = "cores",
      .metrics = {.gauge = "quorvane_cpu_cores", .help = "Processor cores.", .order = 10},
-     .ask = AskCores},
+     .ask = AskCores,
+     .record_fact = "machdep.cpu.core_count"},
     {.label = "LogicalProcessors",
      .raw_key = "logical_cpus",
      .metrics = {.gauge = "quorvane_cpu_logical",
                  .help = "Online logical processors.",
                  .order = 11},
-     .ask = AskLogicalProcessors},
+     .ask = AskLogicalProcessors,
+     .record_fact = "hw.logicalcpu"},
     {.label = "Memory",
      .text_key = "memory",
      .raw_key = "memory_bytes",
@@ -190,35 +198,44 @@ constexpr InfoFact kInfoFacts[] = {
                  .help = "Installed physical memory in bytes.",
                  .order = 3},
      .ask = AskMemory,
+     .record_fact = "6.24",
      .root_would_show = RootReadsTheModules},
     {.label = "MemoryUpgradable",
      .raw_key = "memory_upgradable",
      .metrics = {.gauge = "quorvane_memory_upgradable",
                  .help = "1 when the installed memory can be upgraded, else 0.",
                  .order = 12},
-     .ask = AskMemoryUpgradable},
+     .ask = AskMemoryUpgradable,
+     .record_fact = "platform-feature"},
     {.label = "BusSpeed",
      .text_key = "bus_speed",
      .raw_key = "bus_hz",
      .metrics = {.gauge = "quorvane_bus_hz", .help = "Bus clock in hertz.", .order = 8},
      .ask = AskBusSpeed,
+     .record_fact = "6.14",
      .root_would_show = RootReadsWhatIsMissing},
     {.label = "SerialNumber",
      .text_key = "serial_number",
      .raw_key = "serial",
      .metrics = {.info_label = "serial", .order = 5},
      .ask = AskSerialNumber,
+     .record_fact = kSerialRecord,
      .root_would_show = RootReadsWhatIsMissing},
-    {.label = "ConfigurationCode", .text_key = "configuration_code", .ask = AskConfigurationCode},
+    {.label = "ConfigurationCode",
+     .text_key = "configuration_code",
+     .ask = AskConfigurationCode,
+     .record_fact = kSerialRecord},
     {.label = "BoardIdentifier",
      .text_key = "board_identifier",
      .metrics = {.info_label = "board_id", .order = 7},
-     .ask = AskBoardIdentifier},
+     .ask = AskBoardIdentifier,
+     .record_fact = "board-id"},
     {.label = "HardwareUUID",
      .text_key = "hardware_uuid",
      .raw_key = "uuid",
      .metrics = {.info_label = "uuid", .order = 6},
      .ask = AskHardwareUUID,
+     .record_fact = "host UUID",
      .root_would_show = RootReadsTheFirmwaresOwn},
     {.label = "Graphics",
      .text_key = "graphics",
@@ -227,6 +244,7 @@ constexpr InfoFact kInfoFacts[] = {
                  .help = "A display controller; the value is always 1.",
                  .order = 14},
      .ask = AskGraphicsRow,
+     .record_fact = "gpu-names",
      .line_only_when_stated = true},
     {.label = "Storage",
      .text_key = "storage",
@@ -236,28 +254,32 @@ constexpr InfoFact kInfoFacts[] = {
                  .order = 13,
                  .sample_value = "bytes"},
      .ask = AskStorageRow,
+     .record_fact = "disk-sizes",
      .line_only_when_stated = true},
     {.label = "Firmware",
      .text_key = "firmware",
      .raw_key = "firmware_fields",
      .ask = AskFirmwareRow,
+     .record_fact = "firmware-vendor",
      .line_only_when_stated = true},
     {.label = "Virtualization",
      .text_key = "virtualization",
      .raw_key = "virtualization_ids",
      .ask = AskVirtualizationRow,
+     .record_fact = "hypervisor",
      .line_only_when_stated = true},
     {.label = "OperatingSystem",
      .text_key = "operating_system",
      .raw_key = "os_release",
      .ask = AskOperatingSystemRow,
+     .record_fact = "os-name",
      .line_only_when_stated = true},
 };
 
 // Every metric has its own place in the order, and every row a way to ask for it.
 constexpr bool RowsAreWhole() {
   for (const InfoFact& row : kInfoFacts) {
-    if (row.ask == nullptr) return false;
+    if (row.ask == nullptr || row.record_fact == nullptr) return false;
     const bool metric = row.metrics.info_label != nullptr || row.metrics.gauge != nullptr;
     if (metric != (row.metrics.order > 0)) return false;
     if ((row.metrics.gauge != nullptr) != (row.metrics.help != nullptr)) return false;
@@ -273,20 +295,25 @@ static_assert(RowsAreWhole());
 
 std::span<const InfoFact> InfoFacts() { return kInfoFacts; }
 
-std::vector<AskedFact> AskMachine() {
+AskedMachine AskMachine() {
   const QoPoolToken pool = QoPoolPush();
-  std::vector<AskedFact> facts;
-  for (const InfoFact& fact : kInfoFacts) facts.push_back({&fact, fact.ask()});
+  AskedMachine machine;
+  FactOrigins origins = AskFactOrigins();
+  for (const InfoFact& fact : kInfoFacts) {
+    machine.facts.push_back({&fact, fact.ask(), origins.facts[fact.record_fact]});
+  }
+  machine.uuid_source = std::move(origins.uuid_source);
   QoPoolPop(pool);
-  return facts;
+  return machine;
 }
 
 void MarkWhatRootWouldShow(std::vector<AskedFact>& facts, bool on_this_computer) {
-  if (!on_this_computer || geteuid() == 0) return;
+  if (!on_this_computer) return;
   for (AskedFact& asked : facts) {
-    if (asked.fact->root_would_show != nullptr) {
-      asked.root_only = asked.fact->root_would_show(asked.answer);
-    }
+    if (!asked.origin.NeedsRoot()) continue;
+    asked.root_only = asked.fact->root_would_show != nullptr
+                          ? asked.fact->root_would_show(asked.answer)
+                          : RootReadsWhatIsMissing(asked.answer);
   }
 }
 

@@ -12,6 +12,7 @@
 #include <variant>
 #include <vector>
 
+#include "fact_origins.h"
 #include "tool_strings.h"
 
 namespace qvn_tool {
@@ -52,12 +53,18 @@ struct InfoFact {
   const char* raw_key = nullptr;   // the JSON member of the raw value
   MetricNames metrics = {};        // none: not a metric
   FactAnswer (*ask)() = nullptr;   // asks the library
-  // Whether root would read more than the answer on this computer; nullptr: root reads the same.
+  // The fact of the library's record of sources (QVN_CopyFactSources) the line comes from.
+  const char* record_fact = nullptr;
+  // Whether root would read more than the answer where a source only root can read was not
+  // readable; nullptr: when the fact is not stated.
   bool (*root_would_show)(const FactAnswer&) = nullptr;
   // The summary leaves the line out where the machine does not state the fact, rather than
   // writing "unknown" (the facts of the rest of the computer, so that a machine without them
   // shows the summary it showed before).
   bool line_only_when_stated = false;
+
+  // The fact's member of the JSON object's "sources": its display text's key, else its raw one.
+  const char* SourcesKey() const { return text_key != nullptr ? text_key : raw_key; }
 };
 
 // Every fact, in the order of the summary and of the JSON object.
@@ -67,14 +74,21 @@ std::span<const InfoFact> InfoFacts();
 struct AskedFact {
   const InfoFact* fact = nullptr;
   FactAnswer answer;
+  FactOrigin origin;       // where it came from, why the sources before gave nothing
   bool root_only = false;  // root could read more of it here: marked in the summary
 };
 
-// Every fact of InfoFacts(), asked of the library once.
-std::vector<AskedFact> AskMachine();
+struct AskedMachine {
+  std::vector<AskedFact> facts;  // every fact of InfoFacts(), in order
+  std::optional<std::string> uuid_source;  // "firmware" or "machine-id"
+};
 
-// Marks the facts root would show more of on the computer the process runs on; none when the
-// facts come from elsewhere (a machine profile) or the process is root already.
+// Every fact of InfoFacts() and the record of their sources, asked of the library once.
+AskedMachine AskMachine();
+
+// Marks the facts root would show more of on the computer the process runs on: those with a
+// source only root can read that this process could not read. None when the facts come from
+// elsewhere (a machine profile, a root other than "/").
 void MarkWhatRootWouldShow(std::vector<AskedFact>& facts, bool on_this_computer);
 
 }  // namespace qvn_tool

@@ -39,6 +39,19 @@ inline constexpr ToolWord kToolWords[] = {
     {"Yes", "yes"},
     {"No", "no"},
     {"RootFootnote", "* Only root can read this on Linux: run qvn as root to see it."},
+    {"ExplainFrom", "read from"},
+    {"ExplainDefault", "a fixed value, as nothing identifies it further"},
+    {"ReasonAbsent", "not there"},
+    {"ReasonPermission", "only root can read it"},
+    {"ReasonPlaceholder", "a placeholder the firmware left"},
+    {"ReasonUnparseable", "not in a form that can be read"},
+    {"ReasonTooLarge", "larger than such a file may be"},
+    {"ReasonNotApplicable", "does not apply to this computer"},
+    {"CauseNoFirmwareTables", "no firmware tables"},
+    {"CauseVirtualMachine", "a virtual machine without firmware tables"},
+    {"CauseContainer", "a container"},
+    {"CauseArchitecture", "not on this processor architecture"},
+    {"CauseOtherRoot", "the running processor's, not the captured system's"},
 };
 
 // A key of kToolWords, found when the program is compiled: a key the list lacks does not build.

@@ -25,8 +25,6 @@ SourcesRecord MakeProfileRecord(const Machine& profile_machine) {
     FactRecord fact{row.key, std::nullopt, {}};
     if (RowAnswered(profile_machine, row)) {
       fact.from = MemberOf(row);
-      // A profile's UUID stands for the simulated computer's own, its firmware's.
-      if (row.kind == FactKind::kHostUUID) record.uuid_source = "firmware";
     } else {
       fact.tried.push_back(TriedSource{MemberOf(row), SourceReason::kAbsent, AbsentCause::kNone});
     }
