@@ -13,6 +13,7 @@
 
 #include "machine/host_linux/fact_rows.h"
 #include "machine/host_linux/facts/dmi_identity.h"
+#include "machine/host_linux/source_probe.h"
 #include "support/fixtures.h"
 
 namespace {
@@ -53,14 +54,32 @@ std::vector<std::string> TableRows(std::set<FactKind> kinds) {
   return lines;
 }
 
+// The line of each row in the table of sources: the fact's key in the record, then its
+// sources as the record names them, in the order tried (a companion in parentheses).
+std::vector<std::string> SourceRows(std::set<FactKind>) {
+  std::vector<std::string> lines;
+  for (const FactRow& row : HostFactRows()) {
+    std::string sources;
+    for (const qo::machine::FactSource& source : row.sources) {
+      std::string name = Code(qo::machine::SourceName(source));
+      if (source.companion) name = "(with " + name + ")";
+      sources += (sources.empty() ? "" : ", ") + name;
+    }
+    lines.push_back(Row({Code(row.key), sources}));
+  }
+  return lines;
+}
+
 struct Table {
   const char* heading;
   std::set<FactKind> kinds;
+  std::vector<std::string> (*rows)(std::set<FactKind>) = TableRows;
 };
 const Table kTables[] = {
     {"## Kernel variables", {FactKind::kKernel}},
     {"## Hardware registry", {FactKind::kRegistry}},
     {"## Device facts and host UUID", {FactKind::kDevice, FactKind::kHostUUID}},
+    {"## Sources in the order tried", {}, SourceRows},
 };
 
 // Runs of blanks as one, so that the table's alignment does not matter.
@@ -101,7 +120,7 @@ void WriteTables() {
   for (const Table& table : kTables) {
     auto [first, end] = BodyOf(lines, table.heading);
     ASSERT_LT(first, end) << "no table after " << table.heading;
-    std::vector<std::string> rows = TableRows(table.kinds);
+    std::vector<std::string> rows = table.rows(table.kinds);
     lines.erase(lines.begin() + static_cast<long>(first), lines.begin() + static_cast<long>(end));
     lines.insert(lines.begin() + static_cast<long>(first), rows.begin(), rows.end());
   }
@@ -118,7 +137,7 @@ TEST(HostFactSources, DocsTablesAreTheRows) {
     auto [first, end] = BodyOf(lines, table.heading);
     std::vector<std::string> documented, made;
     for (size_t at = first; at < end; ++at) documented.push_back(Folded(lines[at]));
-    for (const std::string& row : TableRows(table.kinds)) made.push_back(Folded(row));
+    for (const std::string& row : table.rows(table.kinds)) made.push_back(Folded(row));
     EXPECT_EQ(documented, made) << "run scripts/update-fact-docs.sh";
   }
 }

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// qvn info [-J | --json | --format text|json|prometheus]: the computer's summary.
+// qvn info [--explain | -J | --json | --format text|json|prometheus]: the computer's summary.
 #include <syslog.h>
 
 #include <cstdio>

@@ -11,7 +11,7 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: qvn [GLOBAL OPTIONS] info [-J | --json | --format text|json|prometheus]\n"
+    "usage: qvn [GLOBAL OPTIONS] info [--explain | -J | --json | --format text|json|prometheus]\n"
     "       qvn [GLOBAL OPTIONS] call [-J | --json] [--repeat N] [--threads T] FUNCTION [ARG ...]\n"
     "       qvn [GLOBAL OPTIONS] dump-profile\n"
     "       qvn -h | --help | -V | --version\n"
