@@ -104,20 +104,20 @@ TEST(QvnExplain, InTheChosenLanguage) {
 }
 
 TEST(QvnExplain, OnlyForTheTextSummary) {
-  const QvnRun run = qvn_test::RunQvn("--machine " + qvn_test::WriteProfile("{}") +
-                                      " info --json --explain");
+  const QvnRun run =
+      qvn_test::RunQvn("--machine " + qvn_test::WriteProfile("{}") + " info --json --explain");
   EXPECT_EQ(run.status, 2);
 }
 
 // A profile's facts come from its members; a member it lacks is absent.
 TEST(QvnExplain, AProfilesFactsComeFromItsMembers) {
-  const QvnRun run = qvn_test::RunQvn("--language en --machine " +
-                                      qvn_test::SampleProfile("tiv-forge-tower.json") +
-                                      " info --explain");
+  const QvnRun run =
+      qvn_test::RunQvn("--language en --machine " +
+                       qvn_test::SampleProfile("tiv-forge-tower.json") + " info --explain");
   ASSERT_EQ(run.status, 0);
-  EXPECT_EQ(ExplanationOf(run.out, "Serial Number:"),
-            std::vector<std::string>{
-                "read from: profile registry.IOService:/.IOPlatformSerialNumber"});
+  EXPECT_EQ(
+      ExplanationOf(run.out, "Serial Number:"),
+      std::vector<std::string>{"read from: profile registry.IOService:/.IOPlatformSerialNumber"});
   EXPECT_EQ(ExplanationOf(run.out, "Hardware UUID:"),
             std::vector<std::string>{"read from: profile host_uuid"});
 }
@@ -129,10 +129,10 @@ TEST(QvnSourcesJson, EveryFactWithItsOriginAndTheUUIDsSource) {
   const Json info = Json::parse(run.out);
   EXPECT_EQ(info.at("uuid_source"), "machine-id");
   const Json& sources = info.at("sources");
-  for (const char* fact : {"model_name", "model_identifier", "processor", "packages", "cores",
-                           "logical_cpus", "memory", "memory_upgradable", "bus_speed",
-                           "serial_number", "configuration_code", "board_identifier",
-                           "hardware_uuid"}) {
+  for (const char* fact :
+       {"model_name", "model_identifier", "processor", "packages", "cores", "logical_cpus",
+        "memory", "memory_upgradable", "bus_speed", "serial_number", "configuration_code",
+        "board_identifier", "hardware_uuid"}) {
     ASSERT_TRUE(sources.contains(fact)) << fact;
     EXPECT_TRUE(sources.at(fact).contains("from")) << fact;
     EXPECT_TRUE(sources.at(fact).at("tried").is_array()) << fact;

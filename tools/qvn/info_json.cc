@@ -69,7 +69,8 @@ std::string InfoAsJson(const AskedMachine& machine) {
     }
   }
   out += ", " + Member("sources", sources);
-  out += ", " + Member("uuid_source", machine.uuid_source ? Json(*machine.uuid_source) : Json(nullptr));
+  out += ", " +
+         Member("uuid_source", machine.uuid_source ? Json(*machine.uuid_source) : Json(nullptr));
   return out + "}\n";
 }
 

@@ -23,12 +23,9 @@ struct RecordWord {
   WordKey key;
 };
 constexpr RecordWord kReasonWords[] = {
-    {"absent", "ReasonAbsent"},
-    {"permission", "ReasonPermission"},
-    {"placeholder", "ReasonPlaceholder"},
-    {"unparseable", "ReasonUnparseable"},
-    {"too-large", "ReasonTooLarge"},
-    {"not-applicable", "ReasonNotApplicable"},
+    {"absent", "ReasonAbsent"},           {"permission", "ReasonPermission"},
+    {"placeholder", "ReasonPlaceholder"}, {"unparseable", "ReasonUnparseable"},
+    {"too-large", "ReasonTooLarge"},      {"not-applicable", "ReasonNotApplicable"},
 };
 constexpr RecordWord kCauseWords[] = {
     {"no-firmware-tables", "CauseNoFirmwareTables"},

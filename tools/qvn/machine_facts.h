@@ -79,7 +79,7 @@ struct AskedFact {
 };
 
 struct AskedMachine {
-  std::vector<AskedFact> facts;  // every fact of InfoFacts(), in order
+  std::vector<AskedFact> facts;            // every fact of InfoFacts(), in order
   std::optional<std::string> uuid_source;  // "firmware" or "machine-id"
 };
 
