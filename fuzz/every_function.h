@@ -58,6 +58,7 @@ inline void CallEveryFunction() {
   QoRelease(QVN_CopyGraphicsDescription());
   QoRelease(QVN_CopyStorageDescription());
   QoRelease(QVN_CopyVirtualizationDescription());
+  QoRelease(QVN_CopyFactSources());
   QoRelease(QoSetupCopyMachineProfile());
   QoPoolPop(pool);
 }
