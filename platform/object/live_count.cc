@@ -23,10 +23,11 @@ struct alignas(64) CounterBlock {
 std::atomic<CounterBlock*> all_blocks{nullptr};
 std::atomic<int64_t> late_count{0};
 
-// Read on every object made and freed: the initial-exec model reaches them without a call into
-// the dynamic linker (a few bytes of the static TLS reserve, which a library may use).
-__attribute__((tls_model("initial-exec"))) thread_local CounterBlock* thread_block = nullptr;
-__attribute__((tls_model("initial-exec"))) thread_local bool thread_ended = false;
+// Read on every object made and freed. They keep the library's default TLS model: a library
+// that asks for initial-exec anywhere must have all its thread-local data in the static TLS
+// reserve, which is too small for it, so dlopen() refuses to load it.
+thread_local CounterBlock* thread_block = nullptr;
+thread_local bool thread_ended = false;
 
 // Gives the thread's block back when the thread ends.
 struct BlockReturn {
