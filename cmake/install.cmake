@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: MIT
-# What `cmake --install` puts where, in three components that cmake/packaging.cmake turns into
-# the packages libquorvane0 (library, bundle), libquorvane-dev (headers, pkg-config, CMake
-# package) and qvn (the tool, its manual page and shell completions).
+# What `cmake --install` puts where, in components that cmake/packaging.cmake turns into the
+# packages libquorvane0 (library, bundle), libquorvane-dev (headers, pkg-config, CMake package),
+# qvn (the tool, its manual page and shell completions) and python3-quorvane (the Python
+# package, installed only with its component: `pip install ./python` is the usual way).
 include(CMakePackageConfigHelpers)
 
 install(TARGETS quorvane EXPORT QuorvaneTargets
@@ -11,13 +12,21 @@ install(TARGETS quorvane EXPORT QuorvaneTargets
         INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(DIRECTORY ${QVN_BUNDLE_BUILD_DIR}/ DESTINATION ${QVN_BUNDLE_INSTALL_DIR} COMPONENT library)
 
-# quorvane.h and the platform headers it and the set-up calls rest on. The platform's other
-# headers (bundles, the machine, its C++ helpers) describe calls the library does not export.
+# quorvane.h and the platform headers it and the set-up calls rest on, each declaring only the
+# calls the library exports (cmake/installed_headers.cmake). The platform's other headers
+# (bundles, the machine, its C++ helpers) describe calls a caller does not need.
+include(${PROJECT_SOURCE_DIR}/cmake/installed_headers.cmake)
 install(FILES ${PROJECT_SOURCE_DIR}/include/quorvane.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
         COMPONENT development)
+set(QVN_EXPORT_MAP ${PROJECT_SOURCE_DIR}/src/libquorvane.map)
+qvn_exported_names(${QVN_EXPORT_MAP} QVN_EXPORTED_NAMES)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${QVN_EXPORT_MAP})
 foreach(header base string collections runtime format setup)
-  install(FILES ${PROJECT_SOURCE_DIR}/platform/include/qo/${header}.h
-          DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/qo COMPONENT development)
+  set(source ${PROJECT_SOURCE_DIR}/platform/include/qo/${header}.h)
+  set(installed ${PROJECT_BINARY_DIR}/installed-headers/qo/${header}.h)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
+  qvn_write_installed_header(${source} ${installed} "${QVN_EXPORTED_NAMES}")
+  install(FILES ${installed} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/qo COMPONENT development)
 endforeach()
 install(EXPORT QuorvaneTargets NAMESPACE Quorvane:: DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/Quorvane
         COMPONENT development)
@@ -29,11 +38,17 @@ write_basic_package_version_file(${PROJECT_BINARY_DIR}/QuorvaneConfigVersion.cma
   COMPATIBILITY SameMajorVersion)
 install(FILES ${PROJECT_BINARY_DIR}/QuorvaneConfig.cmake ${PROJECT_BINARY_DIR}/QuorvaneConfigVersion.cmake
         DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/Quorvane COMPONENT development)
-# Paths relative to the file itself, so the tree can be installed under any prefix.
-file(RELATIVE_PATH QVN_PC_TO_PREFIX ${CMAKE_INSTALL_FULL_LIBDIR}/pkgconfig ${CMAKE_INSTALL_PREFIX})
-configure_file(${PROJECT_SOURCE_DIR}/cmake/quorvane.pc.in ${PROJECT_BINARY_DIR}/quorvane.pc @ONLY)
-install(FILES ${PROJECT_BINARY_DIR}/quorvane.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig
-        COMPONENT development)
+# The pkg-config file names plain directories under the prefix the tree is installed to, also
+# one given to `cmake --install --prefix`: its prefix is written at install time.
+set(QVN_PC_PREFIX "@QVN_PC_PREFIX@")
+configure_file(${PROJECT_SOURCE_DIR}/cmake/quorvane.pc.in ${PROJECT_BINARY_DIR}/quorvane.pc.in @ONLY)
+# Written straight to its place (under DESTDIR, as cpack stages), so installs to several
+# prefixes at once do not share a file.
+install(CODE "set(QVN_PC_PREFIX \"\${CMAKE_INSTALL_PREFIX}\")
+  set(pc_file \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/pkgconfig/quorvane.pc\")
+  message(STATUS \"Installing: \$ENV{DESTDIR}\${pc_file}\")
+  configure_file(\"${PROJECT_BINARY_DIR}/quorvane.pc.in\" \"\$ENV{DESTDIR}\${pc_file}\" @ONLY)
+  list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${pc_file}\")" COMPONENT development)
 
 install(TARGETS qvn RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT tool)
 # The manual page, compressed as man(1) and Debian expect (no name or time in the gzip header).
@@ -49,3 +64,10 @@ install(FILES ${PROJECT_SOURCE_DIR}/tools/qvn/completion/qvn.bash
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME qvn COMPONENT tool)
 install(FILES ${PROJECT_SOURCE_DIR}/tools/qvn/completion/_qvn
         DESTINATION ${CMAKE_INSTALL_DATADIR}/zsh/vendor-completions COMPONENT tool)
+
+# The Python package where Debian's python3 finds it; pure Python, so one copy serves every
+# Python 3 version.
+set(QVN_PYTHON_INSTALL_DIR lib/python3/dist-packages/quorvane)
+file(GLOB QVN_PYTHON_SOURCES ${PROJECT_SOURCE_DIR}/python/quorvane/*.py)
+install(FILES ${QVN_PYTHON_SOURCES} ${PROJECT_SOURCE_DIR}/python/quorvane/py.typed
+        DESTINATION ${QVN_PYTHON_INSTALL_DIR} COMPONENT python EXCLUDE_FROM_ALL)

@@ -4,6 +4,7 @@
 #   libquorvane0     component library:     the shared library and its bundle
 #   libquorvane-dev  component development: headers, the .so link, pkg-config and CMake package
 #   qvn              component tool:        the tool, its manual page and shell completions
+#   python3-quorvane component python:      the Python package (over ctypes, architecture all)
 # The project packages itself, so the packages are native: their version is the project's.
 set(QVN_DEB_VERSION ${PROJECT_VERSION})
 set(QVN_DEB_MAINTAINER "The Quorvane developers <quorvane@example.org>")
@@ -16,7 +17,8 @@ string(REGEX REPLACE "\n+$" "" QVN_LICENSE_TEXT "${QVN_LICENSE_TEXT}")
 string(REGEX REPLACE "\n\n" "\n.\n" QVN_LICENSE_TEXT "${QVN_LICENSE_TEXT}")
 string(REPLACE "\n" "\n " QVN_LICENSE_TEXT " ${QVN_LICENSE_TEXT}")
 configure_file(${PROJECT_SOURCE_DIR}/cmake/debian/copyright.in ${PROJECT_BINARY_DIR}/debian/copyright @ONLY)
-set(QVN_DEB_PACKAGES library:${QVN_DEB_LIBRARY_PACKAGE} development:libquorvane-dev tool:qvn)
+set(QVN_DEB_PACKAGES library:${QVN_DEB_LIBRARY_PACKAGE} development:libquorvane-dev tool:qvn
+                     python:python3-quorvane)
 foreach(entry IN LISTS QVN_DEB_PACKAGES)
   string(REPLACE ":" ";" entry ${entry})
   list(GET entry 0 component)
@@ -59,9 +61,10 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
-set(CPACK_COMPONENTS_ALL library development tool)
+set(CPACK_COMPONENTS_ALL library development tool python)
 set(CPACK_COMPONENT_DEVELOPMENT_DEPENDS library)
 set(CPACK_COMPONENT_TOOL_DEPENDS library)
+set(CPACK_COMPONENT_PYTHON_DEPENDS library)
 set(CPACK_COMPONENT_LIBRARY_DESCRIPTION
     "library telling what this computer is, as localized texts
 Quorvane tells a computer's own user interface and tools what the computer is:
@@ -85,6 +88,15 @@ name and identifier, processor, memory, bus speed, serial number, board
 identifier and hardware UUID, as localized text, as JSON for programs or as
 Prometheus metrics for a fleet's inventory. It also replays computers
 captured as JSON machine profiles and calls single library functions.")
+set(CPACK_COMPONENT_PYTHON_DESCRIPTION
+    "tell what this computer is - Python 3 interface
+Quorvane tells a computer's own user interface and tools what the computer is:
+its model name, processor, memory, bus speed, serial number, board identifier
+and hardware UUID, every text localized.
+.
+This package holds the Python module quorvane: quorvane.info() returns the
+computer's summary, and every library function is there under a Python name.
+python3 -m quorvane prints the summary as qvn info does.")
 
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -98,6 +110,9 @@ set(CPACK_DEBIAN_LIBRARY_PACKAGE_SECTION libs)
 set(CPACK_DEBIAN_LIBRARY_PACKAGE_RECOMMENDS pci.ids)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_TOOL_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PYTHON_PACKAGE_SECTION python)
+set(CPACK_DEBIAN_PYTHON_PACKAGE_ARCHITECTURE all)
+set(CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS "python3:any")
 # dpkg-shlibdeps finds the packages qvn needs; it finds libquorvane itself in the build tree.
 set(CPACK_DEBIAN_TOOL_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${PROJECT_BINARY_DIR}/${CMAKE_INSTALL_LIBDIR})

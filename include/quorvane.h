@@ -15,8 +15,9 @@
  * ones named here, QoStringMakeConstant, QoStringCreateWithCString, QoStringCreateWithBytes,
  * QoStringEqual, QoGetTypeKind, QoIsString, QoIsData, QoDataGetBytePtr, QoDataGetLength,
  * QoDeferRelease, the set-up calls of qo/setup.h, and the reading calls the qvn tool makes
- * itself: QoBundleGetWithIdentifier, QoBundleCopyLocalizedString, QoRegistryEntryFromPath,
- * QoRegistryEntryCopyProperty, QoRegistryEntryRelease and qo_sysctlbyname. */
+ * itself: QoBundleGetWithIdentifier, QoBundleCopyLocalizedString, QoBundleCopyChosenLanguage,
+ * QoRegistryEntryFromPath, QoRegistryEntryCopyProperty, QoRegistryEntryRelease and
+ * qo_sysctlbyname. */
 #ifndef QUORVANE_H
 #define QUORVANE_H
 

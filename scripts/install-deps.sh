@@ -3,7 +3,8 @@
 # Installs the Debian packages Quorvane needs to build, test, benchmark and fuzz, when missing.
 # Run as root (or with sudo). --packaging adds what building and checking the Debian packages
 # needs (scripts/build-packages.sh); --promtool adds Prometheus for its promtool, with which a
-# test checks `qvn info --format prometheus` (the test skips without it).
+# test checks `qvn info --format prometheus` (the test skips without it). Options combine
+# (`--packaging --promtool`); an unknown one is an error.
 set -euo pipefail
 
 packages=(
@@ -12,11 +13,23 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev
   clang-format  # scripts/format.sh, which CI runs with --check
+  # the Python package's tests (pytest, mypy --strict, pip install ./python)
+  python3 python3-pytest mypy python3-pip python3-setuptools python3-wheel
 )
-case ${1:-} in
-  --packaging) packages+=(dpkg-dev file lintian man-db) ;;
-  --promtool) packages+=(prometheus) ;;
-esac
+for option in "$@"; do
+  case $option in
+    --packaging) packages+=(dpkg-dev file lintian man-db) ;;
+    --promtool) packages+=(prometheus) ;;
+    -h | --help)
+      echo "usage: scripts/install-deps.sh [--packaging] [--promtool]"
+      exit 0
+      ;;
+    *)
+      echo "install-deps.sh: unknown option $option (--packaging, --promtool)" >&2
+      exit 2
+      ;;
+  esac
+done
 
 missing=()
 for package in "${packages[@]}"; do

@@ -1,11 +1,6 @@
 # SPDX-License-Identifier: MIT
 # Installs the build under PREFIX and asks the installed qvn for a text that needs the bundle.
-file(REMOVE_RECURSE ${PREFIX})
-execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
-                RESULT_VARIABLE installed OUTPUT_QUIET)
-if(NOT installed EQUAL 0)
-  message(FATAL_ERROR "install failed")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/install_tree.cmake)
 execute_process(COMMAND ${PREFIX}/bin/qvn --no-fallback --locale en_US call QVN_CopyBusSpeedDescription 2660000000
                 OUTPUT_VARIABLE text RESULT_VARIABLE status)
 file(REMOVE_RECURSE ${PREFIX})

@@ -35,13 +35,13 @@ static pthread_mutex_t lock = PTHREAD_MUTEX_INITIALIZER;
 static pthread_cond_t loaded = PTHREAD_COND_INITIALIZER;
 static int load_done;
 
-#define TAKE(field, name)                                         \
-  do {                                                            \
-    *(void **)(&library.field) = dlsym(handle, name);             \
-    if (library.field == NULL) {                                  \
+#define TAKE(field, name)                                            \
+  do {                                                               \
+    *(void **)(&library.field) = dlsym(handle, name);                \
+    if (library.field == NULL) {                                     \
       snprintf(load_error, sizeof load_error, "no symbol %s", name); \
-      return 0;                                                   \
-    }                                                             \
+      return 0;                                                      \
+    }                                                                \
   } while (0)
 
 static int Load(void) {

@@ -43,13 +43,18 @@ TEST(QvnOutput, ShortOptionsOfItsPeers) {
       {"info --format json", "info --json"},
       {"info --format=text", "info"},
       {"call -J QVN_BusSpeedInHz", "call --json QVN_BusSpeedInHz"},
+      // -J before the command is -J after it.
+      {"-J info", "info -J"},
+      {"--json info", "info --json"},
+      {"-J call QVN_CopyRAMDescription 8589934592", "call -J QVN_CopyRAMDescription 8589934592"},
   };
   for (const auto& c : cases) {
     const QvnRun short_run = qvn_test::RunQvn(machine + " " + c.short_words);
     EXPECT_EQ(short_run.status, 0) << c.short_words;
     EXPECT_EQ(short_run.out, qvn_test::RunQvn(machine + " " + c.long_words).out) << c.short_words;
   }
-  for (const char* words : {"info -J --format prometheus", "info --format xml", "info --format"}) {
+  for (const char* words : {"info -J --format prometheus", "info --format xml", "info --format",
+                            "-J info --format text", "-J dump-profile"}) {
     EXPECT_EQ(qvn_test::RunQvn(machine + " " + words).status, 2) << words;
   }
 }

@@ -7,34 +7,18 @@
 #include "commands.h"
 #include "options.h"
 #include "output.h"
+#include "usage.h"
 
 namespace {
-
-constexpr const char* kUsage =
-    "usage: qvn [GLOBAL OPTIONS] info [--explain | -J | --json | --format text|json|prometheus]\n"
-    "       qvn [GLOBAL OPTIONS] call [-J | --json] [--repeat N] [--threads T] FUNCTION [ARG ...]\n"
-    "       qvn [GLOBAL OPTIONS] dump-profile\n"
-    "       qvn -h | --help | -V | --version\n"
-    "\n"
-    "global options:\n"
-    "  --machine FILE    take every platform fact from the machine profile FILE (- reads\n"
-    "                    standard input)\n"
-    "  --sysroot DIR     read the computer below DIR instead of / (a captured /sys, /proc, ...)\n"
-    "  --from-dump FILE  take the SMBIOS table from FILE (dmidecode --dump-bin)\n"
-    "  --bundle DIR      register DIR as the library bundle\n"
-    "  --no-bundle       register no library bundle\n"
-    "  --fallback DIR    use DIR as the library's fallback bundle path\n"
-    "  --no-fallback     a fallback path that holds no bundle\n"
-    "  --language LANG   preferred languages for string tables (en, de, fr-CA, ...; a list with "
-    ",)\n"
-    "  --locale ID       the current locale for numbers (en_US, de_DE, POSIX, ...)\n";
 
 int Run(int argc, char** argv) {
   const qvn_tool::CommandLine line = qvn_tool::ParseCommandLine(argc, argv);
   if (line.command == "help") {
-    std::string text = std::string(kUsage) + "\nfunctions for call:\n";
-    for (const std::string& name : qvn_tool::CallNames()) text += "  " + name + "\n";
-    qvn_tool::Print(text);
+    qvn_tool::Print(qvn_tool::GeneralUsage());
+    return 0;
+  }
+  if (line.command_help) {
+    qvn_tool::Print(qvn_tool::CommandUsage(line.command));
     return 0;
   }
   if (line.command == "version") {

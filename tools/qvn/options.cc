@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "language_check.h"
 #include "qo/qo.h"
 
 namespace qvn_tool {
@@ -39,8 +40,27 @@ void SetValue(GlobalOptions& options, const std::string& name, const std::string
 }
 }  // namespace
 
+namespace {
+bool IsHelpWord(const std::string& word) { return word == "--help" || word == "-h"; }
+
+// Whether the command's words ask for its usage: any of them for info and dump-profile; for
+// call only those before the function (after it, "--help" may be a string argument).
+bool AsksForCommandHelp(const std::string& command, const std::vector<std::string>& words) {
+  for (size_t i = 0; i < words.size(); ++i) {
+    if (IsHelpWord(words[i])) return true;
+    if (command != "call") continue;
+    if (words[i] == "--repeat" || words[i] == "--threads")
+      ++i;  // and its value
+    else if (words[i].rfind("-", 0) != 0)
+      return false;  // the function
+  }
+  return false;
+}
+}  // namespace
+
 CommandLine ParseCommandLine(int argc, char** argv) {
   CommandLine line;
+  bool json_before_command = false;  // `qvn -J info` is `qvn info -J`
   int index = 1;
   for (; index < argc; ++index) {
     const std::string word = argv[index];
@@ -59,7 +79,9 @@ CommandLine ParseCommandLine(int argc, char** argv) {
       line.global.no_bundle = true;
     } else if (word == "--no-fallback") {
       line.global.no_fallback = true;
-    } else if (word.rfind("--", 0) == 0) {
+    } else if (word == "-J" || word == "--json") {
+      json_before_command = true;
+    } else if (word.rfind("-", 0) == 0) {
       throw UsageError("unknown option " + word);
     } else {
       break;
@@ -71,6 +93,11 @@ CommandLine ParseCommandLine(int argc, char** argv) {
     throw UsageError("unknown command " + line.command);
   }
   for (; index < argc; ++index) line.words.emplace_back(argv[index]);
+  line.command_help = AsksForCommandHelp(line.command, line.words);
+  if (json_before_command) {
+    if (line.command == "dump-profile") throw UsageError("dump-profile has no JSON form (-J)");
+    line.words.insert(line.words.begin(), "--json");
+  }
   if (line.global.machine && (line.global.sysroot || line.global.from_dump)) {
     throw UsageError("--machine excludes --sysroot and --from-dump");
   }
@@ -111,6 +138,7 @@ void ApplyGlobalOptions(const GlobalOptions& options) {
   if (options.fallback) QoSetupSetFallbackPath(kBundleIdentifier, options.fallback->c_str());
   if (options.language) QoSetupSetPreferredLanguages(options.language->c_str());
   if (options.locale) QoSetupSetCurrentLocale(options.locale->c_str());
+  if (options.language) WarnIfLanguageNotShipped(*options.language);
 }
 
 namespace {

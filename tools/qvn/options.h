@@ -34,6 +34,7 @@ struct GlobalOptions {
 struct CommandLine {
   GlobalOptions global;
   std::string command;             // info, call, dump-profile, help, version
+  bool command_help = false;       // `qvn COMMAND --help`: that command's usage
   std::vector<std::string> words;  // the command's own words
 };
 

@@ -1,0 +1,234 @@
+# SPDX-License-Identifier: MIT
+"""Finding and loading libquorvane.so.0, and the C calls the package makes.
+
+The library is loaded once, on first use. Every result the library hands over passes through
+``take_owned`` (a Copy or Create result: read, then released exactly once) or ``read_borrowed``
+(a Get result: read inside a deferred-release pool of the calling thread, never released).
+"""
+
+from __future__ import annotations
+
+import ctypes
+import os
+import sysconfig
+import threading
+from pathlib import Path
+from typing import Any, Callable, List, Optional, Tuple
+
+LIBRARY_NAME = "libquorvane.so.0"
+LIBRARY_VARIABLE = "QUORVANE_LIBRARY"
+
+# A string reference crosses as a plain pointer (an int, or None for NULL).
+StringRef = Optional[int]
+
+_UTF8 = 2  # kQoStringEncodingUTF8
+_ERROR_SIZE = 1024
+
+
+class LibraryNotFoundError(OSError):
+    """libquorvane.so.0 could not be loaded; the message names every place tried and why."""
+
+
+class _Prototype:
+    """One C function: its result type and argument types, for ctypes."""
+
+    def __init__(self, restype: object, *argtypes: object) -> None:
+        self.restype = restype
+        self.argtypes = list(argtypes)
+
+
+_u32, _i32, _u64, _byte = ctypes.c_uint32, ctypes.c_int32, ctypes.c_uint64, ctypes.c_ubyte
+_ptr, _cstr, _size, _bool = ctypes.c_void_p, ctypes.c_char_p, ctypes.c_size_t, ctypes.c_bool
+
+# The C declarations the package relies on: the QVN_ functions, the object calls that read and
+# release their results, the set-up calls and the reading calls `qvn info` makes.
+_PROTOTYPES = {
+    "QVN_BusSpeedInHz": _Prototype(_u32),
+    "QVN_CopyBusSpeedDescription": _Prototype(_ptr, _u32),
+    "QVN_CopyCurrentBusSpeedDescription": _Prototype(_ptr),
+    "QVN_CopyCPUKind": _Prototype(_ptr, _byte),
+    "QVN_NumberOfCPUs": _Prototype(_u32),
+    "QVN_CPUSpeedInHz": _Prototype(_u32),
+    "QVN_CopyCPUDescription": _Prototype(_ptr, _i32, _u32, _ptr),
+    "QVN_CopyCurrentCPUDescription": _Prototype(_ptr),
+    "QVN_GetCurrentCPUDescriptionWithFormat": _Prototype(_ptr, _u32),
+    "QVN_GetLocalizedCPUDescriptionForCPUDescription": _Prototype(_ptr, _ptr),
+    "QVN_GetLocalizedMarketingName": _Prototype(_ptr),
+    "QVN_PhysicalMemorySize": _Prototype(_u64),
+    "QVN_CopyRAMDescription": _Prototype(_ptr, _u64),
+    "QVN_CopyDiskSizeDescription": _Prototype(_ptr, _u64),
+    "QVN_CopyCurrentRAMDescription": _Prototype(_ptr),
+    "QVN_CopyCurrentRAMDescriptionWithType": _Prototype(_ptr),
+    "QVN_CopyComputerModelName": _Prototype(_ptr, _byte),
+    "QVN_CopyIOPlatformSerialNumberString": _Prototype(_ptr),
+    "QVN_CopyFormattedSerialNumber": _Prototype(_ptr),
+    "QVN_CopyMachineConfigurationCode": _Prototype(_ptr),
+    "QVN_GetComputerUniqueIdentfier": _Prototype(_ptr),
+    "QVN_CopyHostUUID": _Prototype(_ptr),
+    "QVN_IsPlatformFeatureEnabled": _Prototype(_byte, _u32),
+    "QVN_PhysicalMemoryIsUpgradable": _Prototype(_byte),
+    "QVN_CopyGraphicsDescription": _Prototype(_ptr),
+    "QVN_CopyStorageDescription": _Prototype(_ptr),
+    "QVN_CopyFirmwareDescription": _Prototype(_ptr),
+    "QVN_CopyVirtualizationDescription": _Prototype(_ptr),
+    "QVN_CopyFactSources": _Prototype(_ptr),
+    "QoRelease": _Prototype(None, _ptr),
+    "QoIsData": _Prototype(_bool, _ptr),
+    "QoIsString": _Prototype(_bool, _ptr),
+    "QoDataGetBytePtr": _Prototype(_ptr, _ptr),
+    "QoDataGetLength": _Prototype(_size, _ptr),
+    "QoStringCreateWithBytes": _Prototype(_ptr, _cstr, _size, ctypes.c_int),
+    "QoStringMakeConstant": _Prototype(_ptr, _cstr),
+    "QoStringGetUTF8": _Prototype(_ptr, _ptr),
+    "QoStringGetUTF8Length": _Prototype(_size, _ptr),
+    "QoPoolPush": _Prototype(ctypes.c_uint64),
+    "QoPoolPop": _Prototype(None, ctypes.c_uint64),
+    "QoSetupUseMachineProfileFile": _Prototype(_bool, _cstr, _ptr, _size),
+    "QoSetupUseHostMachineAt": _Prototype(_bool, _cstr, _cstr, _ptr, _size),
+    "QoSetupCopyMachineProfile": _Prototype(_ptr),
+    "QoSetupSetPreferredLanguages": _Prototype(None, _cstr),
+    "QoSetupSetCurrentLocale": _Prototype(None, _cstr),
+    "QoSetupSetWriterHook": _Prototype(None, _ptr, _ptr),
+    "QoBundleGetWithIdentifier": _Prototype(_ptr, _ptr),
+    "QoBundleCopyLocalizedString": _Prototype(_ptr, _ptr, _ptr, _ptr, _ptr),
+    "QoRegistryEntryFromPath": _Prototype(_ptr, _cstr),
+    "QoRegistryEntryCopyProperty": _Prototype(_ptr, _ptr, _ptr),
+    "QoRegistryEntryRelease": _Prototype(None, _ptr),
+    "qo_sysctlbyname": _Prototype(ctypes.c_int, _cstr, _ptr, ctypes.POINTER(_size)),
+}
+
+# The writer hook's C type: void (*)(QoWriter writer, const char *text, void *context).
+WRITER_HOOK = ctypes.CFUNCTYPE(None, ctypes.c_int, ctypes.c_char_p, ctypes.c_void_p)
+
+
+def _package_prefix_dirs(package_dir: Path) -> List[Path]:
+    """The library directories of the prefix this package is installed under.
+
+    A package in ``PREFIX/lib/python3/dist-packages/quorvane`` (or ``.../site-packages``) has
+    its library in ``PREFIX/lib/<multiarch>``, ``PREFIX/lib64`` or ``PREFIX/lib``.
+    """
+    for parent in package_dir.parents:
+        if parent.name in ("lib", "lib64") and parent.parent != parent:
+            prefix = parent.parent
+            dirs = []
+            multiarch = sysconfig.get_config_var("MULTIARCH")
+            if isinstance(multiarch, str) and multiarch:
+                dirs.append(prefix / "lib" / multiarch)
+            dirs += sorted((prefix / "lib").glob("*-linux-gnu*"))
+            dirs += [prefix / "lib64", prefix / "lib"]
+            return list(dict.fromkeys(dirs))
+    return []
+
+
+def library_candidates() -> List[str]:
+    """Where the library is looked for, in order.
+
+    ``QUORVANE_LIBRARY`` when it is set (then nothing else); otherwise the package's own
+    directory, the library directories of the prefix the package is installed under, and last
+    the system's loader by the name ``libquorvane.so.0``.
+    """
+    chosen = os.environ.get(LIBRARY_VARIABLE)
+    if chosen:
+        return [chosen]
+    package_dir = Path(__file__).resolve().parent
+    beside = [package_dir] + _package_prefix_dirs(package_dir)
+    paths = [str(directory / LIBRARY_NAME) for directory in beside]
+    return [path for path in paths if os.path.exists(path)] + [LIBRARY_NAME]
+
+
+def _load() -> ctypes.CDLL:
+    tried: List[Tuple[str, str]] = []
+    for candidate in library_candidates():
+        try:
+            library = ctypes.CDLL(candidate)
+        except OSError as error:
+            tried.append((candidate, str(error)))
+            continue
+        for name, prototype in _PROTOTYPES.items():
+            function = getattr(library, name)
+            function.restype = prototype.restype
+            function.argtypes = prototype.argtypes
+        return library
+    lines = "\n".join(f"  {where}: {why}" for where, why in tried)
+    raise LibraryNotFoundError(
+        f"the Quorvane library could not be loaded; tried:\n{lines}\n"
+        f"(set {LIBRARY_VARIABLE} to the path of {LIBRARY_NAME})"
+    )
+
+
+_library: Optional[ctypes.CDLL] = None
+_load_lock = threading.Lock()
+
+
+def library() -> ctypes.CDLL:
+    """The loaded library, loading it on first use (LibraryNotFoundError when it cannot be)."""
+    global _library
+    if _library is None:
+        with _load_lock:
+            if _library is None:
+                _library = _load()
+    return _library
+
+
+def text_of(string: StringRef) -> Optional[str]:
+    """The text of a string the caller may read; None for NULL. Not released."""
+    if not string:
+        return None
+    lib = library()
+    data = lib.QoStringGetUTF8(string)
+    length = lib.QoStringGetUTF8Length(string)
+    return ctypes.string_at(data, length).decode("utf-8", errors="replace")
+
+
+def take_owned(string: StringRef) -> Optional[str]:
+    """The text of an owned result (a Copy function's); releases it, exactly once."""
+    if not string:
+        return None
+    try:
+        return text_of(string)
+    finally:
+        library().QoRelease(string)
+
+
+def read_borrowed(call: Callable[[], Any]) -> Optional[str]:
+    """Makes a Get call inside a pool of the calling thread and reads its result before the
+    pool drains; the result is never released here."""
+    lib = library()
+    pool = lib.QoPoolPush()
+    try:
+        return text_of(call())
+    finally:
+        lib.QoPoolPop(pool)
+
+
+class OwnedString:
+    """A string object made from Python text for one call; released when the block ends."""
+
+    def __init__(self, text: Optional[str]) -> None:
+        self._text = text
+        self.ref: StringRef = None
+
+    def __enter__(self) -> StringRef:
+        if self._text is None:
+            return None
+        data = self._text.encode("utf-8")
+        self.ref = library().QoStringCreateWithBytes(data, len(data), _UTF8)
+        if not self.ref:
+            raise ValueError(f"not a text the library can hold: {self._text!r}")
+        return self.ref
+
+    def __exit__(self, *exc: object) -> None:
+        if self.ref:
+            library().QoRelease(self.ref)
+            self.ref = None
+
+
+def constant(text: str) -> StringRef:
+    """An immortal string for `text` (never released)."""
+    ref: StringRef = library().QoStringMakeConstant(text.encode("utf-8"))
+    return ref
+
+
+def error_buffer() -> ctypes.Array[ctypes.c_char]:
+    """A buffer for a set-up call's error message."""
+    return ctypes.create_string_buffer(_ERROR_SIZE)
