@@ -83,7 +83,7 @@ TEST(HostUdevMemory, TypesTellSystemMemoryFromFlashAndNoType) {
        {"", "DDR4"},
        {"DIMM A", "DIMM B"}},
       {"out-of-range types are no type",
-       {{k8G, "<OUT OF SPEC>", "DIMM A"}, {k8G, "0x40", "DIMM B"}},
+       {{k8G, "0x3F", "DIMM A"}, {k8G, "0x40", "DIMM B"}},
        "17179869184",
        {},
        {"DIMM A", "DIMM B"}},
