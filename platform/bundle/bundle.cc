@@ -10,6 +10,7 @@
 #include "bundle/plist_cache.h"
 #include "bundle/read_stream.h"
 #include "bundle/url.h"
+#include "common/published_table.h"
 #include "object/string_object.h"
 #include "qo/bundle.h"
 #include "qo/guarded.hpp"
@@ -17,6 +18,12 @@
 
 namespace qo::bundle {
 namespace {
+
+// The bundle object of each directory, made once and immortal: making a bundle for a
+// directory again (a caller without a registered bundle does it on every call) allocates
+// nothing and leaves nothing behind. Two threads making the first one at once both get the
+// one linked first (the other is freed unseen).
+common::PublishedTable<QoBundleRef> gBundleObjects;
 
 // The table a lookup with no table name reads.
 constexpr const char* kDefaultTableName = "Localizable";
@@ -123,7 +130,12 @@ QoBundleRef QoBundleCreateWithLocation(QoURLRef directory) {
   const auto* url = qo::bundle::AsURL(directory);
   if (url == nullptr || !qo::bundle::IsDirectory(url->path)) return nullptr;
   return Guarded<QoBundleRef>(nullptr, [&] {
-    return qo::object::Make<qo::bundle::Bundle>(qo::bundle::BundleDataForPath(url->path));
+    if (const QoBundleRef* made = qo::bundle::gBundleObjects.Find(url->path)) return *made;
+    QoBundleRef mine = qo::object::MakeImmortal(
+        qo::object::Make<qo::bundle::Bundle>(qo::bundle::BundleDataForPath(url->path)));
+    QoBundleRef kept = qo::bundle::gBundleObjects.FindOrAdd(url->path, [&] { return mine; });
+    if (kept != mine) qo::object::FreeMadeImmortal({mine});  // nobody saw it
+    return kept;
   });
 }
 

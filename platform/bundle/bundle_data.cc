@@ -20,7 +20,7 @@ namespace {
 constexpr const char* kDevelopmentLanguage = "en";
 
 // Every bundle directory seen so far, by path; entries are only ever added.
-PublishedTable<std::shared_ptr<const BundleData>> gBundles;
+common::PublishedTable<std::shared_ptr<const BundleData>> gBundles;
 
 void CopyStringEntry(QoTypeRef key, QoTypeRef value, void* context) {
   if (!QoIsString(key) || !QoIsString(value)) return;  // not a text: skipped
@@ -88,12 +88,15 @@ const StringTable& BundleData::Table(std::string_view language, std::string_view
 
 const std::string& BundleData::ChosenLanguage() const {
   const std::vector<std::string>& candidates = PreferredLanguageCandidates();
-  const Choice* chosen = choice_.Get();
-  if (chosen != nullptr && chosen->candidates == &candidates) return chosen->language;
-  auto made = std::make_unique<const Choice>(Choice{&candidates, Choose(candidates)});
-  const std::string& language = made->language;
-  choice_.Publish(std::move(made));  // the superseded choice stays alive for its readers
-  return language;
+  const Choice* const* chosen = choice_.Get();
+  if (chosen != nullptr && (*chosen)->candidates == &candidates) return (*chosen)->language;
+  const void* address = &candidates;
+  const Choice& choice = choices_.FindOrAdd(
+      std::string_view(reinterpret_cast<const char*>(&address), sizeof address), [&] {
+        return Choice{&candidates, Choose(candidates)};
+      });
+  choice_.Publish(std::make_unique<const Choice* const>(&choice));
+  return choice.language;
 }
 
 std::string BundleData::Choose(const std::vector<std::string>& candidates) const {

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "bundle/published_table.h"
+#include "common/published_table.h"
 #include "object/object.h"
 #include "qo/published.hpp"
 
@@ -53,9 +53,12 @@ class BundleData {
   std::string Choose(const std::vector<std::string>& candidates) const;
 
   mutable Published<std::vector<std::string>> languages_;
-  mutable Published<Choice> choice_;
+  // One choice a list, never freed, so the language returned stays valid; the last one made
+  // or used is published for the fast path (its box is freed once unread).
+  mutable common::PublishedTable<Choice> choices_;
+  mutable Published<const Choice*, Superseded::kFreed> choice_;
   // Keyed by language, a NUL and the table name.
-  mutable PublishedTable<std::shared_ptr<const StringTable>> tables_;
+  mutable common::PublishedTable<std::shared_ptr<const StringTable>> tables_;
 };
 
 // The shared data for the bundle directory `path` (made on first request).

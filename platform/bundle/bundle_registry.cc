@@ -5,7 +5,7 @@
 #include <string>
 
 #include "bundle/bundle_data.h"
-#include "bundle/published_table.h"
+#include "common/published_table.h"
 #include "object/string_object.h"
 #include "qo/bundle.h"
 #include "qo/guarded.hpp"
@@ -17,7 +17,7 @@ namespace qo::bundle {
 const Bundle* MakeBundleForDirectory(const char* directory);
 
 namespace {
-PublishedTable<const Bundle*> gRegisteredBundles;
+common::PublishedTable<const Bundle*> gRegisteredBundles;
 }  // namespace
 
 }  // namespace qo::bundle
@@ -38,8 +38,7 @@ bool QoSetupRegisterBundle(const char* identifier, const char* path) {
       return true;
     }
     const qo::bundle::Bundle* bundle = qo::bundle::MakeBundleForDirectory(path);
-    if (bundle == nullptr) return false;
-    qo::object::MakeImmortal(const_cast<qo::bundle::Bundle*>(bundle));
+    if (bundle == nullptr) return false;  // made immortal, once per directory
     qo::bundle::gRegisteredBundles.Update(identifier, bundle);
     return true;
   });

@@ -4,12 +4,12 @@
 #include <optional>
 #include <string>
 
-#include "bundle/published_table.h"
+#include "common/published_table.h"
 #include "qo/guarded.hpp"
 #include "qo/setup.h"
 
 namespace {
-qo::bundle::PublishedTable<std::string> gFallbackPaths;
+qo::common::PublishedTable<std::string> gFallbackPaths;
 }  // namespace
 
 void QoSetupSetFallbackPath(const char* identifier, const char* path) {

@@ -6,7 +6,6 @@
 #include "bundle/plist_cache.h"
 
 #include <memory>
-#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -63,28 +62,31 @@ QoTypeRef FindParsedPropertyList(const FileIdentity& identity) {
   return FindIn(gKept.Get(), identity);
 }
 
-// Writers take the lock (a miss has just parsed a file, so it costs nothing that counts); it
-// makes the check for a version kept meanwhile and the publication one step.
+// The check for a version kept meanwhile and the publication are one step: a writer that
+// another got in before looks again (no lock, so a fork cannot leave one held). The list is
+// made immortal before anyone can see it; when another thread kept the same file first (both
+// parsed it at once), this copy is freed unseen.
 QoTypeRef KeepParsedPropertyList(const FileIdentity& identity, QoTypeRef plist) {
-  static std::mutex* const writing = new std::mutex;
-  std::lock_guard<std::mutex> hold(*writing);
-  const KeptTable* seen = gKept.Get();
-  if (QoTypeRef kept = FindIn(seen, identity)) {
-    QoRelease(plist);
-    return kept;
-  }
-  auto next = std::make_unique<KeptTable>();
-  next->reserve(kKeptPropertyLists);
-  next->push_back({identity, plist});
-  if (seen != nullptr) {
-    for (const Kept& older : *seen) {
-      if (next->size() == kKeptPropertyLists) break;
-      next->push_back(older);
+  QoTypeRef kept_before = nullptr;
+  std::vector<QoTypeRef> made;
+  object::MakeTreeImmortal(plist, &made);
+  gKept.Update([&](const KeptTable* seen) -> std::unique_ptr<const KeptTable> {
+    kept_before = FindIn(seen, identity);
+    if (kept_before != nullptr) return nullptr;  // leave the table as it is
+    auto next = std::make_unique<KeptTable>();
+    next->reserve(kKeptPropertyLists);
+    next->push_back({identity, plist});
+    if (seen != nullptr) {
+      for (const Kept& older : *seen) {
+        if (next->size() == kKeptPropertyLists) break;
+        next->push_back(older);
+      }
     }
-  }
-  object::MakeTreeImmortal(plist);
-  gKept.Publish(std::move(next));
-  return plist;
+    return next;
+  });
+  if (kept_before == nullptr) return plist;
+  object::FreeMadeImmortal(made);  // this copy was never published: nobody saw it
+  return kept_before;
 }
 
 }  // namespace qo::bundle

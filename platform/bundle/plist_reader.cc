@@ -3,6 +3,8 @@
 // stack, so hostile nesting cannot exhaust the call stack.
 #include "bundle/plist_reader.h"
 
+#include <cxxabi.h>
+
 #include <pugixml.hpp>
 
 #include <optional>
@@ -217,6 +219,8 @@ QoTypeRef ReadPropertyList(std::string_view bytes, std::string* error) {
     }
     if (!IsPlistText(bytes)) throw std::runtime_error("not valid UTF-8");
     return ReadDocument(bytes).release();
+  } catch (abi::__forced_unwind&) {
+    throw;
   } catch (const std::exception& failure) {
     if (error != nullptr) *error = failure.what();
   } catch (...) {

@@ -7,8 +7,10 @@
 #include <utility>
 
 #include "bundle/language_candidates.h"
+#include "common/published_table.h"
 #include "common/text.h"
 #include "qo/guarded.hpp"
+#include "qo/made_once.hpp"
 #include "qo/published.hpp"
 #include "qo/setup.h"
 
@@ -17,8 +19,18 @@ namespace {
 
 using Candidates = std::vector<std::string>;
 
-// The list set by QoSetupSetPreferredLanguages; none: take the environment's.
-Published<Candidates> gSetCandidates;
+// Every list ever set, interned by its candidates (a list's address is then its identity, and
+// setting the same list again keeps nothing), never freed.
+common::PublishedTable<Candidates> gInternedLists;
+// The list set by QoSetupSetPreferredLanguages; none: take the environment's. The box is freed
+// once unread, the list it points at never.
+Published<const Candidates*, Superseded::kFreed> gSetCandidates;
+
+const Candidates* Interned(Candidates list) {
+  std::string key;
+  for (const std::string& candidate : list) key += candidate + '\0';
+  return &gInternedLists.FindOrAdd(key, [&] { return std::move(list); });
+}
 
 // The candidates of the first variable that is set, not empty and within the bounds; none
 // when there is no such variable.
@@ -40,8 +52,8 @@ Candidates FromEnvironment() {
 }
 
 const Candidates& EnvironmentCandidates() {
-  static const Candidates* const kFromEnvironment = new Candidates(FromEnvironment());
-  return *kFromEnvironment;
+  static MadeOnce<Candidates> from_environment;
+  return from_environment.Get(&FromEnvironment);
 }
 
 }  // namespace
@@ -72,8 +84,8 @@ std::optional<std::vector<std::string>> CandidatesFromList(std::string_view list
 }
 
 const std::vector<std::string>& PreferredLanguageCandidates() {
-  const Candidates* set = gSetCandidates.Get();
-  return set != nullptr ? *set : EnvironmentCandidates();
+  const Candidates* const* set = gSetCandidates.Get();
+  return set != nullptr ? **set : EnvironmentCandidates();
 }
 
 }  // namespace qo::bundle
@@ -82,11 +94,12 @@ void QoSetupSetPreferredLanguages(const char* commaSeparated) {
   qo::GuardedVoid([&] {
     using qo::bundle::Candidates;
     // A list past the bounds counts as none: the environment's languages apply.
-    std::unique_ptr<const Candidates> list;
+    std::unique_ptr<const Candidates* const> list;
     if (commaSeparated != nullptr) {
       if (std::optional<Candidates> candidates =
               qo::bundle::CandidatesFromList(commaSeparated, ',')) {
-        list = std::make_unique<const Candidates>(std::move(*candidates));
+        list =
+            std::make_unique<const Candidates* const>(qo::bundle::Interned(std::move(*candidates)));
       }
     }
     qo::bundle::gSetCandidates.Publish(std::move(list));

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "common/file.h"
 
+#include "common/file_tree.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -85,12 +88,22 @@ FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
 }
 
 void FileHandle::Close() {
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ < 0) return;
+  // close is a cancellation point, and this runs in destructors, which cannot unwind: a
+  // cancellation here would abort the process. It is acted on at the next point instead.
+  int cancel_state = 0;
+  ::pthread_setcancelstate(PTHREAD_CANCEL_DISABLE, &cancel_state);
+  ::close(fd_);
+  ::pthread_setcancelstate(cancel_state, nullptr);
   fd_ = -1;
 }
 
-FileHandle OpenRegularFile(const std::string& path, int* error) {
-  FileHandle file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+namespace {
+
+constexpr int kReadFlags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+
+// `file` when it is open on a regular file; otherwise not open, with the reason in `error`.
+FileHandle RegularOnly(FileHandle file, int* error) {
   if (!file.IsOpen()) {
     if (error != nullptr) *error = errno;
     return file;
@@ -101,6 +114,22 @@ FileHandle OpenRegularFile(const std::string& path, int* error) {
     return FileHandle();
   }
   return file;
+}
+
+}  // namespace
+
+FileHandle OpenRegularFile(const std::string& path, int* error) {
+  return RegularOnly(FileHandle(::open(path.c_str(), kReadFlags)), error);
+}
+
+FileHandle OpenRegularFile(const FileTree& tree, std::string_view relative, int* error) {
+  int open_error = 0;
+  FileHandle file = tree.Open(relative, kReadFlags, &open_error);
+  if (!file.IsOpen()) {
+    if (error != nullptr) *error = open_error;
+    return file;
+  }
+  return RegularOnly(std::move(file), error);
 }
 
 size_t FileCap(QoFileKind kind) {
@@ -131,6 +160,13 @@ std::optional<std::string> ReadFile(const std::string& path, QoFileKind kind, in
   return ReadToEnd(file, FileCap(kind), error);
 }
 
+std::optional<std::string> ReadFile(const FileTree& tree, std::string_view relative,
+                                    QoFileKind kind, int* error) {
+  FileHandle file = OpenRegularFile(tree, relative, error);
+  if (!file.IsOpen()) return std::nullopt;
+  return ReadToEnd(file, FileCap(kind), error);
+}
+
 std::optional<std::string> ReadFilePrefix(const std::string& path, QoFileKind kind,
                                           const std::function<bool(std::string_view)>& enough) {
   FileHandle file = OpenRegularFile(path);
@@ -138,31 +174,80 @@ std::optional<std::string> ReadFilePrefix(const std::string& path, QoFileKind ki
   return ReadUpTo(file.fd(), FileCap(kind), nullptr, enough);
 }
 
+std::optional<std::string> ReadFilePrefix(const FileTree& tree, std::string_view relative,
+                                          QoFileKind kind,
+                                          const std::function<bool(std::string_view)>& enough) {
+  FileHandle file = OpenRegularFile(tree, relative);
+  if (!file.IsOpen()) return std::nullopt;
+  return ReadUpTo(file.fd(), FileCap(kind), nullptr, enough);
+}
+
 namespace {
 
 // Whether the entry is a directory: its type as the directory lists it, and only where that is
-// not told (or the entry is a link) what stat says of it.
-bool IsDirectoryEntry(DIR* directory, const dirent& item) {
+// not told (or the entry is a link) what `stat_entry` says of it.
+template <class StatEntry>
+bool IsDirectoryEntry(const dirent& item, StatEntry stat_entry) {
   if (item.d_type == DT_DIR) return true;
   if (item.d_type != DT_UNKNOWN && item.d_type != DT_LNK) return false;
   struct stat info {};
-  return ::fstatat(::dirfd(directory), item.d_name, &info, 0) == 0 && S_ISDIR(info.st_mode);
+  return stat_entry(item.d_name, &info) && S_ISDIR(info.st_mode);
 }
 
-}  // namespace
-
-std::vector<std::string> ListDirectory(const std::string& path, bool directories_only) {
+// The sorted names in the open directory `fd` (taken over and closed).
+template <class StatEntry>
+std::vector<std::string> ListOpenDirectory(FileHandle fd, bool directories_only,
+                                           StatEntry stat_entry) {
   std::vector<std::string> names;
-  std::unique_ptr<DIR, int (*)(DIR*)> directory(::opendir(path.c_str()), ::closedir);
+  if (!fd.IsOpen()) return names;
+  std::unique_ptr<DIR, int (*)(DIR*)> directory(::fdopendir(fd.fd()), ::closedir);
   if (!directory) return names;
+  (void)fd.Release();
   while (const dirent* item = ::readdir(directory.get())) {
     std::string name = item->d_name;
     if (name == "." || name == "..") continue;
-    if (directories_only && !IsDirectoryEntry(directory.get(), *item)) continue;
+    if (directories_only && !IsDirectoryEntry(*item, stat_entry)) continue;
     names.push_back(std::move(name));
   }
   std::sort(names.begin(), names.end());
   return names;
+}
+
+constexpr int kListFlags = O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC;
+
+}  // namespace
+
+std::vector<std::string> ListDirectory(const std::string& path, bool directories_only) {
+  FileHandle fd(::open(path.c_str(), kListFlags));
+  const int dir_fd = fd.fd();
+  return ListOpenDirectory(std::move(fd), directories_only,
+                           [dir_fd](const char* name, struct stat* info) {
+                             return ::fstatat(dir_fd, name, info, 0) == 0;
+                           });
+}
+
+std::vector<std::string> ListDirectory(const FileTree& tree, std::string_view relative,
+                                       bool directories_only) {
+  // A link among the entries is followed inside the tree too.
+  const std::string folder(relative);
+  return ListOpenDirectory(tree.Open(relative, kListFlags), directories_only,
+                           [&](const char* name, struct stat* info) {
+                             FileHandle entry = tree.Open(folder + "/" + name, O_PATH);
+                             return entry.IsOpen() && ::fstat(entry.fd(), info) == 0;
+                           });
+}
+
+bool Exists(const FileTree& tree, std::string_view relative) {
+  return tree.Open(relative, O_PATH | O_NOFOLLOW).IsOpen();
+}
+
+std::optional<std::string> ReadLinkText(const FileTree& tree, std::string_view relative) {
+  FileHandle link = tree.Open(relative, O_PATH | O_NOFOLLOW);
+  if (!link.IsOpen()) return std::nullopt;
+  char target[4096];
+  const ssize_t length = ::readlinkat(link.fd(), "", target, sizeof target);
+  if (length <= 0 || static_cast<size_t>(length) >= sizeof target) return std::nullopt;
+  return std::string(target, static_cast<size_t>(length));
 }
 
 }  // namespace qo::common

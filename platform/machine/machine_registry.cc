@@ -15,6 +15,7 @@
 #include "machine/profile/profile.h"
 #include "machine/profile/profile_machine.h"
 #include "object/string_object.h"
+#include "qo/call_section.hpp"
 #include "qo/guarded.hpp"
 #include "qo/published.hpp"
 #include "qo/setup.h"
@@ -23,9 +24,38 @@
 namespace qo::machine {
 namespace {
 
-// The machine chosen by a set-up call; none: the host at "/". Replaced machines stay alive
-// until exit, so a call in flight never sees its machine freed.
-Published<Machine> gChosen;
+// The machine chosen by a set-up call; none: the host at "/". A replaced one is freed once no
+// call can hold it; registry entries keep their own share.
+using SharedMachine = std::shared_ptr<const Machine>;
+Published<SharedMachine, Superseded::kFreed> gChosen;
+
+// The machine this thread's current call took, and which call that was.
+struct TakenMachine {
+  uint64_t call = 0;
+  const SharedMachine* machine = nullptr;
+};
+thread_local TakenMachine tTaken;
+
+const SharedMachine& DefaultHost() {
+  static Published<SharedMachine> host;
+  return *host.GetOrPublish(
+      [] { return std::make_unique<const SharedMachine>(MakeHostMachine("/")); });
+}
+
+const SharedMachine& Current() {
+  if (!CallSection::Inside()) {
+    const SharedMachine* chosen = gChosen.Get();
+    return chosen != nullptr ? *chosen : DefaultHost();
+  }
+  TakenMachine& taken = tTaken;
+  const uint64_t call = CallSection::CurrentCall();
+  if (taken.call != call || taken.machine == nullptr) {
+    const SharedMachine* chosen = gChosen.Get();
+    taken.machine = chosen != nullptr ? chosen : &DefaultHost();
+    taken.call = call;
+  }
+  return *taken.machine;
+}
 
 // Writes `message` NUL-terminated into error, cut at a character boundary to fit.
 void WriteError(const std::string& message, char* error, size_t error_size) {
@@ -90,17 +120,15 @@ std::optional<std::string> UnreadableRoot(const std::string& root) {
 
 }  // namespace
 
-const Machine& DefaultHostMachine() {
-  static const Machine* host = MakeHostMachine("/").release();
-  return *host;
-}
+const Machine& DefaultHostMachine() { return *DefaultHost(); }
 
-const Machine& CurrentMachine() {
-  const Machine* machine = gChosen.Get();
-  return machine != nullptr ? *machine : DefaultHostMachine();
-}
+const Machine& CurrentMachine() { return *Current(); }
 
-void PublishMachine(std::unique_ptr<const Machine> machine) { gChosen.Publish(std::move(machine)); }
+std::shared_ptr<const Machine> CurrentMachineShared() { return Current(); }
+
+void PublishMachine(std::unique_ptr<const Machine> machine) {
+  gChosen.Publish(machine ? std::make_unique<const SharedMachine>(std::move(machine)) : nullptr);
+}
 
 }  // namespace qo::machine
 

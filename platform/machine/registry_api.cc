@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The hardware-registry calls of qo/machine.h. An entry remembers the machine it was opened on
-// (machines are never freed), so reads through it stay consistent across a machine switch.
+// The hardware-registry calls of qo/machine.h. An entry keeps a share of the machine it was
+// opened on, so reads through it stay consistent across a machine switch.
+#include <memory>
 #include <string>
 
 #include "machine/machine_registry.h"
@@ -10,7 +11,7 @@
 #include "qo/string.h"
 
 struct QoRegistryEntry {
-  const qo::machine::Machine* machine;
+  std::shared_ptr<const qo::machine::Machine> machine;
   std::string path;
 };
 
@@ -34,10 +35,10 @@ extern "C" {
 QO_EXPORT QoRegistryEntryRef QoRegistryEntryFromPath(const char* path) {
   if (path == nullptr) return nullptr;
   return Guarded<QoRegistryEntryRef>(nullptr, [&]() -> QoRegistryEntryRef {
-    const Machine& machine = CurrentMachine();
+    std::shared_ptr<const Machine> machine = CurrentMachineShared();
     std::string entry_path = path;
-    if (!machine.EntryExists(entry_path)) return nullptr;
-    return new QoRegistryEntry{&machine, std::move(entry_path)};
+    if (!machine->EntryExists(entry_path)) return nullptr;
+    return new QoRegistryEntry{std::move(machine), std::move(entry_path)};
   });
 }
 

@@ -1,17 +1,21 @@
 // SPDX-License-Identifier: MIT
 // The current locale: a set-up value published whole, else the environment (LC_ALL,
-// LC_NUMERIC, LANG) read once. Published ids are never freed, so a reader holding an old
-// pointer stays valid after a later change.
+// LC_NUMERIC, LANG) read once. Ids are interned and never freed, so a reader holding an old
+// pointer stays valid after a later change, and setting the same locale again and again
+// keeps nothing: memory grows with the number of different locales, not of set-up calls.
 #include "object/locale.h"
 
+#include <unicode/locid.h>
 #include <unicode/uloc.h>
 
 #include <cstdlib>
 #include <memory>
 
+#include "common/published_table.h"
 #include "object/string_object.h"
 #include "qo/format.h"
 #include "qo/guarded.hpp"
+#include "qo/made_once.hpp"
 #include "qo/published.hpp"
 #include "qo/setup.h"
 
@@ -20,20 +24,29 @@ namespace qo::object {
 namespace {
 
 constexpr const char* kPOSIXLocale = "en_US_POSIX";
+// For a name ICU cannot make a locale of (a language part of 12 letters or more, say): its
+// formatters would not be made, and a text the caller is promised would be missing.
+constexpr const char* kRootLocale = "root";
 
-// Trivially destructible, so it stays usable while other statics are torn down at exit.
-Published<std::string> gSetUpId;
+// Trivially destructible, so they stay usable while other statics are torn down at exit.
+common::PublishedTable<std::string> gInternedIds;
+// The set-up id, interned; the box is freed once unread, the id it points at never.
+Published<const std::string*, Superseded::kFreed> gSetUpId;
+
+const std::string* Interned(const std::string& id) {
+  return &gInternedIds.FindOrAdd(id, [&] { return id; });
+}
 
 // The environment is read once: getenv is not safe against a concurrent setenv anyway.
 const std::string* EnvironmentId() {
-  static const std::string* const id = new std::string([] {
+  static MadeOnce<std::string> id;
+  return &id.Get([] {
     for (const char* variable : {"LC_ALL", "LC_NUMERIC", "LANG"}) {
       const char* value = std::getenv(variable);
       if (value != nullptr && value[0] != '\0') return NormalizeLocaleId(value);
     }
     return std::string(kPOSIXLocale);
-  }());
-  return id;
+  });
 }
 
 }  // namespace
@@ -47,21 +60,25 @@ std::string NormalizeLocaleId(std::string_view name) {
   if (U_FAILURE(status) || status == U_STRING_NOT_TERMINATED_WARNING || length <= 0) {
     return kPOSIXLocale;
   }
-  return std::string(canonical, static_cast<size_t>(length));
+  std::string id(canonical, static_cast<size_t>(length));
+  if (icu::Locale(id.c_str()).isBogus()) return kRootLocale;
+  return id;
 }
 
 const std::string* CurrentLocaleId() {
-  const std::string* id = gSetUpId.Get();
-  return id != nullptr ? id : EnvironmentId();
+  const std::string* const* id = gSetUpId.Get();
+  return id != nullptr ? *id : EnvironmentId();
 }
 
 }  // namespace qo::object
 
 void QoSetupSetCurrentLocale(const char* localeId) {
   qo::GuardedVoid([&] {
-    qo::object::gSetUpId.Publish(localeId != nullptr ? std::make_unique<const std::string>(
-                                                           qo::object::NormalizeLocaleId(localeId))
-                                                     : nullptr);
+    using qo::object::Interned;
+    qo::object::gSetUpId.Publish(localeId != nullptr
+                                     ? std::make_unique<const std::string* const>(
+                                           Interned(qo::object::NormalizeLocaleId(localeId)))
+                                     : nullptr);
   });
 }
 
@@ -75,22 +92,32 @@ struct QoLocaleObject final : QoObject {
   const std::string* const id;
 };
 
-// The locale object of the current id, immortal and made once per id in use: copying the
-// current locale allocates nothing and writes nothing. A superseded one stays alive, as the
-// id it names does.
-qo::Published<QoLocaleObject> gCurrentLocale;
+// The locale objects, immortal and made once per id (an id's address is its key): copying the
+// current locale allocates nothing and writes nothing. The last one used is published for the
+// fast path; its box is freed once unread, the object never.
+qo::common::PublishedTable<const QoLocaleObject*> gLocales;
+qo::Published<const QoLocaleObject*, qo::Superseded::kFreed> gCurrentLocale;
+
+std::string AddressKey(const void* address) {
+  return std::string(reinterpret_cast<const char*>(&address), sizeof address);
+}
 
 }  // namespace
 
 QoLocaleRef QoLocaleCopyCurrent(void) {
   return qo::Guarded<QoLocaleRef>(nullptr, [&]() -> QoLocaleRef {
     const std::string* id = qo::object::CurrentLocaleId();
-    const QoLocaleObject* current = gCurrentLocale.Get();
-    if (current != nullptr && current->id == id) return current;
-    auto made = std::make_unique<QoLocaleObject>(id);
-    qo::object::MakeImmortal(made.get());
-    QoLocaleRef locale = made.get();
-    gCurrentLocale.Publish(std::move(made));
+    const QoLocaleObject* const* current = gCurrentLocale.Get();
+    if (current != nullptr && (*current)->id == id) return *current;
+    const std::string key = AddressKey(id);
+    const QoLocaleObject* const* found = gLocales.Find(key);
+    const QoLocaleObject* locale = found != nullptr ? *found : nullptr;
+    if (locale == nullptr) {
+      const QoLocaleObject* mine = qo::object::MakeImmortal(new QoLocaleObject(id));
+      locale = gLocales.FindOrAdd(key, [&] { return mine; });
+      if (locale != mine) qo::object::FreeMadeImmortal({mine});  // nobody saw it
+    }
+    gCurrentLocale.Publish(std::make_unique<const QoLocaleObject* const>(locale));
     return locale;
   });
 }

@@ -9,6 +9,7 @@
 #include "object/string_object.h"
 #include "qo/collections.h"
 #include "qo/guarded.hpp"
+#include "qo/made_once.hpp"
 
 namespace {
 
@@ -71,14 +72,20 @@ constexpr int64_t kLargest = 64;
 
 QoNumberRef MakeInteger(int64_t value) {
   if (value < kSmallest || value > kLargest) return qo::object::Make<QoNumberObject>(value);
-  static const auto* const constants = [] {
-    auto* made = new std::array<QoNumberRef, kLargest - kSmallest + 1>;
-    for (int64_t small = kSmallest; small <= kLargest; ++small) {
-      (*made)[static_cast<size_t>(small - kSmallest)] =
-          qo::object::MakeImmortal(qo::object::Make<QoNumberObject>(small));
-    }
-    return made;
-  }();
+  using Constants = std::array<QoNumberRef, kLargest - kSmallest + 1>;
+  static qo::MadeOnce<Constants> made_once;
+  const Constants* constants = &made_once.Get(
+      [] {
+        Constants made{};
+        for (int64_t small = kSmallest; small <= kLargest; ++small) {
+          made[static_cast<size_t>(small - kSmallest)] =
+              qo::object::MakeImmortal(qo::object::Make<QoNumberObject>(small));
+        }
+        return made;
+      },
+      [](const Constants& lost) {
+        qo::object::FreeMadeImmortal(std::vector<QoTypeRef>(lost.begin(), lost.end()));
+      });
   return (*constants)[static_cast<size_t>(value - kSmallest)];
 }
 
@@ -125,13 +132,15 @@ double QoNumberGetDouble(QoNumberRef number) {
 }
 
 QoBooleanRef QoBooleanGetTrue(void) {
-  static const QoBooleanRef yes = qo::object::MakeImmortal(qo::object::Make<QoBooleanObject>(true));
-  return yes;
+  static qo::MadeOnce<QoBooleanRef> yes;
+  return yes.Get([] { return qo::object::MakeImmortal(qo::object::Make<QoBooleanObject>(true)); },
+                 [](QoBooleanRef lost) { qo::object::FreeMadeImmortal({lost}); });
 }
 
 QoBooleanRef QoBooleanGetFalse(void) {
-  static const QoBooleanRef no = qo::object::MakeImmortal(qo::object::Make<QoBooleanObject>(false));
-  return no;
+  static qo::MadeOnce<QoBooleanRef> no;
+  return no.Get([] { return qo::object::MakeImmortal(qo::object::Make<QoBooleanObject>(false)); },
+                [](QoBooleanRef lost) { qo::object::FreeMadeImmortal({lost}); });
 }
 
 bool QoBooleanGetValue(QoBooleanRef boolean) {

@@ -60,7 +60,9 @@ void QoPoolPop(QoPoolToken token) { thread_pools.Pop(token); }
 
 QoTypeRef QoDeferRelease(QoTypeRef object) {
   return qo::Guarded<QoTypeRef>(object, [&]() -> QoTypeRef {
-    if (object != nullptr) thread_pools.Defer(object);
+    // An immortal object's release does nothing: parking it would only grow the pool (on a
+    // thread without one of its own, until the thread ends).
+    if (object != nullptr && !object->immortal) thread_pools.Defer(object);
     return object;
   });
 }

@@ -21,10 +21,9 @@ QoBundleRef GetQVNBundleRef() {
   if (QoBundleRef registered = FindBundleByIdentifier()) return registered;
   Ref<QoURLRef> location = Adopt(QoURLCreateWithFileSystemPath(FallbackPath(), true));
   if (!location) return nullptr;
-  Ref<QoBundleRef> bundle = Adopt(QoBundleCreateWithLocation(location.get()));
-  if (!bundle) return nullptr;
-  // Each call that reaches the fallback makes its own reference and parks it in the pool.
-  return QoDeferRelease(bundle.release());
+  // The bundle of a directory is made once and lives for the process: the reference parked in
+  // the pool is that one bundle's, and parking it keeps nothing.
+  return QoDeferRelease(QoBundleCreateWithLocation(location.get()));
 }
 
 StringRef CopyLocalizedString(QoBundleRef bundle, QoStringRef key, QoStringRef default_value,

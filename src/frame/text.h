@@ -8,13 +8,14 @@
 #include <span>
 
 #include "frame/ref.h"
+#include "qo/made_once.hpp"
 
 // The constant string object for a literal, made once per use site; retain and release do
 // nothing to it.
 #define QVN_STR(literal)                                                      \
   ([]() -> QoStringRef {                                                      \
-    static const QoStringRef constant_string = QoStringMakeConstant(literal); \
-    return constant_string;                                                   \
+    static qo::MadeOnce<QoStringRef> constant_string;                         \
+    return constant_string.Get([] { return QoStringMakeConstant(literal); }); \
   }())
 
 namespace qvn::frame {

@@ -3,6 +3,8 @@
 // two tables hold) into one dictionary that is filled exactly once and only read afterwards.
 #include "identity/config_code.h"
 
+#include <cxxabi.h>
+
 #include "frame/bundle.h"
 #include "frame/text.h"
 
@@ -20,15 +22,19 @@ const char* const kConfigCodeTables[] = {
     "HxConfigCodes-R150",
 };
 
-// Runs under QoOnce: creates the dictionary and merges every table into it. Nothing may
-// unwind through the platform's initializer, so a failure part-way keeps what was merged.
-void FillConfigCodes(void* context) noexcept {
+// Runs under QoOnce: creates the dictionary and merges every table into it. A failure
+// part-way keeps what was merged; only a cancelled thread's unwind goes on (and QoOnce then
+// leaves the fill to the next caller).
+void FillConfigCodes(void* context) {
   auto* slot = static_cast<QoMutableDictionaryRef*>(context);
   QoMutableDictionaryRef dictionary = QoDictionaryCreateMutable();
   try {
     for (const char* table : kConfigCodeTables) {
       LoadConfigCodes(dictionary, QoStringMakeConstant(table));
     }
+  } catch (abi::__forced_unwind&) {
+    QoRelease(dictionary);
+    throw;
   } catch (...) {
   }
   *slot = dictionary;

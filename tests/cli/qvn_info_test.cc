@@ -146,6 +146,20 @@ TEST(QvnInfoText, AbsentFactsReadUnknownInTheChosenLanguage) {
   }
 }
 
+// Firmware and profile texts reach the terminal with their control characters written out:
+// no escape sequence is sent, and no line end forges a line of its own.
+TEST(QvnInfoText, ControlCharactersInTextsAreShownEscaped) {
+  const std::string machine = "--machine " + WriteProfile(R"({"registry": {"IOService:/": {
+        "IOPlatformSerialNumber": "TIV\u001b[2J1\nModel Name: forged\t\u007f\u0085"}}})");
+  const QvnRun run = qvn_test::RunQvn(machine + " --language en info");
+  ASSERT_EQ(run.status, 0);
+  const std::vector<std::string> lines = Lines(run.out);
+  ASSERT_EQ(lines.size(), 13u) << run.out;
+  EXPECT_EQ(run.out.find('\x1b'), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find(R"(TIV\x1b[2J1\nModel Name: forged\t\x7f\u{85})"), std::string::npos)
+      << run.out;
+}
+
 TEST(QvnInfoText, LabelsLocalizedAndAlignedByDisplayWidth) {
   const std::string machine = "--machine " + qvn_test::SampleProfile("tiv-forge-tower.json");
   const QvnRun german = qvn_test::RunQvn(machine + " --language de --locale de_DE info");

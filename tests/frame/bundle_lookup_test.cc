@@ -32,32 +32,36 @@ TEST(LibraryBundle, FoundAtTheFallbackPathOnly) {
   const size_t pendingBefore = QoPoolPendingCount();
   QoBundleRef found = qvn::frame::GetQVNBundleRef();
   ASSERT_NE(found, nullptr);
-  // Each call that reaches the fallback parks its own reference in the pool.
-  EXPECT_EQ(QoPoolPendingCount(), pendingBefore + 1);
+  // The fallback path's bundle is made once: a call that reaches it parks nothing.
+  EXPECT_EQ(QoPoolPendingCount(), pendingBefore);
   EXPECT_EQ(Take(qvn::frame::CopyLocalizedString(found, QVN_STR("Key"), QVN_STR("default"),
                                                  QVN_STR("Quorvane"))
                      .release()),
             "from fallback");
 }
 
-TEST(LibraryBundle, FallbackReferencesLiveUntilThePoolDrainsAndNoLonger) {
+// The fallback bundle is made once per path and outlives every pool: a thread without a pool
+// of its own (whose releases wait until it ends) gains nothing per call.
+TEST(LibraryBundle, FallbackBundleIsMadeOncePerPathAndOutlivesThePool) {
   qvn_test::TempBundle bundle;
   bundle.AddStrings("en", "Quorvane", {{"Key", "from fallback"}});
   bundle.UseAsFallbackOnly();
   QoSetupSetPreferredLanguages("en");
-  const int64_t liveBefore = QoLiveObjectCount();
+  QoBundleRef first = nullptr;
   {
     qvn_test::PoolScope pool;
-    const size_t pendingBefore = QoPoolPendingCount();
-    QoBundleRef first = qvn::frame::GetQVNBundleRef();
-    QoBundleRef second = qvn::frame::GetQVNBundleRef();
+    first = qvn::frame::GetQVNBundleRef();
     ASSERT_NE(first, nullptr);
-    ASSERT_NE(second, nullptr);
-    EXPECT_EQ(QoPoolPendingCount(), pendingBefore + 2);
-    EXPECT_EQ(QoLiveObjectCount(), liveBefore + 2);
-    EXPECT_EQ(QoGetRetainCount(first), 1);  // the pool's reference, nobody else's
   }
+  const int64_t liveBefore = QoLiveObjectCount();
+  const size_t pendingBefore = QoPoolPendingCount();  // the thread's base pool
+  for (int call = 0; call < 1000; ++call) EXPECT_EQ(qvn::frame::GetQVNBundleRef(), first);
+  EXPECT_EQ(QoPoolPendingCount(), pendingBefore);
   EXPECT_EQ(QoLiveObjectCount(), liveBefore);
+  EXPECT_EQ(Take(qvn::frame::CopyLocalizedString(first, QVN_STR("Key"), QVN_STR("default"),
+                                                 QVN_STR("Quorvane"))
+                     .release()),
+            "from fallback");
 }
 
 TEST(LibraryBundle, NoBundleAnywhere) {

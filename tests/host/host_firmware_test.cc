@@ -502,6 +502,7 @@ TEST(HostFirmwareDump, UnreadableRootOrDumpFailsNamingItAndKeepsTheMachine) {
   unended.resize(unended.size() - 6);  // a bare table without its end-of-table record
   root.Write("unended.bin", Dump("", unended));
   root.Write("plain-file", "x");
+  root.Write("short.bin", "_SM_\x1f\x02");  // cut inside the entry point
   const std::string base = root.path().string();
   const struct {
     std::string root;
@@ -515,6 +516,7 @@ TEST(HostFirmwareDump, UnreadableRootOrDumpFailsNamingItAndKeepsTheMachine) {
       {base, base + "/past-end.bin", base + "/past-end.bin: not an SMBIOS table dump"},
       {base, base + "/empty-table.bin", base + "/empty-table.bin: not an SMBIOS table dump"},
       {base, base + "/unended.bin", base + "/unended.bin: not an SMBIOS table dump"},
+      {base, base + "/short.bin", base + "/short.bin: not an SMBIOS table dump"},
       {base, base + "/sys", base + "/sys: cannot read"},  // a directory is not a dump file
   };
   for (const auto& test : cases) {

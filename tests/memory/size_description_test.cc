@@ -94,6 +94,23 @@ TEST_F(MemorySizeText, DiskTextsInEnglishAndDecimalCommaLocales) {
   }
 }
 
+// A locale name ICU cannot make a locale of (a language part of 12 letters or more) falls back
+// to the root locale: every text is still there, with the root's decimal point.
+TEST_F(MemorySizeText, UnusableLocaleNamesFallBackToTheRootLocale) {
+  qvn_test::UseProfile(MemoryMachine(nullptr, "", "17179869184"));
+  for (const char* name : {"english12345", "abcdefghijklmnop.UTF-8", "qwertyuiopasdfghjkl_ZZ"}) {
+    QoSetupSetCurrentLocale(name);
+    EXPECT_EQ(Take(QVN_CopyRAMDescription(1610612736)), "1.5 GB") << name;
+    EXPECT_EQ(Take(QVN_CopyDiskSizeDescription(1500000000)), "1.5 GB") << name;
+    QoStringRef current = QVN_CopyCurrentRAMDescription();
+    EXPECT_EQ(current != nullptr ? Take(current) : "(none)", "16 GB") << name;
+    QoLocaleRef locale = QoLocaleCopyCurrent();
+    EXPECT_STREQ(QoLocaleGetIdentifier(locale), "root") << name;
+    QoRelease(locale);
+  }
+  QoSetupSetCurrentLocale("en_US");
+}
+
 // Byte counts across the whole range: every power of two and of ten, one below each, and the
 // largest value.
 std::vector<uint64_t> RangeOfSizes() {

@@ -60,6 +60,11 @@ const BadProfile kBadProfiles[] = {
     BadProfile{R"({"kernel": {"6.14": {"error": 5, "hex": "00"}}})",
                R"(kernel."6.14".hex: unknown member)"},
     BadProfile{R"({"kernel": {"hw.a": 1, "hw.a": 2}})", R"(kernel."hw.a": duplicate member)"},
+    // A variable the library reads as a number (or as text) takes only that kind, or bytes.
+    BadProfile{R"({"kernel": {"hw.packages": "two"}})",
+               R"(kernel."hw.packages": expected an integer)"},
+    BadProfile{R"({"kernel": {"6.24": "16 GB"}})", R"(kernel."6.24": expected an integer)"},
+    BadProfile{R"({"kernel": {"6.2": 7}})", R"(kernel."6.2": expected a string)"},
     BadProfile{R"({"kernel": {"": 1}})", R"(kernel."": empty variable name)"},
     // A numeric path sysctl could never ask for.
     BadProfile{R"({"kernel": {"6.024": 1}})",
@@ -330,6 +335,18 @@ TEST_F(ProfileFileTest, GoodFileLoads) {
   char error[512];
   ASSERT_TRUE(QoSetupUseMachineProfileFile(path.c_str(), error, sizeof error)) << error;
   EXPECT_EQ(machine_test::ReadKernel("hw.packages", 4).result, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The JSON reader stops at a zero byte; what follows one must not go unseen.
+TEST(BadProfileBytes, AZeroByteAfterTheJsonIsRefused) {
+  using namespace std::string_literals;
+  EXPECT_EQ(LoadProfile("{\"kernel\": {\"6.14\": 1}}\0{\"registry\": 5}"s),
+            "a zero byte at offset 23 (a profile is JSON text)");
+  EXPECT_EQ(LoadProfile("\0"s), "a zero byte at offset 0 (a profile is JSON text)");
 }
 
 }  // namespace

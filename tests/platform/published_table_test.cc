@@ -2,7 +2,7 @@
 // The keyed table behind bundle registration, bundle data and string tables: a value once found
 // stays valid, the newest change of a key wins, removal hides a key, and readers on other
 // threads only ever see whole values while writers add keys.
-#include "bundle/published_table.h"
+#include "common/published_table.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 
 namespace {
 
-using qo::bundle::PublishedTable;
+using qo::common::PublishedTable;
 
 // Tables live for the whole process, like the ones they model (their nodes are never freed, so a
 // value found stays valid): each test's table is static.

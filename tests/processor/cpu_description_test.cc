@@ -267,9 +267,11 @@ TEST_F(FormatWordTest, ResultsAreParkedInTheCallersPool) {
   const int64_t before = QoLiveObjectCount();
   const struct {
     uint32_t format;
-    size_t parked;  // the kind, and the description when one is made
+    // The description when one is made; the kind, a text of the bundle's table, is immortal
+    // and outlives every pool without being parked.
+    size_t parked;
     const char* expected;
-  } cases[] = {{2, 2, "2 x 2.66 GHz QC i7"}, {0, 1, "QC i7"}, {0x10001, 2, "2.66 GHz QC i7"}};
+  } cases[] = {{2, 1, "2 x 2.66 GHz QC i7"}, {0, 0, "QC i7"}, {0x10001, 1, "2.66 GHz QC i7"}};
   for (const auto& c : cases) {
     {
       qvn_test::PoolScope pool;

@@ -3,6 +3,7 @@
 
 #include "display_width.h"
 #include "info_formats.h"
+#include "terminal_text.h"
 #include "tool_strings.h"
 
 namespace qvn_tool {
@@ -77,8 +78,9 @@ std::string InfoAsText(const std::vector<AskedFact>& all_facts, bool explain) {
   std::string out;
   bool any_root_only = false;
   for (size_t i = 0; i < facts.size(); ++i) {
-    out += PadToWidth(labels[i], label_columns + 1) +
-           ShownValue(facts[i].answer).value_or(unknown) + (facts[i].root_only ? " *\n" : "\n");
+    const std::optional<std::string> shown = ShownValue(facts[i].answer);
+    out += PadToWidth(labels[i], label_columns + 1) + (shown ? ShownOnTerminal(*shown) : unknown) +
+           (facts[i].root_only ? " *\n" : "\n");
     if (explain) out += Explanation(facts[i].origin);
     any_root_only = any_root_only || facts[i].root_only;
   }

@@ -15,7 +15,9 @@ QO_EXTERN_C_BEGIN
 
 /* The bundle registered under `identifier`, not owned; NULL when there is none. */
 QO_EXPORT QoBundleRef QoBundleGetWithIdentifier(QoStringRef identifier);
-/* A bundle for an existing directory, owned; NULL otherwise. */
+/* A bundle for an existing directory, owned; NULL otherwise. The bundle of a directory is made
+ * once and lives for the process: creating it again returns the same object, and releasing it
+ * does nothing. */
 QO_EXPORT QoBundleRef QoBundleCreateWithLocation(QoURLRef directory);
 QO_EXPORT QoStringRef QoBundleCopyPath(QoBundleRef bundle);
 

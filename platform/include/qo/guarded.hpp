@@ -3,27 +3,44 @@
 // failure, mostly) runs its body through Guarded, which returns the entry's documented failure
 // instead of letting the exception cross into C (docs/design.md, "Errors at the C boundary").
 //
+// One unwind passes through: a thread cancelled (pthread_cancel, pthread_exit) inside a body
+// unwinds with abi::__forced_unwind, which must reach the thread's start to end it; swallowing
+// it aborts the process. So the guards are not noexcept, and rethrow it.
+//
+// The body runs inside a CallSection (qo/call_section.hpp): what it reads from a publication
+// stays alive until it is done, and a fork waits for it.
+//
 // Header-only C++, shared by the platform and the libraries built on it.
 #ifndef QO_GUARDED_HPP
 #define QO_GUARDED_HPP
 
+#include <cxxabi.h>
+
 #include <utility>
+
+#include "qo/call_section.hpp"
 
 namespace qo {
 
 template <class Result, class Body>
-Result Guarded(Result fallback, Body&& body) noexcept {
+Result Guarded(Result fallback, Body&& body) {
   try {
+    CallSection section;
     return std::forward<Body>(body)();
+  } catch (abi::__forced_unwind&) {
+    throw;
   } catch (...) {
     return fallback;
   }
 }
 
 template <class Body>
-void GuardedVoid(Body&& body) noexcept {
+void GuardedVoid(Body&& body) {
   try {
+    CallSection section;
     std::forward<Body>(body)();
+  } catch (abi::__forced_unwind&) {
+    throw;
   } catch (...) {
   }
 }

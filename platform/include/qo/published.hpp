@@ -3,8 +3,12 @@
 //
 // A reader takes one acquire load and gets either the value before a change or the value after
 // it, never a half-written one. A writer builds the new value completely, then swaps it in.
-// Superseded values are retired, not freed: a reader may still hold one, and the number of
-// changes a process makes (set-up calls, cache refills) is small, so they live until exit.
+// What becomes of a superseded value is the publication's choice:
+//  - kKept: it lives until exit, so a pointer to it stays valid for good (for values whose
+//    pointers are kept beyond a call, and that change a bounded number of times);
+//  - kFreed: it is freed once no thread can still hold it (qo/call_section.hpp), for values
+//    set-up calls replace at will. Readers then use a value only inside a library call (an
+//    entry's Guarded) and keep no pointer to it past that call.
 //
 // Header-only C++, shared by the platform and the libraries built on it.
 #ifndef QO_PUBLISHED_HPP
@@ -14,9 +18,13 @@
 #include <memory>
 #include <utility>
 
+#include "qo/call_section.hpp"
+
 namespace qo {
 
-template <class Value>
+enum class Superseded { kKept, kFreed };
+
+template <class Value, Superseded kSuperseded = Superseded::kKept>
 class Published {
  public:
   constexpr Published() = default;
@@ -26,28 +34,56 @@ class Published {
   // The current value, or nullptr before the first publication.
   const Value* Get() const { return current_.load(std::memory_order_acquire); }
 
-  // Makes `value` current (nullptr clears it); the value it replaces stays alive.
+  // Makes `value` current (nullptr clears it); the value it replaces is kept or freed.
   void Publish(std::unique_ptr<const Value> value) {
-    auto node = value ? std::make_unique<Node>(Node{std::move(value), nullptr}) : nullptr;
-    current_.store(node ? node->value.get() : nullptr, std::memory_order_release);
-    Retire(node.release());
+    if constexpr (kSuperseded == Superseded::kFreed) {
+      FreeWhenUnread(current_.exchange(value.release(), std::memory_order_acq_rel));
+    } else {
+      auto node = value ? std::make_unique<Node>(Node{std::move(value), nullptr}) : nullptr;
+      current_.store(node ? node->value.get() : nullptr, std::memory_order_release);
+      Retire(node.release());
+    }
   }
 
   // Replaces the current value by `change(current)` (current may be nullptr), retrying when
-  // another writer got in first; `change` returns the new value whole and may run more than once.
+  // another writer got in first; `change` returns the new value whole, or nullptr to leave the
+  // current one, and may run more than once.
   template <class Change>
   void Update(Change change) {
     const Value* seen = current_.load(std::memory_order_acquire);
     for (;;) {
       std::unique_ptr<const Value> made = change(seen);
+      if (!made) return;
       const Value* next = made.get();
+      if constexpr (kSuperseded == Superseded::kFreed) {
+        if (current_.compare_exchange_weak(seen, next, std::memory_order_acq_rel,
+                                           std::memory_order_acquire)) {
+          made.release();
+          FreeWhenUnread(seen);
+          return;
+        }
+        continue;
+      }
       // Made before the swap, so that nothing can fail once the value is visible.
-      auto node = made ? std::make_unique<Node>(Node{std::move(made), nullptr}) : nullptr;
+      auto node = std::make_unique<Node>(Node{std::move(made), nullptr});
       if (current_.compare_exchange_weak(seen, next, std::memory_order_acq_rel,
                                          std::memory_order_acquire)) {
         Retire(node.release());
         return;
       }
+    }
+  }
+
+  // Frees the current value and every kept one. Publications are trivially destructible (so
+  // that they stay usable while statics are torn down at exit), so an owner that dies before
+  // the process, such as a machine, calls this from its destructor, when no reader is left.
+  void FreeAll() {
+    if constexpr (kSuperseded == Superseded::kFreed) {
+      delete current_.exchange(nullptr, std::memory_order_acq_rel);
+    } else {
+      current_.store(nullptr, std::memory_order_relaxed);
+      Node* node = retired_.exchange(nullptr, std::memory_order_acq_rel);
+      while (node != nullptr) delete std::exchange(node, node->older);
     }
   }
 
@@ -73,6 +109,11 @@ class Published {
     std::unique_ptr<const Value> value;
     Node* older;
   };
+
+  static void FreeWhenUnread(const Value* value) {
+    RetireWhenUnread(const_cast<Value*>(value),
+                     [](void* freed) { delete static_cast<Value*>(freed); });
+  }
 
   void Retire(Node* node) {
     if (node == nullptr) return;

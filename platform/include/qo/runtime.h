@@ -15,7 +15,8 @@ QO_EXTERN_C_BEGIN
 typedef uint64_t QoPoolToken;
 QO_EXPORT QoPoolToken QoPoolPush(void);
 QO_EXPORT void QoPoolPop(QoPoolToken token);
-/* Adds one pending release of `object` to the calling thread's current pool; returns it. */
+/* Adds one pending release of `object` to the calling thread's current pool; returns it. An
+ * immortal object (a constant) is not parked: its release would do nothing. */
 QO_EXPORT QoTypeRef QoDeferRelease(QoTypeRef object);
 /* Pending releases in the calling thread's pools, for tests. */
 QO_EXPORT size_t QoPoolPendingCount(void);

@@ -10,6 +10,7 @@
 #include "machine/host_linux/facts/registry_properties.h"
 #include "machine/host_linux/tables/firmware_files.h"
 #include "qo/machine.h"
+#include "qo/made_once.hpp"
 
 namespace qo::machine {
 namespace {
@@ -364,9 +365,10 @@ void AddEntry(std::vector<RegistryNode>& tree, const std::string& path) {
 
 }  // namespace
 
+// Made on first use without a function-local static's guard, which a fork could leave held.
 const std::vector<FactRow>& HostFactRows() {
-  static const auto* rows = new std::vector<FactRow>(MakeRows());
-  return *rows;
+  static qo::MadeOnce<std::vector<FactRow>> rows;
+  return rows.Get(&MakeRows);
 }
 
 bool RowAnswered(const Machine& machine, const FactRow& row) {
@@ -380,32 +382,32 @@ bool RowAnswered(const Machine& machine, const FactRow& row) {
 }
 
 const std::vector<FirmwareFile>& HostFirmwareFiles() {
-  static const auto* files = [] {
-    auto* all = new std::vector<FirmwareFile>();
+  static qo::MadeOnce<std::vector<FirmwareFile>> files;
+  return files.Get([] {
+    std::vector<FirmwareFile> all;
     for (const FactRow& row : HostFactRows()) {
       for (const FactSource& source : row.sources) {
         if (source.kind != SourceKind::kFirmware) continue;
         const FirmwareFile& file = source.firmware;
-        bool listed = std::any_of(all->begin(), all->end(), [&](const FirmwareFile& known) {
+        bool listed = std::any_of(all.begin(), all.end(), [&](const FirmwareFile& known) {
           return known.path == file.path;
         });
-        if (!listed) all->push_back(file);
+        if (!listed) all.push_back(file);
       }
     }
     return all;
-  }();
-  return *files;
+  });
 }
 
 const std::vector<RegistryNode>& HostRegistryTree() {
-  static const auto* tree = [] {
-    auto* nodes = new std::vector<RegistryNode>();
+  static qo::MadeOnce<std::vector<RegistryNode>> tree;
+  return tree.Get([] {
+    std::vector<RegistryNode> nodes;
     for (const FactRow& row : HostFactRows()) {
-      if (row.kind == FactKind::kRegistry) AddEntry(*nodes, row.entry);
+      if (row.kind == FactKind::kRegistry) AddEntry(nodes, row.entry);
     }
     return nodes;
-  }();
-  return *tree;
+  });
 }
 
 }  // namespace qo::machine

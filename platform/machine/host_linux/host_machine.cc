@@ -47,6 +47,14 @@ const Virtualization& HostMachine::VirtualizationFacts() const {
       [this] { return std::make_unique<const Virtualization>(ReadVirtualization(files_)); });
 }
 
+HostMachine::~HostMachine() {
+  processor_.FreeAll();
+  topology_.FreeAll();
+  graphics_.FreeAll();
+  virtualization_.FreeAll();
+  sources_.FreeAll();
+}
+
 const ProcessorFacts& HostMachine::Processor() const {
   return *processor_.GetOrPublish(
       [this] { return std::make_unique<const ProcessorFacts>(ReadProcessorFacts(files_)); });

@@ -21,6 +21,8 @@ class HostMachine final : public Machine {
  public:
   // `smbios_table`, when given, replaces the table below the root (one taken from a dump).
   explicit HostMachine(std::string root, std::optional<std::string> smbios_table = std::nullopt);
+  // Runs once no call holds the machine any more.
+  ~HostMachine() override;
 
   bool EntryExists(const std::string& path) const override;
   std::optional<PropertyValue> Property(const std::string& path,

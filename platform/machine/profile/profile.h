@@ -40,8 +40,9 @@ std::string WriteProfile(const Profile& profile);
 
 // Whether `path` is a well-formed plane-qualified path: "Plane:/" or "Plane:/a/b".
 bool IsPlaneQualifiedPath(std::string_view path);
-// The parent of a plane-qualified path; nullopt for a plane root ("IOService:/").
-std::optional<std::string> ParentPath(std::string_view path);
+// The parent of a plane-qualified path, as the front part of `path`; nullopt for a plane root
+// ("IOService:/").
+std::optional<std::string_view> ParentPath(std::string_view path);
 
 }  // namespace qo::machine
 

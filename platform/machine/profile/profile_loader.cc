@@ -372,7 +372,30 @@ std::string LoadKernelText(const Path& path, const std::string& text) {
   return text;
 }
 
-KernelValue LoadKernelValue(const Path& path, const Json& value) {
+// The variables the library reads as numbers, and the one it reads as text. A value of the
+// other kind would be read as its bytes (the string "two" as the number 7305076), so it is
+// refused; byte data stays allowed for either, for profiles that state the exact bytes.
+enum class KernelKind { kAny, kNumber, kText };
+
+KernelKind KindOfVariable(std::string_view name) {
+  static constexpr std::string_view kNumbers[] = {"6.14",
+                                                  "6.24",
+                                                  "hw.cpufamily",
+                                                  "hw.cpufrequency",
+                                                  "hw.cpufrequency_max",
+                                                  "hw.packages",
+                                                  "machdep.cpu.core_count"};
+  if (name == "6.2") return KernelKind::kText;
+  for (std::string_view number : kNumbers) {
+    if (name == number) return KernelKind::kNumber;
+  }
+  return KernelKind::kAny;
+}
+
+KernelValue LoadKernelValue(const Path& path, const std::string& name, const Json& value) {
+  const KernelKind kind = KindOfVariable(name);
+  if (kind == KernelKind::kNumber && value.is_string()) path.Fail("expected an integer");
+  if (kind == KernelKind::kText && value.is_number()) path.Fail("expected a string");
   if (std::optional<Integer> integer = AsInteger(value)) return *integer;
   if (value.is_number_float()) path.Fail("expected an integer within 64 bits");
   if (value.is_string()) return LoadKernelText(path, value.get_ref<const std::string&>());
@@ -402,7 +425,7 @@ void LoadKernel(const Path& path, const Json& value, Profile& profile) {
     Path inner = path.Key(name);
     if (name.empty()) inner.Fail("empty variable name");
     if (!IsReachableName(name)) inner.Fail("a numeric variable is written TOP.SECOND, as 6.24");
-    profile.kernel.emplace_back(name, LoadKernelValue(inner, member));
+    profile.kernel.emplace_back(name, LoadKernelValue(inner, name, member));
   }
 }
 
@@ -507,18 +530,24 @@ bool IsPlaneQualifiedPath(std::string_view path) {
   }
 }
 
-std::optional<std::string> ParentPath(std::string_view path) {
+std::optional<std::string_view> ParentPath(std::string_view path) {
   size_t separator = path.find(":/");
   if (separator == std::string_view::npos) return std::nullopt;
   size_t root_end = separator + 2;
   if (path.size() <= root_end) return std::nullopt;
   size_t slash = path.rfind('/');
-  if (slash < root_end) return std::string(path.substr(0, root_end));
-  return std::string(path.substr(0, slash));
+  if (slash < root_end) return path.substr(0, root_end);
+  return path.substr(0, slash);
 }
 
 std::optional<Profile> ParseProfile(std::string_view text, std::string* error) {
   try {
+    // The JSON reader takes a zero byte for the end of the text: whatever follows one would be
+    // ignored unseen, so a text holding one is refused.
+    if (size_t zero = text.find('\0'); zero != std::string_view::npos) {
+      *error = "a zero byte at offset " + std::to_string(zero) + " (a profile is JSON text)";
+      return std::nullopt;
+    }
     DocumentReader reader(text);
     if (!Json::sax_parse(text.begin(), text.end(), &reader)) {
       *error = reader.error();

@@ -25,6 +25,8 @@ ProfileMachine::ProfileMachine(Profile profile) : profile_(std::move(profile)) {
   }
 }
 
+ProfileMachine::~ProfileMachine() { sources_.FreeAll(); }
+
 QoTypeRef ProfileMachine::Shared(const PropertyValue* value) const {
   if (value == nullptr) return nullptr;
   auto found = objects_.find(value);
@@ -51,10 +53,10 @@ QoDictionaryRef ProfileMachine::CopyPropertiesObject(const std::string& path) co
   return node != nullptr ? node->dictionary : nullptr;
 }
 
-ProfileMachine::Node& ProfileMachine::EnsureNode(const std::string& path) {
+ProfileMachine::Node& ProfileMachine::EnsureNode(std::string_view path) {
   auto found = nodes_.find(path);
   if (found != nodes_.end()) return *found->second;
-  std::optional<std::string> parent = ParentPath(path);
+  std::optional<std::string_view> parent = ParentPath(path);
   Node* parent_node = parent ? &EnsureNode(*parent) : nullptr;
   auto node = std::make_unique<Node>();
   node->path = path;
@@ -64,7 +66,7 @@ ProfileMachine::Node& ProfileMachine::EnsureNode(const std::string& path) {
   return made;
 }
 
-const ProfileMachine::Node* ProfileMachine::Find(const std::string& path) const {
+const ProfileMachine::Node* ProfileMachine::Find(std::string_view path) const {
   auto found = nodes_.find(path);
   return found == nodes_.end() ? nullptr : found->second.get();
 }
@@ -105,7 +107,7 @@ std::optional<Properties> ProfileMachine::AllProperties(const std::string& path)
 std::vector<std::string> ProfileMachine::Children(const std::string& path) const {
   std::vector<std::string> paths;
   if (const Node* node = Find(path)) {
-    for (const Node* child : node->children) paths.push_back(child->path);
+    for (const Node* child : node->children) paths.emplace_back(child->path);
   }
   return paths;
 }

@@ -18,6 +18,8 @@ namespace qo::machine {
 class ProfileMachine final : public Machine {
  public:
   explicit ProfileMachine(Profile profile);
+  // Runs once no call holds the machine any more.
+  ~ProfileMachine() override;
 
   bool EntryExists(const std::string& path) const override;
   std::optional<PropertyValue> Property(const std::string& path,
@@ -38,8 +40,10 @@ class ProfileMachine final : public Machine {
   const std::string& DescribeSources() const override;
 
  private:
+  // Paths are views into the profile's own entry paths: an ancestor is the front part of a
+  // listed path, so a deep path costs its own length once, not once an ancestor.
   struct Node {
-    std::string path;
+    std::string_view path;
     const Properties* properties = nullptr;  // into profile_.registry; null when only implied
     std::vector<const Node*> children;       // in the order the profile first names them
     QoDictionaryRef dictionary = nullptr;    // the properties as one dictionary, immortal
@@ -47,14 +51,14 @@ class ProfileMachine final : public Machine {
   // The immortal object kept for a value of the profile; nullptr for none.
   QoTypeRef Shared(const PropertyValue* value) const;
 
-  Node& EnsureNode(const std::string& path);
-  const Node* Find(const std::string& path) const;
+  Node& EnsureNode(std::string_view path);
+  const Node* Find(std::string_view path) const;
   static const PropertyValue* FindProperty(const Node& node, const std::string& key);
   static const PropertyValue* SearchBelow(const Node& node, const std::string& key);
 
   Profile profile_;
   mutable qo::Published<std::string> sources_;  // made on first use
-  std::unordered_map<std::string, std::unique_ptr<Node>> nodes_;
+  std::unordered_map<std::string_view, std::unique_ptr<Node>> nodes_;
   std::unordered_map<std::string, const KernelValue*> kernel_;
   std::unordered_map<std::string, const std::string*> facts_;
   // An object for every registry value, made once (a profile never changes) and immortal, so

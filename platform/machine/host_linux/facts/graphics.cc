@@ -32,11 +32,9 @@ std::optional<uint32_t> ReadHex(const HostFiles& files, const std::string& path)
 // Whether the device sits directly on a root bus (its folder's parent is "pciDDDD:BB"), as a
 // processor's own graphics does; a card sits behind a bridge or root port.
 bool OnRootBus(const HostFiles& files, const std::string& address) {
-  char target[512];
-  const std::string link = files.PathOf(std::string(kPCIDevices) + address);
-  const ssize_t length = ::readlink(link.c_str(), target, sizeof target - 1);
-  if (length <= 0) return false;
-  std::string_view path(target, static_cast<size_t>(length));
+  const std::optional<std::string> target = files.ReadLink(std::string(kPCIDevices) + address);
+  if (!target) return false;
+  std::string_view path(*target);
   const size_t last = path.rfind('/');
   if (last == std::string_view::npos) return false;
   path = path.substr(0, last);

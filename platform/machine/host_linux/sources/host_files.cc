@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "machine/host_linux/sources/host_files.h"
 
-#include <sys/stat.h>
-
 #include <atomic>
 #include <cerrno>
 #include <charconv>
@@ -21,32 +19,20 @@ std::atomic<uint64_t> unlisted_firmware_reads{0};
 
 HostFiles::HostFiles(std::string root, std::span<const FirmwareFile> firmware,
                      std::optional<std::string> smbios_table)
-    : root_(std::move(root)), firmware_(firmware), given_table_(std::move(smbios_table)) {
-  if (root_.empty()) root_ = "/";
-  if (root_.back() != '/') root_ += '/';
-  real_system_ = root_ == "/";
-}
-
-std::string HostFiles::PathOf(std::string_view relative) const {
-  while (!relative.empty() && relative.front() == '/') relative.remove_prefix(1);
-  return root_ + std::string(relative);
-}
+    : tree_(std::move(root)), firmware_(firmware), given_table_(std::move(smbios_table)) {}
 
 std::optional<std::string> HostFiles::Read(std::string_view relative, QoFileKind kind,
                                            int* error) const {
-  return common::ReadFile(PathOf(relative), kind, error);
+  return common::ReadFile(tree_, relative, kind, error);
 }
 
 std::optional<std::string> HostFiles::ReadPrefix(
     std::string_view relative, QoFileKind kind,
     const std::function<bool(std::string_view)>& enough) const {
-  return common::ReadFilePrefix(PathOf(relative), kind, enough);
+  return common::ReadFilePrefix(tree_, relative, kind, enough);
 }
 
-bool HostFiles::Exists(std::string_view relative) const {
-  struct stat info {};
-  return ::lstat(PathOf(relative).c_str(), &info) == 0;
-}
+bool HostFiles::Exists(std::string_view relative) const { return common::Exists(tree_, relative); }
 
 std::optional<uint64_t> HostFiles::ReadUnsigned(std::string_view relative) const {
   std::optional<std::string> text = Read(relative, kQoFileSysfsValue);
@@ -54,13 +40,26 @@ std::optional<uint64_t> HostFiles::ReadUnsigned(std::string_view relative) const
   return ParseUnsigned(*text);
 }
 
+std::optional<std::string> HostFiles::ReadLink(std::string_view relative) const {
+  return common::ReadLinkText(tree_, relative);
+}
+
 std::vector<std::string> HostFiles::List(std::string_view relative) const {
-  return common::ListDirectory(PathOf(relative));
+  return common::ListDirectory(tree_, relative);
 }
 
 void HostFiles::ReadFirmware() const {
-  // A read that throws leaves the flag unset, so the next call reads again.
-  std::call_once(firmware_read_, [this] {
+  // A read that throws (or that a cancellation cuts short) leaves the flag unset, so the next
+  // call reads again; the platform's once-only fill is also taken over in a forked child.
+  auto fill = [](void* context) {
+    const HostFiles* self = static_cast<const HostFiles*>(context);
+    self->FillFirmware();
+  };
+  QoOnce(&firmware_read_, fill, const_cast<HostFiles*>(this));
+}
+
+void HostFiles::FillFirmware() const {
+  {
     int table_error = 0;
     std::optional<std::string> table =
         given_table_ ? given_table_
@@ -93,7 +92,7 @@ void HostFiles::ReadFirmware() const {
     smbios_error_ = smbios_table_ ? 0 : (table_error != 0 ? table_error : ENOENT);
     firmware_texts_ = std::move(texts);
     firmware_errors_ = std::move(errors);
-  });
+  }
 }
 
 const std::optional<std::string>& HostFiles::SmbiosTable() const {

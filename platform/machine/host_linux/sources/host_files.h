@@ -1,22 +1,24 @@
 // SPDX-License-Identifier: MIT
 // Reading the files of a Linux system below a root directory ("/" for the real system, a
-// fixture tree in tests). Every read reads afresh, except the firmware's own facts (the SMBIOS
-// table and the DMI identity), which cannot change while the system runs: those are read once,
-// on first use. Nothing is printed.
+// mounted image, a fixture tree in tests). Below a root other than "/", every path, link and
+// ".." is resolved inside it, as inside a chroot: the image's files, never the reader's. Every read
+// reads afresh, except the firmware's own facts (the SMBIOS table and the DMI identity), which
+// cannot change while the system runs: those are read once, on first use. Nothing is printed.
 #ifndef QO_MACHINE_HOST_LINUX_SOURCES_HOST_FILES_H
 #define QO_MACHINE_HOST_LINUX_SOURCES_HOST_FILES_H
 
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "common/file_tree.h"
 #include "machine/host_linux/sources/firmware_file.h"
+#include "qo/runtime.h"
 #include "qo/setup.h"
 
 namespace qo::machine {
@@ -32,9 +34,7 @@ class HostFiles {
   HostFiles& operator=(const HostFiles&) = delete;
 
   // Whether this is the real system's root ("/").
-  bool IsRealSystem() const { return real_system_; }
-  // The path of `relative` ("proc/meminfo") below the root.
-  std::string PathOf(std::string_view relative) const;
+  bool IsRealSystem() const { return tree_.IsRealRoot(); }
 
   // The whole file, at most the cap of its kind; nullopt when it cannot be read (missing, no
   // permission, not a regular file, too long); `error` (if given) then gets the error number
@@ -51,6 +51,8 @@ class HostFiles {
   bool Exists(std::string_view relative) const;
   // A one-value file as a decimal unsigned number.
   std::optional<uint64_t> ReadUnsigned(std::string_view relative) const;
+  // The text of a link (not followed); nullopt when it is not one or cannot be read.
+  std::optional<std::string> ReadLink(std::string_view relative) const;
   // Names in a directory (without "." and ".."), sorted; empty when unreadable.
   std::vector<std::string> List(std::string_view relative) const;
 
@@ -71,13 +73,13 @@ class HostFiles {
 
  private:
   void ReadFirmware() const;
+  void FillFirmware() const;
 
-  std::string root_;  // with a trailing slash
-  bool real_system_;
+  common::FileTree tree_;
   std::span<const FirmwareFile> firmware_;
   std::optional<std::string> given_table_;
   // Filled once by ReadFirmware; never changed afterwards.
-  mutable std::once_flag firmware_read_;
+  mutable QoOnceFlag firmware_read_ = QO_ONCE_INIT;
   mutable std::optional<std::string> smbios_table_;
   mutable int smbios_error_ = 0;
   mutable std::map<std::string, std::optional<std::string>, std::less<>> firmware_texts_;

@@ -142,7 +142,7 @@ std::optional<std::string> SmbiosTableFromDump(std::string_view dump) {
   if (dump.substr(0, 5) == "_SM3_") {
     length = little_endian(0x0C, 4);
     address = little_endian(0x10, 8);
-  } else if (dump.substr(0, 4) == "_SM_" && dump.substr(0x10, 5) == "_DMI_") {
+  } else if (dump.substr(0, 4) == "_SM_" && dump.size() > 0x10 && dump.substr(0x10, 5) == "_DMI_") {
     length = little_endian(0x16, 2);
     address = little_endian(0x18, 4);
   } else if (dump.substr(0, 5) == "_DMI_") {
