@@ -29,32 +29,29 @@ namespace {
 using SharedMachine = std::shared_ptr<const Machine>;
 Published<SharedMachine, Superseded::kFreed> gChosen;
 
-// The machine this thread's current call took, and which call that was.
-struct TakenMachine {
-  uint64_t call = 0;
-  const SharedMachine* machine = nullptr;
-};
-thread_local TakenMachine tTaken;
-
 const SharedMachine& DefaultHost() {
   static Published<SharedMachine> host;
   return *host.GetOrPublish(
       [] { return std::make_unique<const SharedMachine>(MakeHostMachine("/")); });
 }
 
+const SharedMachine& Chosen() {
+  const SharedMachine* chosen = gChosen.Get();
+  return chosen != nullptr ? *chosen : DefaultHost();
+}
+
+// Outside a call, the machine in use; inside, the first read of the call takes it for the rest
+// of the call.
+[[gnu::noinline]] const SharedMachine& Take(const void** taken) {
+  const SharedMachine& chosen = Chosen();
+  if (taken != nullptr) *taken = &chosen;
+  return chosen;
+}
+
 const SharedMachine& Current() {
-  if (!CallSection::Inside()) {
-    const SharedMachine* chosen = gChosen.Get();
-    return chosen != nullptr ? *chosen : DefaultHost();
-  }
-  TakenMachine& taken = tTaken;
-  const uint64_t call = CallSection::CurrentCall();
-  if (taken.call != call || taken.machine == nullptr) {
-    const SharedMachine* chosen = gChosen.Get();
-    taken.machine = chosen != nullptr ? chosen : &DefaultHost();
-    taken.call = call;
-  }
-  return *taken.machine;
+  const void** taken = CallSection::Taken();
+  if (taken == nullptr || *taken == nullptr) return Take(taken);
+  return *static_cast<const SharedMachine*>(*taken);
 }
 
 // Writes `message` NUL-terminated into error, cut at a character boundary to fit.

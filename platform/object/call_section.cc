@@ -24,13 +24,23 @@
 #include <new>
 
 namespace qo {
-namespace {
+namespace call_section_detail {
 
 struct alignas(64) Slot {
   std::atomic<uint64_t> epoch{0};
   std::atomic<bool> taken{false};
   Slot* next = nullptr;
 };
+
+constinit thread_local ThreadCalls tCalls{nullptr, 0, false, nullptr};
+
+}  // namespace call_section_detail
+
+namespace {
+
+using call_section_detail::Slot;
+using call_section_detail::tCalls;
+using call_section_detail::ThreadCalls;
 
 std::atomic<Slot*> gSlots{nullptr};
 std::atomic<uint64_t> gEpoch{1};
@@ -64,16 +74,6 @@ void GiveBack(Slot* slot) {
   slot->epoch.store(0, std::memory_order_release);
   slot->taken.store(false, std::memory_order_release);
 }
-
-// Trivially destructible, so that reaching it is a plain thread-local access; the slot is
-// given back by a thread-specific key's destructor when the thread ends.
-struct ThreadCalls {
-  Slot* slot;
-  uint32_t depth;
-  uint64_t calls;
-  bool ended;  // the thread is ending: a call made now gives its slot back after
-};
-thread_local ThreadCalls tCalls{nullptr, 0, 0, false};
 
 void OnThreadEnd(void*) {
   ThreadCalls& calls = tCalls;
@@ -181,30 +181,36 @@ void OpenInChild() {
 
 }  // namespace
 
-CallSection::CallSection() {
-  ThreadCalls& calls = tCalls;
-  if (calls.depth != 0) {
-    ++calls.depth;
-    return;
-  }
-  if (calls.slot == nullptr) {
-    calls.slot = TakeSlot();
-    WatchThreadEnd(calls.slot);  // so OnThreadEnd runs when the thread ends
-  }
-  calls.depth = 1;
-  ++calls.calls;
-  for (;;) {
-    calls.slot->epoch.store(gEpoch.load(std::memory_order_relaxed), std::memory_order_relaxed);
-    ReaderFence();
-    if (gForkPending.load(std::memory_order_relaxed) == 0) return;
-    calls.slot->epoch.store(0, std::memory_order_release);
-    gForkPending.wait(1, std::memory_order_acquire);
-  }
+namespace call_section_detail {
+
+// The thread's first call: a slot of its own, given back when the thread ends.
+[[gnu::noinline, gnu::cold]] void TakeOwnSlot(ThreadCalls& calls) {
+  calls.slot = TakeSlot();
+  WatchThreadEnd(calls.slot);
 }
 
-CallSection::~CallSection() {
-  ThreadCalls& calls = tCalls;
-  if (--calls.depth != 0) return;
+// A fork is being prepared: leave, wait until it is done, and enter again.
+[[gnu::noinline, gnu::cold]] void WaitOutFork(ThreadCalls& calls) {
+  do {
+    calls.slot->epoch.store(0, std::memory_order_release);
+    gForkPending.wait(1, std::memory_order_acquire);
+    calls.slot->epoch.store(gEpoch.load(std::memory_order_relaxed), std::memory_order_relaxed);
+    ReaderFence();
+  } while (gForkPending.load(std::memory_order_relaxed) != 0);
+}
+
+// Called with calls.depth already 1.
+void EnterOutermost(ThreadCalls& calls) {
+  if (calls.slot == nullptr) [[unlikely]]
+    TakeOwnSlot(calls);
+  calls.taken = nullptr;
+  calls.slot->epoch.store(gEpoch.load(std::memory_order_relaxed), std::memory_order_relaxed);
+  ReaderFence();
+  if (gForkPending.load(std::memory_order_relaxed) != 0) [[unlikely]]
+    WaitOutFork(calls);
+}
+
+void LeaveOutermost(ThreadCalls& calls) {
   calls.slot->epoch.store(0, std::memory_order_release);
   if (calls.ended) {
     GiveBack(calls.slot);
@@ -212,9 +218,7 @@ CallSection::~CallSection() {
   }
 }
 
-bool CallSection::Inside() { return tCalls.depth != 0; }
-
-uint64_t CallSection::CurrentCall() { return tCalls.calls; }
+}  // namespace call_section_detail
 
 void RetireWhenUnread(void* value, void (*free_value)(void*)) {
   if (value == nullptr) return;

@@ -6,8 +6,8 @@
 //  - a fork waits until every other thread has left, and keeps new calls out meanwhile, so
 //    the child finds no lock held by a thread it does not have (ICU's included, as far as the
 //    library's own calls hold them).
-// Entering costs the outermost call one store to the thread's own slot and a fence; nested
-// entries a thread-local counter.
+// Entering costs the outermost call one store to the thread's own slot and a compiler barrier;
+// nested entries a thread-local counter, checked inline.
 //
 // Header-only interface, implemented by the platform (object/call_section.cc).
 #ifndef QO_CALL_SECTION_HPP
@@ -17,17 +17,49 @@
 
 namespace qo {
 
+namespace call_section_detail {
+
+struct Slot;
+
+// This thread's calls. Trivially destructible and constant-initialised, so that reaching it is
+// a plain thread-local access; the slot is given back by a thread-specific key's destructor
+// when the thread ends.
+struct ThreadCalls {
+  Slot* slot;
+  uint32_t depth;
+  bool ended;         // the thread is ending: a call made now gives its slot back after
+  const void* taken;  // what the outermost call took once (CallSection::Taken); null on entry
+};
+extern constinit thread_local ThreadCalls tCalls;
+
+void EnterOutermost(ThreadCalls& calls);
+void LeaveOutermost(ThreadCalls& calls);
+
+}  // namespace call_section_detail
+
 class CallSection {
  public:
-  CallSection();
-  ~CallSection();
+  CallSection() : calls_(call_section_detail::tCalls) {
+    if (calls_.depth++ == 0) call_section_detail::EnterOutermost(calls_);
+  }
+  ~CallSection() {
+    if (--calls_.depth == 0) call_section_detail::LeaveOutermost(calls_);
+  }
   CallSection(const CallSection&) = delete;
   CallSection& operator=(const CallSection&) = delete;
 
-  // Whether this thread is inside a call, and which outermost call that is (a number that
-  // differs for each outermost call a thread makes): for values a call reads once and keeps.
-  static bool Inside();
-  static uint64_t CurrentCall();
+  // Whether this call was made from inside another (the library's own calls of its entries):
+  // what it makes may lean on the outer call's section and must not outlive that call.
+  static bool Nested() { return call_section_detail::tCalls.depth > 1; }
+  // The one value the outermost call in progress takes at its first read and reads to its
+  // end (the machine in use): null until taken. nullptr outside a call.
+  static const void** Taken() {
+    call_section_detail::ThreadCalls& calls = call_section_detail::tCalls;
+    return calls.depth != 0 ? &calls.taken : nullptr;
+  }
+
+ private:
+  call_section_detail::ThreadCalls& calls_;  // reached once: each thread-local access costs
 };
 
 // Frees `value` with `free_value` once no thread can still hold it: every thread inside a
