@@ -1,17 +1,22 @@
 // SPDX-License-Identifier: MIT
-// The hardware-registry calls of qo/machine.h. An entry keeps a share of the machine it was
-// opened on, so reads through it stay consistent across a machine switch.
+// The hardware-registry calls of qo/machine.h. An entry reads the machine it was opened on, so
+// reads through it stay consistent across a machine switch. An entry a caller opens keeps a
+// share of that machine; one the library opens inside its own call (nested) lives no longer
+// than that call, whose section keeps the machine, so it only borrows it and touches no count
+// that other threads share.
 #include <memory>
 #include <string>
 
 #include "machine/machine_registry.h"
 #include "object/string_object.h"
+#include "qo/call_section.hpp"
 #include "qo/guarded.hpp"
 #include "qo/machine.h"
 #include "qo/string.h"
 
 struct QoRegistryEntry {
-  std::shared_ptr<const qo::machine::Machine> machine;
+  const qo::machine::Machine* machine;
+  std::shared_ptr<const qo::machine::Machine> share;  // empty when borrowed
   std::string path;
 };
 
@@ -35,10 +40,12 @@ extern "C" {
 QO_EXPORT QoRegistryEntryRef QoRegistryEntryFromPath(const char* path) {
   if (path == nullptr) return nullptr;
   return Guarded<QoRegistryEntryRef>(nullptr, [&]() -> QoRegistryEntryRef {
-    std::shared_ptr<const Machine> machine = CurrentMachineShared();
+    const Machine& machine = CurrentMachine();
     std::string entry_path = path;
-    if (!machine->EntryExists(entry_path)) return nullptr;
-    return new QoRegistryEntry{std::move(machine), std::move(entry_path)};
+    if (!machine.EntryExists(entry_path)) return nullptr;
+    std::shared_ptr<const Machine> share;
+    if (!qo::CallSection::Nested()) share = CurrentMachineShared();
+    return new QoRegistryEntry{&machine, std::move(share), std::move(entry_path)};
   });
 }
 
