@@ -26,13 +26,9 @@
 namespace qo {
 namespace call_section_detail {
 
-struct alignas(64) Slot {
-  std::atomic<uint64_t> epoch{0};
-  std::atomic<bool> taken{false};
-  Slot* next = nullptr;
-};
-
 constinit thread_local ThreadCalls tCalls{nullptr, 0, false, nullptr};
+std::atomic<uint64_t> gEpoch{1};
+std::atomic<uint32_t> gForkPending{0};
 
 }  // namespace call_section_detail
 
@@ -42,10 +38,11 @@ using call_section_detail::Slot;
 using call_section_detail::tCalls;
 using call_section_detail::ThreadCalls;
 
+using call_section_detail::gAsymmetric;
+using call_section_detail::gEpoch;
+using call_section_detail::gForkPending;
+
 std::atomic<Slot*> gSlots{nullptr};
-std::atomic<uint64_t> gEpoch{1};
-// 1 while a fork is being prepared: outermost calls wait at the door.
-std::atomic<uint32_t> gForkPending{0};
 
 struct Retired {
   void* value;
@@ -100,21 +97,22 @@ void WatchThreadEnd(Slot* slot) {
 }
 
 // With the kernel's process-wide barrier (membarrier), a thread entering a call orders its
-// slot store before its reads with a compiler barrier only, and the rare writer (a set-up
-// call, a fork) pays for both sides by making every running thread pass a full barrier.
-// Without it, each entering thread fences.
+// slot store before its reads with a compiler barrier only (ReaderFence), and the rare writer
+// (a set-up call, a fork) pays for both sides by making every running thread pass a full
+// barrier. Without it, each entering thread fences.
 bool RegisterAsymmetricFence() {
   return ::syscall(SYS_membarrier, MEMBARRIER_CMD_REGISTER_PRIVATE_EXPEDITED, 0, 0) == 0;
 }
-const bool gAsymmetric = RegisterAsymmetricFence();
 
-void ReaderFence() {
-  if (gAsymmetric) {
-    std::atomic_signal_fence(std::memory_order_seq_cst);
-  } else {
-    std::atomic_thread_fence(std::memory_order_seq_cst);
-  }
-}
+}  // namespace
+
+namespace call_section_detail {
+const bool gAsymmetric = RegisterAsymmetricFence();
+}  // namespace call_section_detail
+
+namespace {
+
+using call_section_detail::ReaderFence;
 
 void WriterFence() {
   std::atomic_thread_fence(std::memory_order_seq_cst);
@@ -184,13 +182,13 @@ void OpenInChild() {
 namespace call_section_detail {
 
 // The thread's first call: a slot of its own, given back when the thread ends.
-[[gnu::noinline, gnu::cold]] void TakeOwnSlot(ThreadCalls& calls) {
+[[gnu::cold]] void TakeOwnSlot(ThreadCalls& calls) {
   calls.slot = TakeSlot();
   WatchThreadEnd(calls.slot);
 }
 
 // A fork is being prepared: leave, wait until it is done, and enter again.
-[[gnu::noinline, gnu::cold]] void WaitOutFork(ThreadCalls& calls) {
+[[gnu::cold]] void WaitOutFork(ThreadCalls& calls) {
   do {
     calls.slot->epoch.store(0, std::memory_order_release);
     gForkPending.wait(1, std::memory_order_acquire);
@@ -199,23 +197,12 @@ namespace call_section_detail {
   } while (gForkPending.load(std::memory_order_relaxed) != 0);
 }
 
-// Called with calls.depth already 1.
-void EnterOutermost(ThreadCalls& calls) {
-  if (calls.slot == nullptr) [[unlikely]]
-    TakeOwnSlot(calls);
-  calls.taken = nullptr;
-  calls.slot->epoch.store(gEpoch.load(std::memory_order_relaxed), std::memory_order_relaxed);
-  ReaderFence();
-  if (gForkPending.load(std::memory_order_relaxed) != 0) [[unlikely]]
-    WaitOutFork(calls);
-}
+void FullFence() { std::atomic_thread_fence(std::memory_order_seq_cst); }
 
-void LeaveOutermost(ThreadCalls& calls) {
-  calls.slot->epoch.store(0, std::memory_order_release);
-  if (calls.ended) {
-    GiveBack(calls.slot);
-    calls.slot = nullptr;
-  }
+// The thread is ending and its last call has left: the slot goes back.
+[[gnu::cold]] void GiveBackOnEnd(ThreadCalls& calls) {
+  GiveBack(calls.slot);
+  calls.slot = nullptr;
 }
 
 }  // namespace call_section_detail

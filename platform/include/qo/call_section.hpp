@@ -13,13 +13,21 @@
 #ifndef QO_CALL_SECTION_HPP
 #define QO_CALL_SECTION_HPP
 
+#include <atomic>
 #include <cstdint>
 
 namespace qo {
 
 namespace call_section_detail {
 
-struct Slot;
+#define QO_CALL_SECTION_LOCAL __attribute__((visibility("hidden")))
+
+// A thread's slot: the reclamation epoch its outermost call entered at (0 outside calls).
+struct alignas(64) Slot {
+  std::atomic<uint64_t> epoch{0};
+  std::atomic<bool> taken{false};
+  Slot* next = nullptr;
+};
 
 // This thread's calls. Trivially destructible and constant-initialised, so that reaching it is
 // a plain thread-local access; the slot is given back by a thread-specific key's destructor
@@ -30,10 +38,47 @@ struct ThreadCalls {
   bool ended;         // the thread is ending: a call made now gives its slot back after
   const void* taken;  // what the outermost call took once (CallSection::Taken); null on entry
 };
-extern constinit thread_local ThreadCalls tCalls;
+extern constinit thread_local ThreadCalls tCalls QO_CALL_SECTION_LOCAL;
 
-void EnterOutermost(ThreadCalls& calls);
-void LeaveOutermost(ThreadCalls& calls);
+extern std::atomic<uint64_t> gEpoch QO_CALL_SECTION_LOCAL;
+// 1 while a fork is being prepared: outermost calls wait at the door.
+extern std::atomic<uint32_t> gForkPending QO_CALL_SECTION_LOCAL;
+// Whether the writers make every thread pass a barrier (membarrier), so that an entering call
+// needs only a compiler barrier between its slot store and its reads.
+extern const bool gAsymmetric QO_CALL_SECTION_LOCAL;
+
+QO_CALL_SECTION_LOCAL void TakeOwnSlot(ThreadCalls& calls);
+QO_CALL_SECTION_LOCAL void WaitOutFork(ThreadCalls& calls);
+QO_CALL_SECTION_LOCAL void FullFence();
+QO_CALL_SECTION_LOCAL void GiveBackOnEnd(ThreadCalls& calls);
+
+// Orders the slot store before the reads of published values.
+inline void ReaderFence() {
+  if (gAsymmetric) {
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+  } else {
+    FullFence();
+  }
+}
+
+// Called with calls.depth already 1.
+inline void EnterOutermost(ThreadCalls& calls) {
+  if (calls.slot == nullptr) [[unlikely]]
+    TakeOwnSlot(calls);
+  calls.taken = nullptr;
+  calls.slot->epoch.store(gEpoch.load(std::memory_order_relaxed), std::memory_order_relaxed);
+  ReaderFence();
+  if (gForkPending.load(std::memory_order_relaxed) != 0) [[unlikely]]
+    WaitOutFork(calls);
+}
+
+inline void LeaveOutermost(ThreadCalls& calls) {
+  calls.slot->epoch.store(0, std::memory_order_release);
+  if (calls.ended) [[unlikely]]
+    GiveBackOnEnd(calls);
+}
+
+#undef QO_CALL_SECTION_LOCAL
 
 }  // namespace call_section_detail
 
