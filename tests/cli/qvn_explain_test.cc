@@ -15,6 +15,7 @@
 namespace {
 
 using Json = nlohmann::json;
+using qvn_test::Lines;
 using qvn_test::QvnRun;
 
 // A captured system without firmware tables, with its installation's id.
@@ -38,15 +39,6 @@ class SnapshotWithoutTables {
  private:
   qvn_test::ScratchDirectory directory_;
 };
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
-    lines.push_back(text.substr(start, end - start));
-  }
-  return lines;
-}
 
 // The indented lines under the summary line that starts with `label`.
 std::vector<std::string> ExplanationOf(const std::string& out, const std::string& label) {

@@ -12,6 +12,7 @@
 namespace {
 
 using Json = nlohmann::json;
+using qvn_test::Lines;
 using qvn_test::QvnRun;
 
 using qvn_test::WriteProfile;
@@ -21,15 +22,6 @@ Json InfoJson(const std::string& words, const std::string& environment = "") {
   EXPECT_EQ(run.status, 0) << words;
   EXPECT_EQ(run.out.find('\n'), run.out.size() - 1) << "one line: " << run.out;
   return Json::parse(run.out);
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
-    lines.push_back(text.substr(start, end - start));
-  }
-  return lines;
 }
 
 const char* const kRawKeys[] = {

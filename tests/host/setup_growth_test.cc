@@ -3,8 +3,6 @@
 // or changes languages and locale for months stays the same size. Each set-up call here is
 // made many times (with a read after each, as a service would make), and the heap in use may
 // grow by about a byte a call at most: a million calls, a megabyte.
-#include <malloc.h>
-
 #include <cstdint>
 #include <fstream>
 #include <functional>
@@ -16,19 +14,15 @@
 #include "host/host_fixture.h"
 #include "quorvane.h"
 #include "support/fixtures.h"
+#include "support/heap_count.h"
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kHeapCounted = false;  // the sanitizers' allocators keep mallinfo at zero
-#else
-constexpr bool kHeapCounted = true;
-#endif
+using qvn_test::HeapInUse;
+using qvn_test::kHeapCounted;
 
 constexpr int kCalls = 20000;
 constexpr size_t kAllowedGrowth = kCalls * 2 + 16 * 1024;
-
-size_t HeapInUse() { return mallinfo2().uordblks; }
 
 std::string SampleProfile() {
   std::ifstream file(std::string(QVN_TEST_SOURCE_DIR) + "/profiles/tiv-forge-tower.json");

@@ -1,22 +1,18 @@
 // SPDX-License-Identifier: MIT
 // A registry path costs memory in its own length: its ancestors are kept as views of it, not
 // as copies, so one deep path with long names loads in memory linear in the profile.
-#include <malloc.h>
-
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "platform/machine_test_support.h"
 #include "qo/qo.h"
+#include "support/heap_count.h"
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kHeapCounted = false;  // the sanitizers' allocators keep mallinfo at zero
-#else
-constexpr bool kHeapCounted = true;
-#endif
+using qvn_test::HeapInUse;
+using qvn_test::kHeapCounted;
 
 TEST(MachineProfileDeepPath, AncestorsCostNoCopiesOfThePath) {
   const std::string name(32 * 1024, 'n');
@@ -27,9 +23,9 @@ TEST(MachineProfileDeepPath, AncestorsCostNoCopiesOfThePath) {
     if (level == 0) first_level = path;
   }
   const std::string json = R"({"registry": {")" + path + R"(": {"model": "Tiv"}}})";
-  const size_t before = mallinfo2().uordblks;
+  const size_t before = HeapInUse();
   ASSERT_EQ(machine_test::LoadProfile(json), "");
-  const size_t kept = mallinfo2().uordblks - before;
+  const size_t kept = HeapInUse() - before;
   if (kHeapCounted) {
     EXPECT_LE(kept, 8 * json.size())
         << kept << " bytes kept for a " << json.size() << "-byte profile";

@@ -42,6 +42,15 @@ std::string WriteQuotedTempFile(const std::string& name, const std::string& cont
   return "'" + path.string() + "'";
 }
 
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+    lines.push_back(text.substr(start, end - start));
+  }
+  return lines;
+}
+
 std::string SampleProfile(const std::string& name) {
   return std::string("'") + QVN_TEST_SOURCE_DIR + "/profiles/" + name + "'";
 }

@@ -5,6 +5,7 @@
 
 #include <span>
 #include <string>
+#include <vector>
 
 namespace qvn_test {
 
@@ -23,6 +24,9 @@ QvnRun RunQvn(const std::string& words, bool withStderr = false);
 // standard error when asked for.
 QvnRun RunQvnWithin(const std::string& before, const std::string& words, const std::string& after,
                     bool withStderr = false);
+
+// The lines of what qvn printed, without their line ends (a last line without one is left out).
+std::vector<std::string> Lines(const std::string& text);
 
 // Writes `content` to a file `name` in a temporary folder of this process; its path, quoted
 // for the shell.
