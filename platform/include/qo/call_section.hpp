@@ -96,6 +96,8 @@ class CallSection {
   // Whether this call was made from inside another (the library's own calls of its entries):
   // what it makes may lean on the outer call's section and must not outlive that call.
   static bool Nested() { return call_section_detail::tCalls.depth > 1; }
+  // Whether this section is the thread's outermost: what it returns reaches the caller.
+  bool Outermost() const { return calls_.depth == 1; }
   // The one value the outermost call in progress takes at its first read and reads to its
   // end (the machine in use): null until taken. nullptr outside a call.
   static const void** Taken() {

@@ -8,7 +8,8 @@
 // it aborts the process. So the guards are not noexcept, and rethrow it.
 //
 // The body runs inside a CallSection (qo/call_section.hpp): what it reads from a publication
-// stays alive until it is done, and a fork waits for it.
+// stays alive until it is done. An object the outermost call returns is the caller's own: one
+// lent for the call's length (a machine's registry value) is handed over as a copy.
 //
 // Header-only C++, shared by the platform and the libraries built on it.
 #ifndef QO_GUARDED_HPP
@@ -16,17 +17,27 @@
 
 #include <cxxabi.h>
 
+#include <type_traits>
 #include <utility>
 
+#include "qo/base.h"
 #include "qo/call_section.hpp"
 
 namespace qo {
+
+// `result` when the caller may keep it; for a lent object, a copy the caller owns instead.
+QoTypeRef HandOut(QoTypeRef result);
 
 template <class Result, class Body>
 Result Guarded(Result fallback, Body&& body) {
   try {
     CallSection section;
-    return std::forward<Body>(body)();
+    if constexpr (std::is_same_v<Result, QoTypeRef>) {
+      Result result = std::forward<Body>(body)();
+      return section.Outermost() ? HandOut(result) : result;
+    } else {
+      return std::forward<Body>(body)();
+    }
   } catch (abi::__forced_unwind&) {
     throw;
   } catch (...) {
