@@ -11,6 +11,7 @@
 #include <string>
 
 #include "object/object.h"
+#include "qo/call_section.hpp"
 #include "qo/guarded.hpp"
 #include "qo/published.hpp"
 #include "qo/runtime.h"
@@ -24,13 +25,14 @@ struct Hook {
   void* context;
 };
 
-// Hooks once published are kept for the life of the process: a writer may still be calling
-// one that was just replaced.
-qo::Published<Hook> writer_hook;
+// A replaced hook's pair is freed once no writer can still be reading it: writers read it
+// inside a call section.
+qo::Published<Hook, qo::Superseded::kFreed> writer_hook;
 std::atomic<bool> error_log_enabled{true};
 
 // True when the hook took the line.
 bool ToHook(QoWriter writer, const char* text) {
+  qo::CallSection section;  // nested in the library's own calls: a thread-local count
   const Hook* hook = writer_hook.Get();
   if (hook == nullptr) return false;
   hook->function(writer, text, hook->context);

@@ -70,8 +70,8 @@ std::vector<Held> TakeResults() {
   keep("storage", QVN_CopyStorageDescription(), true);
   keep("firmware", QVN_CopyFirmwareDescription(), true);
   keep("fact sources", QVN_CopyFactSources(), true);
-  keep("serial number through an entry", PropertyThroughEntry("IOService:/", "IOPlatformSerialNumber"),
-       true);
+  keep("serial number through an entry",
+       PropertyThroughEntry("IOService:/", "IOPlatformSerialNumber"), true);
   keep("unique identifier", QVN_GetComputerUniqueIdentfier(), false);
   keep("marketing name", QVN_GetLocalizedMarketingName(), false);
   for (uint32_t format : {0u, 1u, 2u}) {
@@ -87,7 +87,9 @@ struct SetUpCase {
 
 const SetUpCase kSetUpCases[] = {
     {"SwitchTheMachine",
-     [](int round) { UseSampleProfile(round == 0 ? "tiv-forge-rack.json" : "tiv-forge-tower.json"); }},
+     [](int round) {
+       UseSampleProfile(round == 0 ? "tiv-forge-rack.json" : "tiv-forge-tower.json");
+     }},
     {"ChooseTheHostMachine",
      [](int round) {
        if (round == 0) {
