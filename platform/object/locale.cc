@@ -13,6 +13,7 @@
 
 #include "common/published_table.h"
 #include "object/string_object.h"
+#include "qo/call_section.hpp"
 #include "qo/format.h"
 #include "qo/guarded.hpp"
 #include "qo/made_once.hpp"
@@ -52,6 +53,7 @@ const std::string* EnvironmentId() {
 }  // namespace
 
 std::string NormalizeLocaleId(std::string_view name) {
+  ForeignLockSection icu;  // ICU's locale data takes ICU's locks
   std::string base(name.substr(0, name.find_first_of(".@")));
   if (base.empty() || base == "C" || base == "POSIX") return kPOSIXLocale;
   char canonical[ULOC_FULLNAME_CAPACITY];

@@ -41,7 +41,10 @@ bool ToHook(QoWriter writer, const char* text) {
 
 // The log keeps the calling program's own identity and facility: a library has no business
 // renaming the process's log lines, and every line says where it comes from.
-void ToSystemLog(const char* text) { syslog(LOG_ERR, "%s", text); }
+void ToSystemLog(const char* text) {
+  qo::ForeignLockSection log;  // the C library's log lock, which a child does not get back
+  syslog(LOG_ERR, "%s", text);
+}
 
 // The text and the line end written together, so lines of two threads never interleave.
 void WriteLine(FILE* stream, const char* text) {
