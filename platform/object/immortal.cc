@@ -48,7 +48,7 @@ void CopyEntryInto(QoTypeRef key, QoTypeRef value, void* dictionary) {
 
 QoTypeRef CopyLent(QoTypeRef lent) {
   switch (lent->kind) {
-    case kQoTypeString: return CreateStringFromUTF16(AsString(lent)->utf16);
+    case kQoTypeString: return QoStringCreateCopy(lent);  // its UTF-8 form too
     case kQoTypeData: return QoDataCreate(QoDataGetBytePtr(lent), QoDataGetLength(lent));
     case kQoTypeNumber: {
       int64_t integer = 0;

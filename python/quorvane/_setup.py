@@ -9,11 +9,10 @@ context manager; leaving its ``with`` block puts back the setting that was in us
 from __future__ import annotations
 
 import os
-import threading
 from types import TracebackType
 from typing import Callable, List, Optional, Type, Union
 
-from ._native import error_buffer, library, take_owned
+from ._native import ChildSafeLock, error_buffer, library, take_owned
 
 PathLike = Union[str, "os.PathLike[str]"]
 
@@ -23,7 +22,7 @@ class ProfileError(ValueError):
     names the file, the place in it and what is wrong."""
 
 
-_lock = threading.RLock()
+_lock = ChildSafeLock()
 
 
 class _Machine:
