@@ -65,12 +65,14 @@ class PublishedTable {
   }
 
  private:
-  struct Version {
+  // Nodes and values are read by every thread: each has its cache lines to itself, so that no
+  // thread's own writes to memory nearby slow the others' reads.
+  struct alignas(64) Version {
     explicit Version(Value given) : value(std::move(given)) {}
     Value value;
     const Version* older = nullptr;
   };
-  struct Node {
+  struct alignas(64) Node {
     explicit Node(std::string_view name) : key(name) {}
 
     // The kept value equal to `value`, added when there is none.

@@ -86,7 +86,9 @@ void QoSetupSetCurrentLocale(const char* localeId) {
 
 namespace {
 
-struct QoLocaleObject final : QoObject {
+// Read by every caller: alone on its cache line, so that no thread's writes nearby slow the
+// others' reads.
+struct alignas(64) QoLocaleObject final : QoObject {
   explicit QoLocaleObject(const std::string* locale_id) : QoObject(kQoTypeLocale), id(locale_id) {}
   std::string Describe() const override {
     return qo::object::DescribeKind("QoLocale") + " [" + *id + "]";

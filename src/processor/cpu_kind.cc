@@ -21,8 +21,9 @@ namespace {
 // One answer of the lookup, published whole and never changed afterwards, so a reader on any
 // thread sees either a complete earlier entry or a complete later one. A superseded entry and
 // its strings are freed once no call can still read it: answers are copies, so nothing a
-// caller holds points into an entry.
-struct CPUKindCacheEntry {
+// caller holds points into an entry. Every caller reads it: it has its cache lines to itself,
+// so that no thread's own writes nearby slow the others' reads.
+struct alignas(64) CPUKindCacheEntry {
   int32_t lastFoundRegMajorType;
   int32_t lastFoundRegMinorType;
   int32_t lastFoundRegNumberOfCores;

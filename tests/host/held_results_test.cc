@@ -6,6 +6,7 @@
 // it that reuse what was freed, before the held texts are read again.
 #include <fstream>
 #include <functional>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -84,6 +85,8 @@ struct SetUpCase {
   const char* name;
   std::function<void(int round)> set_up;
 };
+
+void PrintTo(const SetUpCase& setup, std::ostream* out) { *out << setup.name; }
 
 const SetUpCase kSetUpCases[] = {
     {"SwitchTheMachine",

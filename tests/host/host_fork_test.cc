@@ -65,10 +65,12 @@ int ForkDuringFirstCalls(const host_test::FakeRoot* root, std::chrono::microseco
 }
 
 TEST(ForkDuringFirstCalls, EveryChildCallsEveryFunction) {
-#if defined(__SANITIZE_ADDRESS__)
-  // GCC 12's AddressSanitizer does not hold its allocator's locks across fork (glibc's malloc
-  // does): a child forked while another thread allocates anywhere can wait on them for ever.
-  GTEST_SKIP() << "AddressSanitizer of this compiler is not fork-safe itself";
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  // GCC 12's AddressSanitizer and ThreadSanitizer do not hold their allocators' locks across
+  // fork (glibc's malloc does): a child forked while another thread allocates anywhere can wait
+  // on them for ever. Since a fork no longer waits for the other threads' calls, the threads
+  // here are allocating when it comes.
+  GTEST_SKIP() << "the sanitizers' allocators of this compiler are not fork-safe themselves";
 #endif
   qvn_test::RunInFreshProcess([] {
     host_test::FakeRoot root;

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <fstream>
 #include <functional>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -42,6 +43,8 @@ struct SetUpCase {
   const char* name;
   std::function<void(int call)> set_up;
 };
+
+void PrintTo(const SetUpCase& setup, std::ostream* out) { *out << setup.name; }
 
 class SetUpGrowth : public ::testing::TestWithParam<SetUpCase> {
  protected:
