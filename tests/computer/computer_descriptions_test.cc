@@ -108,7 +108,8 @@ TEST_F(ComputerDescriptions, VirtualizationAndTheModelOfAVirtualMachine) {
       {R"("hypervisor": "kvm")", "", "KVM Virtual Machine", "KVM Virtual Machine"},
       {R"("hypervisor": "microsoft")", "", "Hyper-V Virtual Machine", "Hyper-V Virtual Machine"},
       {R"("hypervisor": "tivvisor")", "", "tivvisor Virtual Machine", "tivvisor Virtual Machine"},
-      {R"("hypervisor": "kvm", "container": "docker")", "", "Docker Container",
+      // A container inside a virtual machine: both, the container first.
+      {R"("hypervisor": "kvm", "container": "docker")", "", "Docker Container on KVM",
        "KVM Virtual Machine"},
       {R"("container": "lxc")", "", "LXC Container", "Unknown"},
       // A machine with a model of its own keeps it.

@@ -23,6 +23,7 @@
 namespace {
 
 using host_test::FakeRoot;
+using qo::machine::DiskKind;
 using qo::machine::HostFiles;
 
 std::string SourceRoot(const std::string& name) {
@@ -236,7 +237,7 @@ TEST(HostStorage, FixedDisksWithCapacityKindAndModel) {
            {"queue/logical_block_size", "4096"},
            {"device/model", "TIV NV512"}});
   AddDisk(root, "sda", "3907029168", {{"queue/rotational", "1"}, {"device/model", "HD2000   "}});
-  AddDisk(root, "vda", "41943040", {{"queue/rotational", "0"}});
+  AddDisk(root, "sdb", "41943040", {{"queue/rotational", "0"}});
   AddDisk(root, "mmcblk0", "61071360",
           {{"queue/rotational", "0"}, {"device/type", "MMC"}, {"device/name", "TE032"}});
   const HostFiles files(root.path().string(), qo::machine::HostFirmwareFiles());
@@ -244,14 +245,45 @@ TEST(HostStorage, FixedDisksWithCapacityKindAndModel) {
   ASSERT_EQ(disks.size(), 4u);
   EXPECT_EQ(disks[0].name, "mmcblk0");
   EXPECT_EQ(disks[0].model, "TE032");
-  EXPECT_TRUE(disks[0].solid_state);
+  EXPECT_EQ(disks[0].kind, DiskKind::kSolidState);
   EXPECT_EQ(disks[1].bytes, 1000215216ull * 512);
-  EXPECT_TRUE(disks[1].solid_state);
+  EXPECT_EQ(disks[1].kind, DiskKind::kSolidState);
   EXPECT_EQ(disks[1].model, "TIV NV512");
-  EXPECT_FALSE(disks[2].solid_state);
+  EXPECT_EQ(disks[2].kind, DiskKind::kRotating);
   EXPECT_EQ(disks[2].model, "HD2000");
-  EXPECT_TRUE(disks[3].solid_state);
+  EXPECT_EQ(disks[3].kind, DiskKind::kSolidState);
   EXPECT_EQ(disks[3].model, "");
+}
+
+// A disk a hypervisor emulates is neither SSD nor HDD, whatever its queue claims.
+TEST(HostStorage, DisksOfHypervisorsAreVirtual) {
+  struct Case {
+    const char* name;
+    std::map<std::string, std::string> files;
+    DiskKind kind;
+  };
+  const Case cases[] = {
+      {"vda", {{"queue/rotational", "1"}}, DiskKind::kVirtual},   // virtio
+      {"xvda", {{"queue/rotational", "0"}}, DiskKind::kVirtual},  // Xen
+      {"sda", {{"queue/rotational", "1"}, {"device/model", "QEMU HARDDISK"}}, DiskKind::kVirtual},
+      {"sdb", {{"queue/rotational", "1"}, {"device/model", "VBOX HARDDISK"}}, DiskKind::kVirtual},
+      {"sdc",
+       {{"queue/rotational", "1"}, {"device/vendor", "VMware  "}, {"device/model", "Virtual disk"}},
+       DiskKind::kVirtual},
+      {"sdd", {{"device/vendor", "Msft"}, {"device/model", "Virtual Disk"}}, DiskKind::kVirtual},
+      {"nvme0n1", {{"device/model", "QEMU NVMe Ctrl"}}, DiskKind::kVirtual},
+      // A maker's name that only begins like one of them is a real disk.
+      {"sde", {{"queue/rotational", "0"}, {"device/model", "QEMUX 2000"}}, DiskKind::kSolidState},
+      {"sdf", {{"queue/rotational", "1"}, {"device/vendor", "TIV"}}, DiskKind::kRotating},
+  };
+  for (const Case& test : cases) {
+    FakeRoot root;
+    AddDisk(root, test.name, "41943040", test.files);
+    const HostFiles files(root.path().string(), qo::machine::HostFirmwareFiles());
+    const auto disks = qo::machine::ReadFixedDisks(files);
+    ASSERT_EQ(disks.size(), 1u) << test.name;
+    EXPECT_EQ(disks[0].kind, test.kind) << test.name;
+  }
 }
 
 TEST(HostStorage, AnMdArrayIsOneDeviceAndItsMembersNotAgain) {
@@ -264,6 +296,45 @@ TEST(HostStorage, AnMdArrayIsOneDeviceAndItsMembersNotAgain) {
   root.Write("sys/block/md0/slaves/sda1", "");
   root.Write("sys/block/md0/slaves/sdb", "");  // a whole disk as a member
   EXPECT_EQ(DiskNames(root), "md0 sdc ");
+}
+
+// A member names its disk by the disk's name and a partition's suffix; a disk whose name is
+// only a beginning of the member's ("nvme0n1" of "nvme0n10p1") and does not hold it stays.
+TEST(HostStorage, ArrayMembersFoundByTheirDisksName) {
+  FakeRoot root;
+  AddDisk(root, "md127", "3906766848", {{"queue/rotational", "0"}});
+  AddDisk(root, "nvme0n1", "1000215216");
+  AddDisk(root, "nvme0n10", "1000215216");
+  AddDisk(root, "sdaa", "1000215216");
+  AddDisk(root, "sda", "1000215216");
+  root.Write("sys/block/nvme0n10/nvme0n10p1/partition", "1\n");
+  root.Write("sys/block/sdaa/sdaa2/partition", "2\n");
+  root.Write("sys/block/md127/slaves/nvme0n10p1", "");
+  root.Write("sys/block/md127/slaves/sdaa2", "");
+  root.Write("sys/block/md127/slaves/sdzz9", "");  // a member no disk holds
+  EXPECT_EQ(DiskNames(root), "md127 nvme0n1 sda ");
+}
+
+TEST(HostStorage, PropertiesListEachDiskInOneOrder) {
+  FakeRoot root;
+  AddDisk(root, "sda", "2048", {{"queue/rotational", "1"}, {"device/model", "HD2000"}});
+  AddDisk(root, "nvme0n1", "4096", {{"device/model", "TIV NV512"}});
+  AddDisk(root, "vda", "1024");
+  const HostFiles files(root.path().string(), qo::machine::HostFirmwareFiles());
+  const qo::machine::Properties properties =
+      qo::machine::StorageProperties(qo::machine::ReadFixedDisks(files));
+  auto texts = [&](const std::string& key) {
+    for (const auto& [name, value] : properties) {
+      if (name == key) {
+        const auto& bytes = std::get<qo::machine::Bytes>(value);
+        return std::string(bytes.begin(), bytes.end());
+      }
+    }
+    return std::string("(absent)");
+  };
+  EXPECT_EQ(texts("disk-devices"), std::string("nvme0n1\0sda\0vda\0", 16));
+  EXPECT_EQ(texts("disk-kinds"), std::string("SSD\0HDD\0virtual\0", 16));
+  EXPECT_EQ(texts("disk-models"), std::string("TIV NV512\0HD2000\0\0", 18));
 }
 
 // ---- Firmware ------------------------------------------------------------------------------

@@ -47,7 +47,7 @@ const RootCase kRoots[] = {
      "string:Halvern OS 3 (Tessel)",
      "6.1.0-tiv"},
     {"kvm-guest",
-     {"KVM Virtual Machine", "<null>", "21.47 GB HDD", "<null>", "KVM Virtual Machine"},
+     {"KVM Virtual Machine", "<null>", "21.47 GB Virtual Disk", "<null>", "KVM Virtual Machine"},
      "string:Halvern OS 3 Server",
      "6.1.0-tiv-cloud"},
     {"arm-board",
@@ -118,6 +118,9 @@ TEST(WholeComputerRaw, LaptopStatesIdsKindsAndSizes) {
             "00"
             "48414C5645524E20484432303030"
             "00");
+  EXPECT_EQ(Property("IODeviceTree:/storage", "disk-devices"),
+            "data:6E766D65306E3100"  // nvme0n1
+            "73646100");             // sda
   EXPECT_EQ(Property("IODeviceTree:/efi", "firmware-date"), "string:2023-05-12");
   EXPECT_EQ(Property("IOService:/", "hypervisor"), "none");
   EXPECT_EQ(Property("IOService:/", "container"), "none");
@@ -134,6 +137,7 @@ TEST(WholeComputerRaw, GermanJoinsAndNamesInItsOwnWords) {
   EXPECT_EQ(qvn_test::Take(QVN_CopyStorageDescription()), "512,11 GB SSD + 2 TB HDD");
   QoSetupUseHostMachine(RootPath("kvm-guest").c_str());
   EXPECT_EQ(qvn_test::Take(QVN_CopyVirtualizationDescription()), "KVM virtuelle Maschine");
+  EXPECT_EQ(qvn_test::Take(QVN_CopyStorageDescription()), "21,47 GB Virtueller Datenträger");
   QoSetupSetPreferredLanguages("en");
   QoSetupSetCurrentLocale("en_US");
   QoSetupUseHostMachine("/");

@@ -285,11 +285,20 @@ std::vector<FactRow> MakeRows() {
                 "SD cards, eMMC boot areas or empty devices",
                 "no"}),
       Registry("IODeviceTree:/storage", "disk-kinds", StorageProperty, {File("sys/block")},
-               {"one word a disk: \"SSD\" or \"HDD\"",
-                "NVMe is SSD; else `queue/rotational` (0 SSD, 1 HDD)", "no"}),
+               {"one word a disk: \"SSD\", \"HDD\" or \"virtual\" (a disk a hypervisor "
+                "provides, which is neither)",
+                "virtio (`vdX`) and Xen (`xvdX`) disks, and disks whose `device/model` or "
+                "`device/vendor` begins with QEMU, VBOX, VMware, Msft, Virtual, PersistentDisk "
+                "or Amazon, are virtual; else NVMe is SSD; else `queue/rotational` (0 SSD, 1 HDD)",
+                "no"}),
       Registry("IODeviceTree:/storage", "disk-models", StorageProperty, {File("sys/block")},
                {"one model name a disk (empty where none is stated)",
                 "`device/model`, else `device/name` (eMMC)", "no"}),
+      Registry("IODeviceTree:/storage", "disk-devices", StorageProperty, {File("sys/block")},
+               {"the kernel's name of each disk (\"nvme0n1\", \"sda\")",
+                "the disk's entry in `/sys/block`. `sys/block` is listed once a call and each md "
+                "array's `slaves` once",
+                "no"}),
       NotEverywhere(Registry(
           "IOService:/", "hypervisor", VirtualizationProperty,
           {CPUID(0x40000000), File("sys/hypervisor/type"), Firmware(kSysVendor),
