@@ -38,9 +38,9 @@ void WriteFile(const fs::path& path, const std::string& text) {
 // A root with `entries` folders under sys/block (none a disk of its own) and, with `members`,
 // an md array whose members are partitions of the first of them.
 fs::path MakeBlockRoot(int64_t entries, int64_t members) {
-  const fs::path root = fs::temp_directory_path() /
-                        ("qvn-storage-bench-" + std::to_string(entries) + "-" +
-                         std::to_string(members) + "-" + std::to_string(::getpid()));
+  const fs::path root =
+      fs::temp_directory_path() / ("qvn-storage-bench-" + std::to_string(entries) + "-" +
+                                   std::to_string(members) + "-" + std::to_string(::getpid()));
   fs::remove_all(root);
   const fs::path block = root / "sys/block";
   for (int64_t i = 0; i < entries; ++i) {
@@ -50,7 +50,8 @@ fs::path MakeBlockRoot(int64_t entries, int64_t members) {
   }
   if (members > 0) {
     WriteFile(block / "md0/size", "2000000\n");
-    for (int64_t i = 0; i < members; ++i) WriteFile(block / "md0/slaves" / (EntryName(i) + "1"), "");
+    for (int64_t i = 0; i < members; ++i)
+      WriteFile(block / "md0/slaves" / (EntryName(i) + "1"), "");
   }
   return root;
 }

@@ -92,11 +92,14 @@ void AddPCI(const FakeRoot& root, const PCIDevice& pci, const std::string& pci_c
 
 std::string Kinds(const std::vector<qo::machine::GraphicsDevice>& devices) {
   std::string kinds;
-  for (const auto& device : devices) kinds += device.discrete ? "D" : "I";
+  for (const auto& device : devices) {
+    kinds += device.kind == qo::machine::GPUKind::kDiscrete ? "D" : "I";
+  }
   return kinds;
 }
 
-TEST(HostGraphics, KindFromThePlaceAndTheBootDevice) {
+// The device the firmware booted on says nothing of where it is: a card may be the boot device.
+TEST(HostGraphics, KindFromThePlaceNotTheBootDevice) {
   struct Case {
     const char* what;
     std::vector<PCIDevice> devices;
@@ -107,10 +110,10 @@ TEST(HostGraphics, KindFromThePlaceAndTheBootDevice) {
       {"a single card behind a root port",
        {{"pci0000:00/0000:00:01.0/0000:01:00.0", "0x1e2b", "0x1c8d", "1"}},
        "D"},
-      {"two behind bridges: the boot one is the processor's",
+      {"two behind bridges, each alone on its bus: two cards",
        {{"pci0000:00/0000:00:01.1/0000:01:00.0", "0x1e2b", "0x1c8d", "0"},
         {"pci0000:00/0000:00:08.1/0000:05:00.0", "0x1e2b", "0x1c8c", "1"}},
-       "DI"},
+       "DD"},
       {"the firmware booted the card: the root-bus one stays integrated",
        {{"pci0000:00/0000:00:02.0", "0x1f4a", "0x3e92", "0"},
         {"pci0000:00/0000:00:01.0/0000:01:00.0", "0x1e2b", "0x1c8d", "1"}},
@@ -166,7 +169,10 @@ TEST(HostGraphics, PciIdsLookupSkipsWhatIsNotADeviceLine) {
   EXPECT_EQ(found[0]->vendor, "Tivworks Corporation");
   EXPECT_EQ(found[0]->device, "TG9 [Tivra 620]");
   EXPECT_FALSE(found[1]);
-  EXPECT_FALSE(found[2]);
+  // A vendor the file knows without the device: the vendor alone.
+  ASSERT_TRUE(found[2]);
+  EXPECT_EQ(found[2]->vendor, "Tivworks Corporation");
+  EXPECT_EQ(found[2]->device, "");
 }
 
 TEST(HostGraphics, NameTidiesMakerAndTakesTheMarketingName) {

@@ -254,8 +254,8 @@ std::vector<FactRow> MakeRows() {
                 "`/sys/class/dmi/id/bios_date`", "no"}),
       Registry("IODeviceTree:/graphics", "gpu-ids", GraphicsProperty, kGraphicsSources,
                {"4 bytes a display controller, vendor then device id, big-endian (zero for a "
-                "device-tree GPU); discrete and integrated ones in bus order, device-tree GPUs "
-                "last",
+                "device-tree GPU); in bus order, device-tree GPUs last. A display function in "
+                "the slot of a GPU listed before it (an old chipset's function 1) is the same GPU",
                 "`class`, `vendor` and `device` of the PCI devices of class 0x03 under "
                 "`/sys/bus/pci/devices`; the device tree's `gpu` nodes (top level and below "
                 "`soc`). Read once per host machine",
@@ -263,20 +263,31 @@ std::vector<FactRow> MakeRows() {
       Registry("IODeviceTree:/graphics", "gpu-names", GraphicsProperty,
                Then(kGraphicsSources,
                     {File("usr/share/misc/pci.ids"), File("usr/share/hwdata/pci.ids")}),
-               {"one name a GPU (empty where no database names it): the maker as users know it "
-                "and the marketing name where the entry gives one in brackets (\"Intel UHD "
-                "Graphics 620\")",
+               {"one name a GPU: the maker as its database writes it, without legal and generic "
+                "words (\"NVIDIA\", \"ASPEED\", \"Matrox\"; a short name in brackets wins: "
+                "\"AMD\") and never twice, then the marketing name where the entry gives one in "
+                "brackets (\"Intel UHD Graphics 620\"); a virtual GPU no database names by a "
+                "table (\"QEMU Standard VGA\"); else the vendor with the ids (\"Tivworks "
+                "1f4a:7777\"); empty only where nothing knows the vendor. Each part is checked as "
+                "UTF-8 on its own and cut to 128 bytes, the name to 256, at a character",
                 "udev's `ID_VENDOR_FROM_DATABASE` and `ID_MODEL_FROM_DATABASE` in "
                 "`/run/udev/data/+pci:ADDRESS`; else the PCI ID database "
                 "`/usr/share/misc/pci.ids` (`/usr/share/hwdata/pci.ids`) below the same root; the "
                 "`compatible` of a device-tree GPU",
                 "no"}),
       Registry("IODeviceTree:/graphics", "gpu-kinds", GraphicsProperty, kGraphicsSources,
-               {"one word a GPU: \"integrated\" or \"discrete\"",
-                "the device's place: on a root bus (`pciDDDD:BB`) integrated; where every GPU is "
-                "behind a bridge, the one the firmware booted on (`boot_vga`) integrated when "
-                "there are several; device-tree GPUs integrated",
+               {"one word a GPU: \"integrated\" (part of the processor), \"discrete\" (a card) "
+                "or \"onboard\" (the VGA of the board's management controller)",
+                "the device's ids and place: ASPEED's and Matrox's G200 server parts (and "
+                "Huawei's iBMC VGA) are onboard wherever they sit; on a root bus (`pciDDDD:BB`) "
+                "integrated; behind a bridge beside a function of another maker on the same bus "
+                "(a processor's internal bridge) integrated; else discrete; device-tree GPUs "
+                "integrated",
                 "no"}),
+      Registry("IODeviceTree:/graphics", "gpu-addresses", GraphicsProperty, kGraphicsSources,
+               {"one PCI address a GPU (\"0000:01:00.0\"; a device-tree GPU's node, "
+                "\"gpu@fd4a0000\")",
+                "the device's entry in `/sys/bus/pci/devices`", "no"}),
       Registry("IODeviceTree:/storage", "disk-sizes", StorageProperty, {File("sys/block")},
                {"8 bytes a fixed disk, its capacity in bytes, big-endian; disks in name order",
                 "`size` (in 512-byte units) of the disks under `/sys/block`: NVMe, SATA/SAS, "
