@@ -453,7 +453,12 @@ TEST(HostVirtualization, EachSourceBelowTheRoot) {
 // ---- Operating system ----------------------------------------------------------------------
 
 TEST(HostOperatingSystem, PrettyNameUnquoted) {
-  const std::pair<const char*, std::optional<std::string>> cases[] = {
+  const std::pair<std::string, std::optional<std::string>> cases[] = {
+      // As a shell sourcing the file: the last assignment wins.
+      {"PRETTY_NAME=\"Halvern OS 2\"\nPRETTY_NAME=\"Halvern OS 3\"\n", "Halvern OS 3"},
+      {"PRETTY_NAME=\"Halvern OS 2\"\nPRETTY_NAME=\n", std::nullopt},
+      // A NUL would cut the name short wherever it went: refused, as in DMI texts.
+      {std::string("PRETTY_NAME=\"Halvern\0OS\"\n", 25), std::nullopt},
       {"PRETTY_NAME=\"Halvern OS 3\"\n", "Halvern OS 3"},
       {"NAME=x\nPRETTY_NAME='Halvern \"3\"'\n", "Halvern \"3\""},
       {"PRETTY_NAME=Halvern\\ OS\n", "Halvern OS"},

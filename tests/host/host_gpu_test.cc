@@ -262,15 +262,16 @@ TEST(HostGPU, AddressesInTheOrderOfTheOtherLists) {
   AddFunction(root, {"pci0000:00/0000:00:02.0", "0x1f4a", "0x3e92"});
   AddFunction(root, {std::string(kRootPort) + "0000:01:00.0", "0x1e2b", "0x1c8d", "0x030200"});
   const HostFiles files(root.path().string(), qo::machine::HostFirmwareFiles());
-  const auto properties =
-      qo::machine::GraphicsProperties(qo::machine::ReadGraphicsDevices(files));
+  const auto properties = qo::machine::GraphicsProperties(qo::machine::ReadGraphicsDevices(files));
   std::string addresses = "(absent)";
   for (const auto& [key, value] : properties) {
     if (key != "gpu-addresses") continue;
     const auto& bytes = std::get<qo::machine::Bytes>(value);
     addresses.assign(bytes.begin(), bytes.end());
   }
-  EXPECT_EQ(addresses, std::string("0000:00:02.0\0" "0000:01:00.0\0", 26));
+  EXPECT_EQ(addresses, std::string("0000:00:02.0\0"
+                                   "0000:01:00.0\0",
+                                   26));
 }
 
 // A database's name is bounded, cut at a character, and each part checked on its own: a
@@ -288,7 +289,10 @@ TEST(HostGPU, NamesAreBoundedAndEachPartIsValidUTF8) {
        std::string(qo::machine::kMostPCIPartBytes, 'T') + " TG9"},
       {"cut before a character that would not fit", "Tivworks", accented,
        "Tivworks " + std::string(127, 'x')},
-      {"a vendor ending inside a sequence is left out", "Evil\xC2", "\x9B" "31mRed", "TG"},
+      {"a vendor ending inside a sequence is left out", "Evil\xC2",
+       "\x9B"
+       "31mRed",
+       "TG"},
       {"a device with a NUL is left out", "Tivworks", std::string("TG\0X", 4), ""},
   };
   for (const Case& test : cases) {

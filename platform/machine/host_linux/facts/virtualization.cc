@@ -11,6 +11,11 @@
 namespace qo::machine {
 namespace {
 
+struct Stated {
+  std::string id;
+  std::string source;
+};
+
 struct Marker {
   std::string_view text;
   std::string_view id;
@@ -50,16 +55,21 @@ std::optional<std::string> HypervisorOfCPUID(const HostFiles& files) {
   return HypervisorOfSignature(*signature);
 }
 
-std::optional<std::string> HypervisorOfDmi(const HostFiles& files) {
+constexpr std::string_view kDmiFolder = "sys/class/dmi/id/";
+
+// The id and the DMI file that gave it.
+std::optional<Stated> HypervisorOfDmi(const HostFiles& files) {
   for (std::string_view file : {"sys_vendor", "board_vendor", "product_name"}) {
     if (std::optional<std::string> text = ReadDmiText(files, file)) {
-      if (auto id = Match(*text, kDmiVendors)) return id;
+      if (auto id = Match(*text, kDmiVendors)) {
+        return Stated{*id, std::string(kDmiFolder) + std::string(file)};
+      }
     }
   }
   // Hyper-V's firmware names its maker and a generic product.
   if (ReadDmiText(files, "sys_vendor") == "Microsoft Corporation" &&
       ReadDmiText(files, "product_name") == "Virtual Machine") {
-    return "microsoft";
+    return Stated{"microsoft", std::string(kDmiFolder) + "sys_vendor"};
   }
   return std::nullopt;
 }
@@ -72,13 +82,14 @@ std::optional<std::string> HypervisorOfDeviceTree(const HostFiles& files) {
   return std::nullopt;
 }
 
-std::optional<std::string> ReadHypervisor(const HostFiles& files) {
-  if (auto id = HypervisorOfCPUID(files)) return id;
+std::optional<Stated> ReadHypervisor(const HostFiles& files) {
+  if (auto id = HypervisorOfCPUID(files)) return Stated{*id, "CPUID"};
   if (auto type = files.Read("sys/hypervisor/type", kQoFileSysfsValue)) {
-    if (common::Trim(*type) == "xen") return "xen";
+    if (common::Trim(*type) == "xen") return Stated{"xen", "sys/hypervisor/type"};
   }
-  if (auto id = HypervisorOfDmi(files)) return id;
-  return HypervisorOfDeviceTree(files);
+  if (auto stated = HypervisorOfDmi(files)) return stated;
+  if (auto id = HypervisorOfDeviceTree(files)) return Stated{*id, "proc/device-tree/hypervisor"};
+  return std::nullopt;
 }
 
 // An id word as a marker file holds it: lower-case letters, digits, '-' and '_'.
@@ -94,20 +105,20 @@ std::optional<std::string> IdWord(std::optional<std::string> text) {
   return std::string(word);
 }
 
-std::optional<std::string> ReadContainer(const HostFiles& files) {
+std::optional<Stated> ReadContainer(const HostFiles& files) {
   // systemd's own record, and the one container managers leave for it.
   for (std::string_view marker : {"run/systemd/container", "run/host/container-manager"}) {
     if (auto id = IdWord(files.Read(marker, kQoFileSysfsValue))) {
-      return *id == "oci" ? std::optional<std::string>("docker") : id;
+      return Stated{*id == "oci" ? std::string("docker") : *id, std::string(marker)};
     }
   }
-  if (files.Exists(".dockerenv")) return "docker";
-  if (files.Exists("run/.containerenv")) return "podman";
-  if (files.Exists("proc/vz") && !files.Exists("proc/bc")) return "openvz";
+  if (files.Exists(".dockerenv")) return Stated{"docker", ".dockerenv"};
+  if (files.Exists("run/.containerenv")) return Stated{"podman", "run/.containerenv"};
+  if (files.Exists("proc/vz") && !files.Exists("proc/bc")) return Stated{"openvz", "proc/vz"};
   if (auto release = files.Read("proc/sys/kernel/osrelease", kQoFileSysfsValue)) {
     if (release->find("Microsoft") != std::string::npos ||
         release->find("WSL") != std::string::npos) {
-      return "wsl";
+      return Stated{"wsl", "proc/sys/kernel/osrelease"};
     }
   }
   return std::nullopt;
@@ -120,7 +131,24 @@ std::optional<std::string> HypervisorOfSignature(std::string_view signature) {
 }
 
 Virtualization ReadVirtualization(const HostFiles& files) {
-  return Virtualization{ReadHypervisor(files), ReadContainer(files)};
+  Virtualization virtualization;
+  if (std::optional<Stated> hypervisor = ReadHypervisor(files)) {
+    virtualization.hypervisor = hypervisor->id;
+    virtualization.hypervisor_source = hypervisor->source;
+  }
+  if (std::optional<Stated> container = ReadContainer(files)) {
+    virtualization.container = container->id;
+    virtualization.container_source = container->source;
+  }
+  return virtualization;
+}
+
+std::optional<std::string> HypervisorSource(const HostFiles& files) {
+  return ReadVirtualization(files).hypervisor_source;
+}
+
+std::optional<std::string> ContainerSource(const HostFiles& files) {
+  return ReadVirtualization(files).container_source;
 }
 
 Properties VirtualizationProperties(const Virtualization& virtualization) {
