@@ -19,6 +19,7 @@
 #include "machine/host_linux/facts/storage.h"
 #include "machine/host_linux/facts/virtualization.h"
 #include "machine/host_linux/sources/host_files.h"
+#include "support/smbios_table.h"
 
 namespace {
 
@@ -346,9 +347,18 @@ TEST(HostStorage, PropertiesListEachDiskInOneOrder) {
 // ---- Firmware ------------------------------------------------------------------------------
 
 TEST(HostFirmware, DmiDateAsIsoElseAsWritten) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"05/12/2023", "2023-05-12"}, {"12/31/99", "1999-12-31"}, {"01/02/03", "2003-01-02"},
-      {"2023-05-12", "2023-05-12"}, {"5/12/2023", "5/12/2023"}, {"ab/cd/efgh", "ab/cd/efgh"}};
+  const std::pair<const char*, std::optional<std::string>> cases[] = {
+      {"05/12/2023", "2023-05-12"},
+      {"12/31/99", "1999-12-31"},
+      {"01/02/03", "2003-01-02"},
+      {"2023-05-12", "2023-05-12"},
+      {"5/12/2023", "5/12/2023"},
+      {"ab/cd/efgh", "ab/cd/efgh"},
+      // No month 13, no day 45 or 0: no date rather than "2023-13-45".
+      {"13/45/2023", std::nullopt},
+      {"00/12/2023", std::nullopt},
+      {"05/00/2023", std::nullopt},
+      {"12/32/2023", std::nullopt}};
   for (const auto& [dmi, iso] : cases) EXPECT_EQ(qo::machine::FirmwareDate(dmi), iso) << dmi;
 }
 
@@ -367,6 +377,29 @@ TEST(HostFirmware, DmiFirstThenTheDeviceTreeNode) {
   const qo::machine::FirmwareFacts facts = qo::machine::ReadFirmwareFacts(files);
   EXPECT_EQ(facts.vendor, "Tivworks");
   EXPECT_EQ(facts.version, std::nullopt);
+}
+
+// A root captured with the SMBIOS table but without the bios_* files: the table's BIOS record,
+// trimmed as the files are, the same as a dump of that table gives.
+TEST(HostFirmware, FromTheTableWhereTheBiosFilesAreMissing) {
+  qvn_test::SmbiosTable table;
+  std::vector<uint8_t>& bios = table.Add(0, 0x12, {"Halvern  ", "HV1.29 (1.29 ) ", "05/12/2023"});
+  bios[0x04] = 1;
+  bios[0x05] = 2;
+  bios[0x08] = 3;
+  FakeRoot root;
+  root.Write("sys/class/dmi/id/product_name", "Tiv Forge\n");
+  root.WriteBytes("sys/firmware/dmi/tables/DMI", table.Bytes());
+  const HostFiles files(root.path().string(), qo::machine::HostFirmwareFiles());
+  const qo::machine::FirmwareFacts facts = qo::machine::ReadFirmwareFacts(files);
+  EXPECT_EQ(facts.vendor, "Halvern");
+  EXPECT_EQ(facts.version, "HV1.29 (1.29 )");
+  EXPECT_EQ(facts.date, "2023-05-12");
+  // Where the kernel made the files, they win.
+  root.Write("sys/class/dmi/id/bios_vendor", "Tivworks\n");
+  const HostFiles with_files(root.path().string(), qo::machine::HostFirmwareFiles());
+  EXPECT_EQ(qo::machine::ReadFirmwareFacts(with_files).vendor, "Tivworks");
+  EXPECT_EQ(qo::machine::ReadFirmwareFacts(with_files).version, std::nullopt);
 }
 
 // ---- Virtualization ------------------------------------------------------------------------

@@ -250,22 +250,27 @@ std::vector<FactRow> MakeRows() {
                 "`/sys/class/dmi/id/chassis_type`", "no"}),
       Registry("IODeviceTree:/efi", "firmware-vendor", FirmwareProperty,
                {Firmware(kBiosVendor), Companion(kBiosVersion), Companion(kBiosDate),
-                File("proc/device-tree/firmware/compatible")},
+                Smbios(0, 0x04, 1, "vendor"), File("proc/device-tree/firmware/compatible")},
                {"the firmware's maker, a string",
-                "`/sys/class/dmi/id/bios_vendor`; else the device tree's `firmware` node (its "
-                "`compatible`)",
+                "`/sys/class/dmi/id/bios_vendor`; where none of the `bios_*` files is there, "
+                "the SMBIOS BIOS record (type 0) of `/sys/firmware/dmi/tables/DMI`; else the "
+                "device tree's `firmware` node (its `compatible`)",
                 "no"}),
       Registry("IODeviceTree:/efi", "firmware-version", FirmwareProperty,
                {Firmware(kBiosVersion), Companion(kBiosVendor), Companion(kBiosDate),
-                File("proc/device-tree/chosen/u-boot,version")},
+                Smbios(0, 0x05, 1, "version"), File("proc/device-tree/chosen/u-boot,version")},
                {"the firmware's version, a string",
-                "`/sys/class/dmi/id/bios_version`; else the boot loader's "
+                "`/sys/class/dmi/id/bios_version`; else the SMBIOS BIOS record, as for the "
+                "vendor; else the boot loader's "
                 "`/chosen/u-boot,version` beside the device tree's firmware node",
                 "no"}),
-      Registry("IODeviceTree:/efi", "firmware-date", FirmwareProperty,
-               {Firmware(kBiosDate), Companion(kBiosVendor), Companion(kBiosVersion)},
-               {"the firmware's release date, \"YYYY-MM-DD\" (other texts as written)",
-                "`/sys/class/dmi/id/bios_date`", "no"}),
+      Registry(
+          "IODeviceTree:/efi", "firmware-date", FirmwareProperty,
+          {Firmware(kBiosDate), Companion(kBiosVendor), Companion(kBiosVersion),
+           Smbios(0, 0x08, 1, "release date")},
+          {"the firmware's release date, \"YYYY-MM-DD\" (a date of that form with a month "
+           "past 12 or a day past 31 is none; other texts as written)",
+           "`/sys/class/dmi/id/bios_date`; else the SMBIOS BIOS record, as for the vendor", "no"}),
       NothingThere(Registry(
           "IODeviceTree:/graphics", "gpu-ids", GraphicsProperty, kGraphicsSources,
           {"4 bytes a display controller, vendor then device id, big-endian (zero for a "
