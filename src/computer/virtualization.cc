@@ -7,47 +7,13 @@
 #include "frame/export.h"
 #include "frame/platform_ops.h"
 #include "frame/text.h"
+#include "qo/virtualization_ids.hpp"
 #include "quorvane.h"
 
 using namespace qvn::frame;
 
 namespace qvn::computer {
 namespace {
-
-struct ProductName {
-  std::string_view id;
-  const char* name;
-};
-
-// The id words of systemd-detect-virt and the names the products go by.
-constexpr ProductName kProductNames[] = {
-    {"kvm", "KVM"},
-    {"qemu", "QEMU"},
-    {"vmware", "VMware"},
-    {"microsoft", "Hyper-V"},
-    {"oracle", "VirtualBox"},
-    {"xen", "Xen"},
-    {"bochs", "Bochs"},
-    {"uml", "User-mode Linux"},
-    {"parallels", "Parallels"},
-    {"bhyve", "bhyve"},
-    {"qnx", "QNX Hypervisor"},
-    {"acrn", "ACRN"},
-    {"powervm", "PowerVM"},
-    {"sre", "SRE"},
-    {"google", "Google Compute Engine"},
-    {"amazon", "Amazon EC2"},
-    {"docker", "Docker"},
-    {"podman", "Podman"},
-    {"lxc", "LXC"},
-    {"lxc-libvirt", "libvirt LXC"},
-    {"systemd-nspawn", "systemd-nspawn"},
-    {"openvz", "OpenVZ"},
-    {"rkt", "rkt"},
-    {"wsl", "WSL"},
-    {"proot", "proot"},
-    {"pouch", "Pouch"},
-};
 
 // The product name of the id word the root entry states under `key`; an empty Ref for none.
 StringRef CopyStatedProduct(QoStringRef key) {
@@ -71,9 +37,11 @@ StringRef CopyStatedName(QoStringRef key, QoStringRef format_key, QoStringRef fo
 StringRef CopyVirtualizationProductName(QoStringRef id) {
   const char* text = QoStringGetUTF8(id);
   const std::string_view word(text, QoStringGetUTF8Length(id));
-  for (const ProductName& product : kProductNames) {
-    if (product.id == word)
-      return Adopt(QoStringCreateWithCString(product.name, kQoStringEncodingUTF8));
+  for (const qo::virtualization::Product& product : qo::virtualization::kProducts) {
+    if (product.id == word) {
+      return Adopt(QoStringCreateWithBytes(reinterpret_cast<const uint8_t*>(product.name.data()),
+                                           product.name.size(), kQoStringEncodingUTF8));
+    }
   }
   return Retain(id);
 }

@@ -7,9 +7,12 @@
 #include "machine/host_linux/facts/device_tree.h"
 #include "machine/host_linux/facts/dmi_identity.h"
 #include "machine/host_linux/sources/cpuid.h"
+#include "qo/virtualization_ids.hpp"
 
 namespace qo::machine {
 namespace {
+
+using qo::virtualization::Id;
 
 struct Stated {
   std::string id;
@@ -23,24 +26,34 @@ struct Marker {
 
 // What hypervisors write into the CPUID signature leaf.
 constexpr Marker kSignatures[] = {
-    {"KVMKVMKVM", "kvm"},          {"TCGTCGTCGTCG", "qemu"}, {"VMwareVMware", "vmware"},
-    {"Microsoft Hv", "microsoft"}, {"XenVMMXenVMM", "xen"},  {"bhyve bhyve ", "bhyve"},
-    {"QNXQVMBSQG", "qnx"},         {"ACRNACRNACRN", "acrn"}, {"SRESRESRESRE", "sre"},
+    {"KVMKVMKVM", Id("kvm")},          {"TCGTCGTCGTCG", Id("qemu")}, {"VMwareVMware", Id("vmware")},
+    {"Microsoft Hv", Id("microsoft")}, {"XenVMMXenVMM", Id("xen")},  {"bhyve bhyve ", Id("bhyve")},
+    {"QNXQVMBSQG", Id("qnx")},         {"ACRNACRNACRN", Id("acrn")}, {"SRESRESRESRE", Id("sre")},
 };
 
 // What firmware of common hypervisors writes as the system's or board's vendor or product,
 // from the front of the text.
 constexpr Marker kDmiVendors[] = {
-    {"KVM", "kvm"},           {"OpenStack", "kvm"},       {"KubeVirt", "kvm"},
-    {"Amazon EC2", "amazon"}, {"QEMU", "qemu"},           {"VMware", "vmware"},
-    {"VMW", "vmware"},        {"innotek GmbH", "oracle"}, {"VirtualBox", "oracle"},
-    {"Xen", "xen"},           {"Bochs", "bochs"},         {"Parallels", "parallels"},
-    {"BHYVE", "bhyve"},       {"Hyper-V", "microsoft"},   {"Google Compute Engine", "google"},
+    {"KVM", Id("kvm")},
+    {"OpenStack", Id("kvm")},
+    {"KubeVirt", Id("kvm")},
+    {"Amazon EC2", Id("amazon")},
+    {"QEMU", Id("qemu")},
+    {"VMware", Id("vmware")},
+    {"VMW", Id("vmware")},
+    {"innotek GmbH", Id("oracle")},
+    {"VirtualBox", Id("oracle")},
+    {"Xen", Id("xen")},
+    {"Bochs", Id("bochs")},
+    {"Parallels", Id("parallels")},
+    {"BHYVE", Id("bhyve")},
+    {"Hyper-V", Id("microsoft")},
+    {"Google Compute Engine", Id("google")},
 };
 
 // The device tree's hypervisor node's "compatible".
 constexpr Marker kDeviceTreeHypervisors[] = {
-    {"linux,kvm", "kvm"}, {"xen", "xen"}, {"vmware", "vmware"}};
+    {"linux,kvm", Id("kvm")}, {"xen", Id("xen")}, {"vmware", Id("vmware")}};
 
 std::optional<std::string> Match(std::string_view text, std::span<const Marker> markers) {
   for (const Marker& marker : markers) {
@@ -69,7 +82,7 @@ std::optional<Stated> HypervisorOfDmi(const HostFiles& files) {
   // Hyper-V's firmware names its maker and a generic product.
   if (ReadDmiText(files, "sys_vendor") == "Microsoft Corporation" &&
       ReadDmiText(files, "product_name") == "Virtual Machine") {
-    return Stated{"microsoft", std::string(kDmiFolder) + "sys_vendor"};
+    return Stated{std::string(Id("microsoft")), std::string(kDmiFolder) + "sys_vendor"};
   }
   return std::nullopt;
 }
@@ -85,7 +98,7 @@ std::optional<std::string> HypervisorOfDeviceTree(const HostFiles& files) {
 std::optional<Stated> ReadHypervisor(const HostFiles& files) {
   if (auto id = HypervisorOfCPUID(files)) return Stated{*id, "CPUID"};
   if (auto type = files.Read("sys/hypervisor/type", kQoFileSysfsValue)) {
-    if (common::Trim(*type) == "xen") return Stated{"xen", "sys/hypervisor/type"};
+    if (common::Trim(*type) == "xen") return Stated{std::string(Id("xen")), "sys/hypervisor/type"};
   }
   if (auto stated = HypervisorOfDmi(files)) return stated;
   if (auto id = HypervisorOfDeviceTree(files)) return Stated{*id, "proc/device-tree/hypervisor"};
@@ -109,16 +122,18 @@ std::optional<Stated> ReadContainer(const HostFiles& files) {
   // systemd's own record, and the one container managers leave for it.
   for (std::string_view marker : {"run/systemd/container", "run/host/container-manager"}) {
     if (auto id = IdWord(files.Read(marker, kQoFileSysfsValue))) {
-      return Stated{*id == "oci" ? std::string("docker") : *id, std::string(marker)};
+      return Stated{*id == "oci" ? std::string(Id("docker")) : *id, std::string(marker)};
     }
   }
-  if (files.Exists(".dockerenv")) return Stated{"docker", ".dockerenv"};
-  if (files.Exists("run/.containerenv")) return Stated{"podman", "run/.containerenv"};
-  if (files.Exists("proc/vz") && !files.Exists("proc/bc")) return Stated{"openvz", "proc/vz"};
+  if (files.Exists(".dockerenv")) return Stated{std::string(Id("docker")), ".dockerenv"};
+  if (files.Exists("run/.containerenv"))
+    return Stated{std::string(Id("podman")), "run/.containerenv"};
+  if (files.Exists("proc/vz") && !files.Exists("proc/bc"))
+    return Stated{std::string(Id("openvz")), "proc/vz"};
   if (auto release = files.Read("proc/sys/kernel/osrelease", kQoFileSysfsValue)) {
     if (release->find("Microsoft") != std::string::npos ||
         release->find("WSL") != std::string::npos) {
-      return Stated{"wsl", "proc/sys/kernel/osrelease"};
+      return Stated{std::string(Id("wsl")), "proc/sys/kernel/osrelease"};
     }
   }
   return std::nullopt;
