@@ -127,6 +127,23 @@ TEST(WholeComputerRaw, LaptopStatesIdsKindsAndSizes) {
   QoSetupUseHostMachine("/");
 }
 
+// A dump holds the disks' kernel names and the GPUs' addresses, and its replay states them.
+TEST(WholeComputerRaw, ADumpKeepsDeviceNamesAndAddresses) {
+  QoSetupUseHostMachine(RootPath("laptop").c_str());
+  const std::string devices = Property("IODeviceTree:/storage", "disk-devices");
+  const std::string addresses = Property("IODeviceTree:/graphics", "gpu-addresses");
+  std::string dump;
+  ASSERT_TRUE(host_test::ReplayOwnDump(&dump));
+  EXPECT_NE(dump.find("\"disk-devices\""), std::string::npos);
+  EXPECT_NE(dump.find("\"gpu-addresses\""), std::string::npos);
+  EXPECT_EQ(Property("IODeviceTree:/storage", "disk-devices"), devices);
+  EXPECT_EQ(Property("IODeviceTree:/graphics", "gpu-addresses"), addresses);
+  EXPECT_EQ(addresses,
+            "data:303030303A30303A30322E3000"  // 0000:00:02.0
+            "303030303A30313A30302E3000");     // 0000:01:00.0
+  QoSetupUseHostMachine("/");
+}
+
 TEST(WholeComputerRaw, GermanJoinsAndNamesInItsOwnWords) {
   qvn_test::UseShippedBundle();
   QoSetupSetPreferredLanguages("de");
