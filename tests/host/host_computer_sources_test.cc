@@ -244,7 +244,8 @@ TEST(HostStorage, FixedDisksWithCapacityKindAndModel) {
            {"queue/logical_block_size", "4096"},
            {"device/model", "TIV NV512"}});
   AddDisk(root, "sda", "3907029168", {{"queue/rotational", "1"}, {"device/model", "HD2000   "}});
-  AddDisk(root, "sdb", "41943040", {{"queue/rotational", "0"}});
+  AddDisk(root, "sdb", "41943040",
+          {{"queue/rotational", "0"}, {"device/model", std::string(200, 'M') + "\xC3\xA9"}});
   AddDisk(root, "mmcblk0", "61071360",
           {{"queue/rotational", "0"}, {"device/type", "MMC"}, {"device/name", "TE032"}});
   const HostFiles files(root.path().string(), qo::machine::HostFirmwareFiles());
@@ -259,7 +260,7 @@ TEST(HostStorage, FixedDisksWithCapacityKindAndModel) {
   EXPECT_EQ(disks[2].kind, DiskKind::kRotating);
   EXPECT_EQ(disks[2].model, "HD2000");
   EXPECT_EQ(disks[3].kind, DiskKind::kSolidState);
-  EXPECT_EQ(disks[3].model, "");
+  EXPECT_EQ(disks[3].model, std::string(128, 'M'));  // bounded
 }
 
 // A disk a hypervisor emulates is neither SSD nor HDD, whatever its queue claims.
@@ -492,6 +493,8 @@ TEST(HostOperatingSystem, PrettyNameUnquoted) {
       {"PRETTY_NAME=\"Halvern OS 2\"\nPRETTY_NAME=\n", std::nullopt},
       // A NUL would cut the name short wherever it went: refused, as in DMI texts.
       {std::string("PRETTY_NAME=\"Halvern\0OS\"\n", 25), std::nullopt},
+      // A name is bounded, cut before a character that would not fit.
+      {"PRETTY_NAME=" + std::string(255, 'H') + "\xC3\xA9s\n", std::string(255, 'H')},
       {"PRETTY_NAME=\"Halvern OS 3\"\n", "Halvern OS 3"},
       {"NAME=x\nPRETTY_NAME='Halvern \"3\"'\n", "Halvern \"3\""},
       {"PRETTY_NAME=Halvern\\ OS\n", "Halvern OS"},

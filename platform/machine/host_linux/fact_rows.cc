@@ -327,10 +327,10 @@ std::vector<FactRow> MakeRows() {
            "`device/vendor` begins with QEMU, VBOX, VMware, Msft, Virtual, PersistentDisk "
            "or Amazon, are virtual; else NVMe is SSD; else `queue/rotational` (0 SSD, 1 HDD)",
            "no"})),
-      NothingThere(Registry("IODeviceTree:/storage", "disk-models", StorageProperty,
-                            {File("sys/block")},
-                            {"one model name a disk (empty where none is stated)",
-                             "`device/model`, else `device/name` (eMMC)", "no"})),
+      NothingThere(
+          Registry("IODeviceTree:/storage", "disk-models", StorageProperty, {File("sys/block")},
+                   {"one model name a disk (empty where none is stated), at most 128 bytes",
+                    "`device/model`, else `device/name` (eMMC)", "no"})),
       NothingThere(Registry(
           "IODeviceTree:/storage", "disk-devices", StorageProperty, {File("sys/block")},
           {"the kernel's name of each disk (\"nvme0n1\", \"sda\")",
@@ -369,7 +369,8 @@ std::vector<FactRow> MakeRows() {
                     "`PRETTY_NAME` of `/etc/os-release`, else (where that cannot be read: "
                     "missing, not a regular file, past 4 KiB) of `/usr/lib/os-release`; of "
                     "several assignments the last, as a shell sourcing the file takes; none "
-                    "where the value is empty, holds a NUL or is not UTF-8",
+                    "where the value is empty, holds a NUL or is not UTF-8; at most 256 bytes, "
+                    "cut at a character",
                     "no"}),
           OSPrettyNameSource),
 

@@ -8,6 +8,8 @@ namespace qo::machine {
 namespace {
 
 constexpr std::string_view kOSReleaseFiles[] = {"etc/os-release", "usr/lib/os-release"};
+// The most an operating system's name holds, cut at a character.
+constexpr size_t kMostNameBytes = 256;
 
 // The value of one assignment, unquoted as a shell does.
 std::string Unquoted(std::string_view value) {
@@ -55,7 +57,7 @@ std::optional<std::string> OSReleaseValue(std::string_view text, std::string_vie
       !common::IsValidUTF8(*last)) {
     return std::nullopt;
   }
-  return last;
+  return std::string(common::CutAtCharacter(*last, kMostNameBytes));
 }
 
 std::optional<std::string> ReadOSPrettyName(const HostFiles& files) {

@@ -15,6 +15,8 @@ constexpr size_t kMostDisks = 64;
 // The kernel counts a block device's size in 512-byte units, whatever its block size.
 constexpr uint64_t kSectorBytes = 512;
 constexpr uint64_t kSCSIOpticalType = 5;
+// The most a disk's model holds (SCSI states 16 characters, NVMe 40), cut at a character.
+constexpr size_t kMostModelBytes = 128;
 
 bool StartsWithAny(std::string_view name, std::initializer_list<std::string_view> prefixes) {
   for (std::string_view prefix : prefixes) {
@@ -121,7 +123,7 @@ std::optional<Disk> ReadDisk(const PinnedFiles& files, const std::string& name) 
   std::optional<std::string> model = ReadTrimmed(files, folder + "device/model");
   if (!model || model->empty()) model = ReadTrimmed(files, folder + "device/name");
   disk.kind = KindOf(files, folder, name, model);
-  if (model) disk.model = *model;
+  if (model) disk.model = common::Trim(common::CutAtCharacter(*model, kMostModelBytes));
   return disk;
 }
 
