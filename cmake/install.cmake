@@ -64,6 +64,9 @@ install(FILES ${PROJECT_SOURCE_DIR}/tools/qvn/completion/qvn.bash
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME qvn COMPONENT tool)
 install(FILES ${PROJECT_SOURCE_DIR}/tools/qvn/completion/_qvn
         DESTINATION ${CMAKE_INSTALL_DATADIR}/zsh/vendor-completions COMPONENT tool)
+# The JSON schema of `qvn info --json`, with the tool's documentation.
+install(FILES ${PROJECT_SOURCE_DIR}/docs/qvn-info.schema.json
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/qvn COMPONENT tool)
 
 # The Python package where the prefix's Python looks for it (cmake/python_site.py): Debian's
 # version-independent /usr/lib/python3/dist-packages for /usr, the interpreter's own site

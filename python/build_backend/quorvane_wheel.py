@@ -163,7 +163,7 @@ def main(arguments: List[str]) -> int:
     parser = argparse.ArgumentParser(description="Writes the quorvane wheel.")
     for option in ("package", "library", "bundle", "licence", "readme", "pyproject", "out"):
         parser.add_argument(f"--{option}", required=True, type=Path)
-    parser.add_argument("--strip", help="the strip program; the library is copied unstripped without it")
+    parser.add_argument("--strip", help="the strip program (else the library is copied whole)")
     options = parser.parse_args(arguments)
     wheel = write_wheel(
         options.out,

@@ -66,7 +66,8 @@ TEST(QvnDiagnostics, LibraryLinesReachInfoAsQvnsOwnWhereTheyAddSomething) {
 
 TEST(QvnDiagnostics, StandardOutputHoldsOnlyTheSummary) {
   const std::string pilot = qvn_test::SampleProfile("tiv-pilot.json");
-  for (const std::string& words : {"-v --machine " + pilot + " info", "--machine " + pilot + " -v"}) {
+  for (const std::string& words :
+       {"-v --machine " + pilot + " info", "--machine " + pilot + " -v"}) {
     const QvnRun run = RunForStdout(words);
     ASSERT_EQ(run.status, 0) << words;
     EXPECT_EQ(run.out.rfind("Model Name:", 0), 0u) << words << ":\n" << run.out;
@@ -81,19 +82,19 @@ TEST(QvnDiagnostics, CallKeepsTheLibrarysLinesAsTheyAre) {
   // end, before the result; -v changes nothing.
   const std::string pilot = qvn_test::SampleProfile("tiv-pilot.json");
   for (const char* verbose : {"", "-v "}) {
-    const QvnRun out = RunForStdout(std::string(verbose) + "--machine " + pilot +
-                                    " call --json QVN_CopyHostUUID");
+    const QvnRun out =
+        RunForStdout(std::string(verbose) + "--machine " + pilot + " call --json QVN_CopyHostUUID");
     EXPECT_EQ(out.status, 0);
     EXPECT_EQ(out.out,
               "Unable to determine UUID for host. Error: 5 Input/output error{\"result\": null}\n");
-    EXPECT_EQ(RunForStderr(std::string(verbose) + "--machine " + pilot + " call QVN_CopyHostUUID")
-                  .out,
-              "");
+    EXPECT_EQ(
+        RunForStderr(std::string(verbose) + "--machine " + pilot + " call QVN_CopyHostUUID").out,
+        "");
   }
   // A word "-v" after the function is the function's argument.
-  EXPECT_EQ(RunForStdout("--language en call QVN_GetLocalizedCPUDescriptionForCPUDescription -v")
-                .out,
-            "-v\n");
+  EXPECT_EQ(
+      RunForStdout("--language en call QVN_GetLocalizedCPUDescriptionForCPUDescription -v").out,
+      "-v\n");
 }
 
 TEST(QvnDiagnostics, NoCommandIsInfo) {
