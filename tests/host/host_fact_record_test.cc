@@ -140,6 +140,11 @@ void HypervisorFileBesideDmiVendor(const FakeRoot& root) {
   root.Write(std::string(kDmi) + "sys_vendor", "QEMU\n");
 }
 void DockerMarker(const FakeRoot& root) { root.Write(".dockerenv", ""); }
+void ContainerFileIsAFIFO(const FakeRoot& root) {
+  DockerMarker(root);
+  std::filesystem::create_directories(root.path() / "run/systemd");
+  ASSERT_EQ(::mkfifo((root.path() / "run/systemd/container").c_str(), 0644), 0);
+}
 
 const ReasonCase kReasonCases[] = {
     {"NoDisplayController", NoDisplayController, "gpu-ids", "/sys/bus/pci/devices", "absent",
@@ -157,6 +162,8 @@ const ReasonCase kReasonCases[] = {
      "not-applicable", nullptr, "/sys/class/dmi/id/sys_vendor"},
     {"ContainerMarker", DockerMarker, "container", "/run/systemd/container", "absent", nullptr,
      "/.dockerenv"},
+    {"ContainerFileIsAFIFO", ContainerFileIsAFIFO, "container", "/run/systemd/container",
+     "unparseable", nullptr, "/.dockerenv"},
     {"RootWithoutDmi", NoDmi, "IOPlatformSerialNumber", "/sys/class/dmi/id/product_serial",
      "absent", "no-firmware-tables", nullptr},
     {"SmbiosOfRootWithoutDmi", NoDmi, "6.14", "SMBIOS type 4 external clock", "absent",

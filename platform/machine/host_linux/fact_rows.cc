@@ -176,7 +176,8 @@ std::vector<FactRow> MakeRows() {
               "cores of the same folders: one `core_cpus_list` (or `thread_siblings_list`) read "
               "per core, else distinct (package, `core_id`) pairs; the same walk as `hw.packages`",
               "no"}),
-      Kernel("kern.osrelease", "", 0, KernelRelease, {File("proc/sys/kernel/osrelease")},
+      Kernel("kern.osrelease", "", 0, KernelRelease,
+             {File("proc/sys/kernel/osrelease", SourceCheck::kReadable)},
              {"the kernel's release, ASCII", "`/proc/sys/kernel/osrelease`", "no"}),
 
       Registry(
@@ -340,8 +341,8 @@ std::vector<FactRow> MakeRows() {
       AnsweredFrom(
           NotEverywhere(Registry(
               "IOService:/", "hypervisor", VirtualizationProperty,
-              {CPUID(0x40000000), File("sys/hypervisor/type"), Firmware(kSysVendor),
-               Companion(kBoardVendor), Companion(kProductName),
+              {CPUID(0x40000000), File("sys/hypervisor/type", SourceCheck::kReadable),
+               Firmware(kSysVendor), Companion(kBoardVendor), Companion(kProductName),
                File("proc/device-tree/hypervisor")},
               {"the hypervisor, as systemd-detect-virt names it (\"kvm\", \"vmware\", "
                "\"microsoft\")",
@@ -352,9 +353,10 @@ std::vector<FactRow> MakeRows() {
           HypervisorSource),
       AnsweredFrom(NotEverywhere(Registry(
                        "IOService:/", "container", VirtualizationProperty,
-                       {File("run/systemd/container"), File("run/host/container-manager"),
+                       {File("run/systemd/container", SourceCheck::kReadable),
+                        File("run/host/container-manager", SourceCheck::kReadable),
                         File(".dockerenv"), File("run/.containerenv"), File("proc/vz"),
-                        File("proc/sys/kernel/osrelease")},
+                        File("proc/sys/kernel/osrelease", SourceCheck::kReadable)},
                        {"the container, as systemd-detect-virt names it (\"docker\", \"podman\", "
                         "\"lxc\")",
                         "`/run/systemd/container`; `/run/host/container-manager`; `/.dockerenv`; "
