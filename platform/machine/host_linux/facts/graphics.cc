@@ -48,8 +48,7 @@ std::string_view BusOf(std::string_view address) { return address.substr(0, addr
 std::string_view SlotOf(std::string_view address) { return address.substr(0, address.rfind('.')); }
 
 struct PCIDisplay {
-  std::string address;
-  GraphicsDevice device;
+  GraphicsDevice device;  // with the PCI address ("0000:01:00.0")
   bool root_bus = false;
 };
 
@@ -63,12 +62,11 @@ std::vector<PCIDisplay> ListPCIDisplays(const HostFiles& files,
     const std::string folder = std::string(kPCIDevices) + address + "/";
     std::optional<uint32_t> pci_class = ReadHex(files, folder + "class");
     if (!pci_class || (*pci_class >> 16) != kDisplayControllerClass) continue;
-    if (!displays.empty() && SlotOf(displays.back().address) == SlotOf(address)) continue;
+    if (!displays.empty() && SlotOf(displays.back().device.address) == SlotOf(address)) continue;
     std::optional<uint32_t> vendor = ReadHex(files, folder + "vendor");
     std::optional<uint32_t> device = ReadHex(files, folder + "device");
     if (!vendor || !device || *vendor > 0xffff || *device > 0xffff) continue;
     PCIDisplay display;
-    display.address = address;
     display.device.address = address;
     display.device.vendor = static_cast<uint16_t>(*vendor);
     display.device.device = static_cast<uint16_t>(*device);
@@ -90,9 +88,9 @@ bool IsManagementVGA(const GraphicsDevice& device) {
 // graphics; a card's bus holds only the card's functions.
 bool SharesBusWithAnotherMaker(const HostFiles& files, const PCIDisplay& display,
                                const std::vector<std::string>& addresses) {
-  const std::string_view bus = BusOf(display.address);
+  const std::string_view bus = BusOf(display.device.address);
   for (const std::string& address : addresses) {
-    if (address == display.address || BusOf(address) != bus) continue;
+    if (address == display.device.address || BusOf(address) != bus) continue;
     std::optional<uint32_t> vendor = ReadHex(files, std::string(kPCIDevices) + address + "/vendor");
     if (vendor && *vendor != display.device.vendor) return true;
   }
@@ -130,7 +128,7 @@ void NameDisplays(const HostFiles& files, std::vector<PCIDisplay>& displays) {
   std::vector<size_t> unnamed;
   for (size_t i = 0; i < displays.size(); ++i) {
     GraphicsDevice& device = displays[i].device;
-    if (auto entry = ReadUdevPCIEntry(files, displays[i].address)) {
+    if (auto entry = ReadUdevPCIEntry(files, displays[i].device.address)) {
       device.name = GraphicsName(*entry);
       vendors[i] = entry->vendor;
     }
