@@ -32,7 +32,7 @@ constexpr const char* kRootLocale = "root";
 // Trivially destructible, so they stay usable while other statics are torn down at exit.
 common::PublishedTable<std::string> gInternedIds;
 // The set-up id, interned; the box is freed once unread, the id it points at never.
-Published<const std::string*, Superseded::kFreed> gSetUpId;
+Published<const std::string*> gSetUpId;
 
 const std::string* Interned(const std::string& id) {
   return &gInternedIds.FindOrAdd(id, [&] { return id; });
@@ -100,7 +100,7 @@ struct alignas(64) QoLocaleObject final : QoObject {
 // current locale allocates nothing and writes nothing. The last one used is published for the
 // fast path; its box is freed once unread, the object never.
 qo::common::PublishedTable<const QoLocaleObject*> gLocales;
-qo::Published<const QoLocaleObject*, qo::Superseded::kFreed> gCurrentLocale;
+qo::Published<const QoLocaleObject*> gCurrentLocale;
 
 std::string AddressKey(const void* address) {
   return std::string(reinterpret_cast<const char*>(&address), sizeof address);

@@ -27,7 +27,7 @@ struct Hook {
 
 // A replaced hook's pair is freed once no writer can still be reading it: writers read it
 // inside a call section.
-qo::Published<Hook, qo::Superseded::kFreed> writer_hook;
+qo::Published<Hook> writer_hook;
 std::atomic<bool> error_log_enabled{true};
 
 // True when the hook took the line.

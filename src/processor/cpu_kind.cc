@@ -112,7 +112,7 @@ const MajorMinorTypeEntry* FindMajorMinorTypeRow(int32_t major_type, int32_t min
 StringRef CopyCPUKindUsingRegistryEntry(bool technical) {
   // The last lookup that found a row. A hit is one acquire load; a miss publishes a new entry
   // (the one it replaces is freed once unread).
-  static qo::Published<CPUKindCacheEntry, qo::Superseded::kFreed> last_found;
+  static qo::Published<CPUKindCacheEntry> last_found;
 
   CPUTypeCodes codes{};
   if (!ReadCPUTypeCodes(&codes)) return {};
