@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 // Calls in progress, one slot a thread: the slot holds the reclamation epoch the thread's
-// outermost call entered at (0 outside calls), and whether the thread is inside a stretch that
-// may hold another library's lock. Slots are never freed; a thread that ends gives its slot
-// back for the next thread. The slots in use are linked on their own, so that a set-up call's
-// scan costs the threads alive, not every thread that ever called.
+// outermost call entered at (0 outside calls), whether the thread is inside a stretch that may
+// hold another library's lock, and the thread's share of the live-object count. Slots are never
+// freed; a thread that ends gives its slot back for the next thread. The slots in use are linked on
+// their own, so that a set-up call's scan costs the threads alive, not every thread that ever
+// called.
 #include "qo/call_section.hpp"
 
 // ThreadSanitizer does not model fences (GCC warns of each under it). The fences here order a
@@ -249,6 +250,8 @@ namespace call_section_detail {
   calls.slot = TakeSlot();
   WatchThreadEnd(calls.slot);
 }
+
+const Slot* SlotsEverMade() { return gMade.load(std::memory_order_acquire); }
 
 void FullFence() { std::atomic_thread_fence(std::memory_order_seq_cst); }
 

@@ -25,11 +25,14 @@ namespace call_section_detail {
 
 #define QO_CALL_SECTION_LOCAL __attribute__((visibility("hidden")))
 
-// A thread's slot: the reclamation epoch its outermost call entered at (0 outside calls), and
-// whether it is inside a ForeignLockSection. The links belong to call_section.cc.
+// A thread's slot: the reclamation epoch its outermost call entered at (0 outside calls),
+// whether it is inside a ForeignLockSection, and the count of the objects its threads made and
+// have not freed (object/live_count.cc; a slot given back keeps its count for the next thread).
+// Written by the thread holding it only. The links belong to call_section.cc.
 struct alignas(64) Slot {
   std::atomic<uint64_t> epoch{0};
   std::atomic<uint32_t> foreign_locks{0};
+  std::atomic<int64_t> live_objects{0};
   Slot* next = nullptr;       // in use: the next slot in use; free: the next free slot
   Slot* previous = nullptr;   // in use: the slot before it in use
   Slot* next_made = nullptr;  // every slot ever made
@@ -53,6 +56,8 @@ extern std::atomic<uint64_t> gEpoch QO_CALL_SECTION_LOCAL;
 extern const bool gAsymmetric QO_CALL_SECTION_LOCAL;
 
 QO_CALL_SECTION_LOCAL void TakeOwnSlot(ThreadCalls& calls);
+// Every slot ever made, linked by next_made (those links never change once published).
+QO_CALL_SECTION_LOCAL const Slot* SlotsEverMade();
 QO_CALL_SECTION_LOCAL void FullFence();
 QO_CALL_SECTION_LOCAL void GiveBackOnEnd(ThreadCalls& calls);
 
