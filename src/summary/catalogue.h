@@ -84,8 +84,8 @@ struct MetricNames {
 
 // When the text shows the fact's line.
 enum class Line : uint8_t {
-  kAlways,           // "unknown" where the machine does not state it
-  kWhenStated,       // left out where the machine does not state it
+  kAlways,               // "unknown" where the machine does not state it
+  kWhenStated,           // left out where the machine does not state it
   kWhenOtherThanMemory,  // left out unless stated and other than the installed memory
 };
 
