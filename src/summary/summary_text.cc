@@ -17,7 +17,7 @@ std::optional<std::string> ShownValue(const FactAnswer& answer) {
   return std::nullopt;
 }
 
-// The words of the record's reasons and causes, by their key in the Qvn table.
+// The words of the record's reasons and causes, by their key in the Summary table.
 struct RecordWord {
   const char* word;
   WordKey key;
