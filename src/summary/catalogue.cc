@@ -348,7 +348,7 @@ class PoolScope {
 // process could not read.
 void MarkWhatRootWouldShow(std::vector<AskedFact>& facts) {
   for (AskedFact& asked : facts) {
-    if (!asked.origin.NeedsRoot()) continue;
+    if (!asked.origin->NeedsRoot()) continue;
     asked.root_only = asked.entry->root_would_show != nullptr
                           ? asked.entry->root_would_show(asked.answer)
                           : RootReadsWhatIsMissing(asked.answer);
@@ -362,12 +362,12 @@ std::span<const CatalogueEntry> Catalogue() { return kCatalogue; }
 AskedMachine AskMachine() {
   const PoolScope pool;
   AskedMachine machine;
-  FactOrigins origins = AskFactOrigins();
+  const FactOrigins& origins = MachineFactOrigins();
   machine.facts.reserve(std::size(kCatalogue));
   for (const CatalogueEntry& entry : kCatalogue) {
-    machine.facts.push_back({&entry, entry.ask(), origins.Find(entry.record_fact)});
+    machine.facts.push_back({&entry, entry.ask(), &origins.Find(entry.record_fact)});
   }
-  machine.uuid_source = std::move(origins.uuid_source);
+  machine.uuid_source = origins.uuid_source;
   if (IsThisComputer()) MarkWhatRootWouldShow(machine.facts);
   return machine;
 }

@@ -116,7 +116,8 @@ std::span<const CatalogueEntry> Catalogue();
 struct AskedFact {
   const CatalogueEntry* entry = nullptr;
   FactAnswer answer;
-  FactOrigin origin;       // where it came from, why the sources before gave nothing
+  // Where it came from, why the sources before gave nothing; valid for the library call.
+  const FactOrigin* origin = nullptr;
   bool root_only = false;  // root could read more of it here: marked in the text
 };
 
