@@ -7,7 +7,7 @@
 #include "object/object.h"
 #include "qo/collections.h"
 #include "qo/format.h"
-#include "qo/setup.h"
+#include "qo/setup_object.h"
 
 namespace {
 
