@@ -139,6 +139,14 @@ FactAnswer AskBoardIdentifier() {
 
 FactAnswer AskHardwareUUID() { return IdentifierFact(TakeText(QVN_CopyHostUUID())); }
 
+// The facts of the rest of the computer (computer_records.cc), asked through functions of this
+// file, so that the check of the catalogue below sees each one's address at compile time.
+FactAnswer AskGraphicsHere() { return AskGraphics(); }
+FactAnswer AskStorageHere() { return AskStorage(); }
+FactAnswer AskFirmwareHere() { return AskFirmware(); }
+FactAnswer AskVirtualizationHere() { return AskVirtualization(); }
+FactAnswer AskOperatingSystemHere() { return AskOperatingSystem(); }
+
 // Root reads what this process could not read at all.
 bool RootReadsWhatIsMissing(const FactAnswer& answer) {
   return std::holds_alternative<std::monostate>(answer.raw);
@@ -272,7 +280,7 @@ constexpr CatalogueEntry kCatalogue[] = {
                  .order = 14,
                  .series_label = "address",
                  .series_prefix = "gpu"},
-     .ask = AskGraphics,
+     .ask = AskGraphicsHere,
      .record_fact = facts::kGPUNames.key,
      .line = Line::kWhenStated},
     {.fact = Fact::kStorage,
@@ -285,28 +293,28 @@ constexpr CatalogueEntry kCatalogue[] = {
                  .sample_value = "bytes",
                  .series_label = "device",
                  .series_prefix = "disk"},
-     .ask = AskStorage,
+     .ask = AskStorageHere,
      .record_fact = facts::kDiskSizes.key,
      .line = Line::kWhenStated},
     {.fact = Fact::kFirmware,
      .label = "Firmware",
      .text_key = "firmware",
      .raw_key = "firmware_fields",
-     .ask = AskFirmware,
+     .ask = AskFirmwareHere,
      .record_fact = facts::kFirmwareVendor.key,
      .line = Line::kWhenStated},
     {.fact = Fact::kVirtualization,
      .label = "Virtualization",
      .text_key = "virtualization",
      .raw_key = "virtualization_ids",
-     .ask = AskVirtualization,
+     .ask = AskVirtualizationHere,
      .record_fact = facts::kHypervisor.key,
      .line = Line::kWhenStated},
     {.fact = Fact::kOperatingSystem,
      .label = "OperatingSystem",
      .text_key = "operating_system",
      .raw_key = "os_release",
-     .ask = AskOperatingSystem,
+     .ask = AskOperatingSystemHere,
      .record_fact = facts::kOSName.key,
      .line = Line::kWhenStated},
 };

@@ -54,6 +54,7 @@ inline constexpr const char* kServiceRoot = "IOService:/";
 inline constexpr const char* kGraphicsEntry = "IODeviceTree:/graphics";
 inline constexpr const char* kStorageEntry = "IODeviceTree:/storage";
 inline constexpr const char* kFirmwareEntry = "IODeviceTree:/efi";
+inline constexpr const char* kMemoryEntry = "IODeviceTree:/memory";
 
 inline constexpr RegistryProperty kSerialNumber{kServiceRoot, "IOPlatformSerialNumber"};
 inline constexpr RegistryProperty kPlatformFeature{kServiceRoot, "platform-feature"};
