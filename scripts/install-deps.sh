@@ -15,6 +15,8 @@ packages=(
   clang-format  # scripts/format.sh, which CI runs with --check
   # the Python package's tests (pytest, mypy --strict, pip install ./python)
   python3 python3-pytest mypy python3-pip python3-setuptools python3-wheel
+  python3-flake8  # the Python package's style check in ctest (python.flake8)
+  python3-psutil  # bench/python_info_bench.py's yardstick for a whole process asking the same
 )
 for option in "$@"; do
   case $option in
