@@ -16,8 +16,6 @@ install it where the package is installed or where the system's loader finds it.
 it raises is a ``QuorvaneError``.
 """
 
-from typing import TYPE_CHECKING
-
 from ._functions import (
     C_FUNCTIONS,
     bus_speed_description,
@@ -136,6 +134,7 @@ __all__ = [
 _DEPRECATED_NAMES = {
     "Gpu": "GPU", "OsRelease": "OSRelease", "VirtualizationIds": "VirtualizationIDs"}
 
+TYPE_CHECKING = False  # typing.TYPE_CHECKING without the cost of importing typing
 if TYPE_CHECKING:
     Gpu = GPU
     OsRelease = OSRelease

@@ -5,10 +5,13 @@ from __future__ import annotations
 
 import argparse
 import sys
-from typing import List, Optional
 
 from ._errors import LibraryNotFoundError, ProfileError
 from ._info import info, summary
+
+TYPE_CHECKING = False  # typing.TYPE_CHECKING without the cost of importing typing
+if TYPE_CHECKING:
+    from typing import List, Optional
 
 
 def _parser() -> argparse.ArgumentParser:

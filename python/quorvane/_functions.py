@@ -9,10 +9,14 @@ back as ``Optional[str]``.
 
 from __future__ import annotations
 
-from typing import Callable, Dict, Optional
-
 from ._errors import ArgumentTypeError, ArgumentValueError, UnexpectedAnswerError
 from ._native import OwnedString, library, read_borrowed, take_owned
+
+# typing is imported for the type checker only: it would cost every import of the package
+# a few milliseconds.
+TYPE_CHECKING = False
+if TYPE_CHECKING:
+    from typing import Callable, Dict, Optional
 
 _UINT32_MAX = 2**32 - 1
 _UINT64_MAX = 2**64 - 1

@@ -9,7 +9,6 @@ import ctypes
 import dataclasses
 import json
 import sys
-from typing import Any, Dict, Iterator, List, Optional, Tuple, Type, TypeVar, Union
 
 from . import _setup
 from ._errors import ArgumentValueError, UnexpectedAnswerError
@@ -17,6 +16,13 @@ from ._functions import computer_summary
 from ._native import WRITER_HOOK, library
 from ._records import GPU, Disk, FactOrigin, FirmwareFields, OSRelease, TriedSource
 from ._records import VirtualizationIDs
+
+# typing is imported for the type checker only: it would cost every import of the package
+# a few milliseconds.
+TYPE_CHECKING = False
+if TYPE_CHECKING:
+    from typing import Any, Dict, Iterator, List, Optional, Tuple, Type, TypeVar, Union
+    _Record = TypeVar("_Record")
 
 # The version of the JSON form's layout that this package reads.
 SCHEMA = 1
@@ -99,9 +105,6 @@ class Info:
         """The object ``qvn info --json`` prints, key for key and in its order."""
         members: Dict[str, Any] = json.loads(self.to_json())
         return members
-
-
-_Record = TypeVar("_Record")
 
 
 def _record(kind: Type[_Record], members: Optional[Dict[str, Any]]) -> Optional[_Record]:

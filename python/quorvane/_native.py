@@ -13,15 +13,19 @@ import os
 import sysconfig
 import threading
 from pathlib import Path
-from typing import Any, Callable, List, Optional, Tuple
 
 from ._errors import ArgumentValueError, LibraryNotFoundError
 
+# typing is imported for the type checker only: it would cost every import of the package
+# a few milliseconds.
+TYPE_CHECKING = False
+if TYPE_CHECKING:
+    from typing import Any, Callable, List, Optional, Tuple
+    # A string reference crosses as a plain pointer (an int, or None for NULL).
+    StringRef = Optional[int]
+
 LIBRARY_NAME = "libquorvane.so.0"
 LIBRARY_VARIABLE = "QUORVANE_LIBRARY"
-
-# A string reference crosses as a plain pointer (an int, or None for NULL).
-StringRef = Optional[int]
 
 _UTF8 = 2  # kQoStringEncodingUTF8
 _ERROR_SIZE = 1024

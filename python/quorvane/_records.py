@@ -7,7 +7,12 @@ from __future__ import annotations
 
 import dataclasses
 import warnings
-from typing import Optional, Tuple
+
+# typing is imported for the type checker only: it would cost every import of the package
+# a few milliseconds.
+TYPE_CHECKING = False
+if TYPE_CHECKING:
+    from typing import Optional, Tuple
 
 
 @dataclasses.dataclass(frozen=True)

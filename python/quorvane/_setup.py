@@ -11,12 +11,16 @@ from __future__ import annotations
 import os
 import threading
 from types import TracebackType
-from typing import Callable, List, Optional, Type, Union
 
 from ._errors import ArgumentTypeError, ProfileError
 from ._native import error_buffer, library, take_owned
 
-PathLike = Union[str, "os.PathLike[str]"]
+# typing is imported for the type checker only: it would cost every import of the package
+# a few milliseconds.
+TYPE_CHECKING = False
+if TYPE_CHECKING:
+    from typing import Callable, List, Optional, Type, Union
+    PathLike = Union[str, "os.PathLike[str]"]
 
 
 _lock = threading.RLock()
