@@ -7,6 +7,7 @@
 #include "frame/platform_ops.h"
 #include "frame/text.h"
 #include "processor/cpu_description.h"
+#include "qo/fact_keys.hpp"
 #include "qo/qo.h"
 #include "quorvane.h"
 #include "summary/computer_records.h"
@@ -15,6 +16,8 @@
 namespace qvn::summary {
 
 namespace {
+
+namespace facts = qo::facts;
 
 // The library's text for a missing model identifier or board identifier.
 constexpr std::string_view kLibraryUnknown = "Unknown";
@@ -43,24 +46,27 @@ FactAnswer IdentifierFact(std::optional<std::string> text) {
 }
 
 // A 32-bit kernel variable by name as a count; not stated when the machine does not state it.
-FactAnswer KernelCount(const char* name) {
+FactAnswer KernelCount(const facts::KernelVariable& variable) {
   uint32_t value = 0;
   size_t length = sizeof value;
-  if (qo_sysctlbyname(name, &value, &length) != 0 || length != sizeof value) return {};
+  if (qo_sysctlbyname(variable.key, &value, &length) != 0 || length != sizeof value) return {};
   return {std::to_string(value), uint64_t{value}};
 }
 
 // A 64-bit kernel variable by name; nullopt when the machine does not state it or states 0.
-std::optional<uint64_t> KernelSize(const char* name) {
+std::optional<uint64_t> KernelSize(const facts::KernelVariable& variable) {
   uint64_t value = 0;
   size_t length = sizeof value;
-  if (qo_sysctlbyname(name, &value, &length) != 0 || length != sizeof value) return std::nullopt;
+  if (qo_sysctlbyname(variable.key, &value, &length) != 0 || length != sizeof value) {
+    return std::nullopt;
+  }
   return NonZero(value);
 }
 
 // Whether the registry property is present as byte data.
-bool RegistryHasData(const char* path, const char* key) {
-  const frame::TypeRef value = frame::RegistryCopyProperty(path, QoStringMakeConstant(key));
+bool RegistryHasData(const facts::RegistryProperty& property) {
+  const frame::TypeRef value =
+      frame::RegistryCopyProperty(property.entry, QoStringMakeConstant(property.key));
   return value && QoIsData(value.get());
 }
 
@@ -86,9 +92,9 @@ FactAnswer AskProcessor() {
   return TextFact(StatedText(QVN_GetCurrentCPUDescriptionWithFormat(0)));
 }
 
-FactAnswer AskPackages() { return KernelCount("hw.packages"); }
-FactAnswer AskCores() { return KernelCount("machdep.cpu.core_count"); }
-FactAnswer AskLogicalProcessors() { return KernelCount("hw.logicalcpu"); }
+FactAnswer AskPackages() { return KernelCount(facts::kPackages); }
+FactAnswer AskCores() { return KernelCount(facts::kCoreCount); }
+FactAnswer AskLogicalProcessors() { return KernelCount(facts::kLogicalCPUs); }
 
 FactAnswer AskMemory() {
   const std::optional<uint64_t> bytes = NonZero(QVN_PhysicalMemorySize());
@@ -98,7 +104,7 @@ FactAnswer AskMemory() {
 
 // What the kernel can use of the installed memory, in the size text of installed memory.
 FactAnswer AskUsableMemory() {
-  const std::optional<uint64_t> bytes = KernelSize("hw.memsize_usable");
+  const std::optional<uint64_t> bytes = KernelSize(facts::kUsableMemorySize);
   if (!bytes) return {};
   return {TakeText(QVN_CopyRAMDescription(*bytes)), *bytes};
 }
@@ -108,8 +114,8 @@ FactAnswer AskUsableMemory() {
 // them the library's answer "upgradable" is its default, not something the machine said.
 FactAnswer AskMemoryUpgradable() {
   if (!QVN_PhysicalMemoryIsUpgradable()) return {std::nullopt, false};
-  if (RegistryHasData("IOService:/", "platform-feature") ||
-      RegistryHasData("IODeviceTree:/options", "DebugPlatformFeatureOverrideKey")) {
+  if (RegistryHasData(facts::kPlatformFeature) ||
+      RegistryHasData(facts::kPlatformFeatureOverride)) {
     return {std::nullopt, true};
   }
   return {};
@@ -133,6 +139,14 @@ FactAnswer AskBoardIdentifier() {
 
 FactAnswer AskHardwareUUID() { return IdentifierFact(TakeText(QVN_CopyHostUUID())); }
 
+// The facts of the rest of the computer (computer_records.cc), asked through functions of this
+// file, so that the check of the catalogue below sees each one's address at compile time.
+FactAnswer AskGraphicsHere() { return AskGraphics(); }
+FactAnswer AskStorageHere() { return AskStorage(); }
+FactAnswer AskFirmwareHere() { return AskFirmware(); }
+FactAnswer AskVirtualizationHere() { return AskVirtualization(); }
+FactAnswer AskOperatingSystemHere() { return AskOperatingSystem(); }
+
 // Root reads what this process could not read at all.
 bool RootReadsWhatIsMissing(const FactAnswer& answer) {
   return std::holds_alternative<std::monostate>(answer.raw);
@@ -147,21 +161,19 @@ bool RootReadsTheModules(const FactAnswer& answer) {
 // Without root the installation's id stands in for the firmware's UUID.
 bool RootReadsTheFirmwaresOwn(const FactAnswer&) { return true; }
 
-constexpr const char* kSerialRecord = "IOPlatformSerialNumber";
-
 constexpr CatalogueEntry kCatalogue[] = {
     {.fact = Fact::kModelName,
      .label = "ModelName",
      .text_key = "model_name",
      .metrics = {.info_label = "model", .order = 1},
      .ask = AskModelName,
-     .record_fact = "product-name"},
+     .record_fact = facts::kMakersProductNameFact},
     {.fact = Fact::kModelIdentifier,
      .label = "ModelIdentifier",
      .raw_key = "model_identifier",
      .metrics = {.info_label = "model_identifier", .order = 2},
      .ask = AskModelIdentifier,
-     .record_fact = "6.2"},
+     .record_fact = facts::kModelIdentifier.key},
     {.fact = Fact::kProcessor,
      .label = "Processor",
      .text_key = "processor",
@@ -171,7 +183,7 @@ constexpr CatalogueEntry kCatalogue[] = {
                  .help = "Rated processor clock in hertz.",
                  .order = 4},
      .ask = AskProcessor,
-     .record_fact = "processor-name"},
+     .record_fact = facts::kProcessorName.key},
     {.fact = Fact::kPackages,
      .label = "Packages",
      .raw_key = "packages",
@@ -179,13 +191,13 @@ constexpr CatalogueEntry kCatalogue[] = {
                  .help = "Processor packages (sockets).",
                  .order = 9},
      .ask = AskPackages,
-     .record_fact = "hw.packages"},
+     .record_fact = facts::kPackages.key},
     {.fact = Fact::kCores,
      .label = "Cores",
      .raw_key = "cores",
      .metrics = {.gauge = "quorvane_cpu_cores", .help = "Processor cores.", .order = 10},
      .ask = AskCores,
-     .record_fact = "machdep.cpu.core_count"},
+     .record_fact = facts::kCoreCount.key},
     {.fact = Fact::kLogicalProcessors,
      .label = "LogicalProcessors",
      .raw_key = "logical_cpus",
@@ -193,7 +205,7 @@ constexpr CatalogueEntry kCatalogue[] = {
                  .help = "Online logical processors.",
                  .order = 11},
      .ask = AskLogicalProcessors,
-     .record_fact = "hw.logicalcpu"},
+     .record_fact = facts::kLogicalCPUs.key},
     {.fact = Fact::kMemory,
      .label = "Memory",
      .text_key = "memory",
@@ -202,7 +214,7 @@ constexpr CatalogueEntry kCatalogue[] = {
                  .help = "Installed physical memory in bytes.",
                  .order = 3},
      .ask = AskMemory,
-     .record_fact = "6.24",
+     .record_fact = facts::kMemorySize.key,
      .root_would_show = RootReadsTheModules},
     {.fact = Fact::kUsableMemory,
      .label = "UsableMemory",
@@ -212,7 +224,7 @@ constexpr CatalogueEntry kCatalogue[] = {
                  .help = "Physical memory the kernel can use, in bytes.",
                  .order = 15},
      .ask = AskUsableMemory,
-     .record_fact = "hw.memsize_usable",
+     .record_fact = facts::kUsableMemorySize.key,
      .line = Line::kWhenOtherThanMemory},
     {.fact = Fact::kMemoryUpgradable,
      .label = "MemoryUpgradable",
@@ -221,7 +233,7 @@ constexpr CatalogueEntry kCatalogue[] = {
                  .help = "1 when the installed memory can be upgraded, else 0.",
                  .order = 12},
      .ask = AskMemoryUpgradable,
-     .record_fact = "platform-feature"},
+     .record_fact = facts::kPlatformFeature.key},
     {.fact = Fact::kBusSpeed,
      .label = "BusSpeed",
      .text_key = "bus_speed",
@@ -230,7 +242,7 @@ constexpr CatalogueEntry kCatalogue[] = {
                  .help = "Bus clock in hertz.",
                  .order = 8},
      .ask = AskBusSpeed,
-     .record_fact = "6.14",
+     .record_fact = facts::kBusFrequency.key,
      .root_would_show = RootReadsWhatIsMissing},
     {.fact = Fact::kSerialNumber,
      .label = "SerialNumber",
@@ -238,26 +250,26 @@ constexpr CatalogueEntry kCatalogue[] = {
      .raw_key = "serial",
      .metrics = {.info_label = "serial", .order = 5},
      .ask = AskSerialNumber,
-     .record_fact = kSerialRecord,
+     .record_fact = facts::kSerialNumber.key,
      .root_would_show = RootReadsWhatIsMissing},
     {.fact = Fact::kConfigurationCode,
      .label = "ConfigurationCode",
      .text_key = "configuration_code",
      .ask = AskConfigurationCode,
-     .record_fact = kSerialRecord},
+     .record_fact = facts::kSerialNumber.key},
     {.fact = Fact::kBoardIdentifier,
      .label = "BoardIdentifier",
      .text_key = "board_identifier",
      .metrics = {.info_label = "board_id", .order = 7},
      .ask = AskBoardIdentifier,
-     .record_fact = "board-id"},
+     .record_fact = facts::kBoardId.key},
     {.fact = Fact::kHardwareUUID,
      .label = "HardwareUUID",
      .text_key = "hardware_uuid",
      .raw_key = "uuid",
      .metrics = {.info_label = "uuid", .order = 6},
      .ask = AskHardwareUUID,
-     .record_fact = "host UUID",
+     .record_fact = facts::kHostUUIDFact,
      .root_would_show = RootReadsTheFirmwaresOwn},
     {.fact = Fact::kGraphics,
      .label = "Graphics",
@@ -268,8 +280,8 @@ constexpr CatalogueEntry kCatalogue[] = {
                  .order = 14,
                  .series_label = "address",
                  .series_prefix = "gpu"},
-     .ask = AskGraphics,
-     .record_fact = "gpu-names",
+     .ask = AskGraphicsHere,
+     .record_fact = facts::kGPUNames.key,
      .line = Line::kWhenStated},
     {.fact = Fact::kStorage,
      .label = "Storage",
@@ -281,29 +293,29 @@ constexpr CatalogueEntry kCatalogue[] = {
                  .sample_value = "bytes",
                  .series_label = "device",
                  .series_prefix = "disk"},
-     .ask = AskStorage,
-     .record_fact = "disk-sizes",
+     .ask = AskStorageHere,
+     .record_fact = facts::kDiskSizes.key,
      .line = Line::kWhenStated},
     {.fact = Fact::kFirmware,
      .label = "Firmware",
      .text_key = "firmware",
      .raw_key = "firmware_fields",
-     .ask = AskFirmware,
-     .record_fact = "firmware-vendor",
+     .ask = AskFirmwareHere,
+     .record_fact = facts::kFirmwareVendor.key,
      .line = Line::kWhenStated},
     {.fact = Fact::kVirtualization,
      .label = "Virtualization",
      .text_key = "virtualization",
      .raw_key = "virtualization_ids",
-     .ask = AskVirtualization,
-     .record_fact = "hypervisor",
+     .ask = AskVirtualizationHere,
+     .record_fact = facts::kHypervisor.key,
      .line = Line::kWhenStated},
     {.fact = Fact::kOperatingSystem,
      .label = "OperatingSystem",
      .text_key = "operating_system",
      .raw_key = "os_release",
-     .ask = AskOperatingSystem,
-     .record_fact = "os-name",
+     .ask = AskOperatingSystemHere,
+     .record_fact = facts::kOSName.key,
      .line = Line::kWhenStated},
 };
 
@@ -344,7 +356,7 @@ class PoolScope {
 // process could not read.
 void MarkWhatRootWouldShow(std::vector<AskedFact>& facts) {
   for (AskedFact& asked : facts) {
-    if (!asked.origin.NeedsRoot()) continue;
+    if (!asked.origin->NeedsRoot()) continue;
     asked.root_only = asked.entry->root_would_show != nullptr
                           ? asked.entry->root_would_show(asked.answer)
                           : RootReadsWhatIsMissing(asked.answer);
@@ -358,12 +370,12 @@ std::span<const CatalogueEntry> Catalogue() { return kCatalogue; }
 AskedMachine AskMachine() {
   const PoolScope pool;
   AskedMachine machine;
-  FactOrigins origins = AskFactOrigins();
+  const FactOrigins& origins = MachineFactOrigins();
   machine.facts.reserve(std::size(kCatalogue));
   for (const CatalogueEntry& entry : kCatalogue) {
-    machine.facts.push_back({&entry, entry.ask(), origins.Find(entry.record_fact)});
+    machine.facts.push_back({&entry, entry.ask(), &origins.Find(entry.record_fact)});
   }
-  machine.uuid_source = std::move(origins.uuid_source);
+  machine.uuid_source = origins.uuid_source;
   if (IsThisComputer()) MarkWhatRootWouldShow(machine.facts);
   return machine;
 }

@@ -84,8 +84,8 @@ struct MetricNames {
 
 // When the text shows the fact's line.
 enum class Line : uint8_t {
-  kAlways,           // "unknown" where the machine does not state it
-  kWhenStated,       // left out where the machine does not state it
+  kAlways,               // "unknown" where the machine does not state it
+  kWhenStated,           // left out where the machine does not state it
   kWhenOtherThanMemory,  // left out unless stated and other than the installed memory
 };
 
@@ -116,7 +116,8 @@ std::span<const CatalogueEntry> Catalogue();
 struct AskedFact {
   const CatalogueEntry* entry = nullptr;
   FactAnswer answer;
-  FactOrigin origin;       // where it came from, why the sources before gave nothing
+  // Where it came from, why the sources before gave nothing; valid for the library call.
+  const FactOrigin* origin = nullptr;
   bool root_only = false;  // root could read more of it here: marked in the text
 };
 

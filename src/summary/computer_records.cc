@@ -7,9 +7,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "computer/computer_entries.h"
+#include "frame/list_properties.h"
 #include "frame/platform_ops.h"
 #include "frame/text.h"
+#include "qo/fact_keys.hpp"
 #include "quorvane.h"
 #include "summary/owned_text.h"
 
@@ -17,8 +18,9 @@ namespace qvn::summary {
 
 namespace {
 
-using computer::CopyNameList;
-using computer::ReadBigEndianList;
+namespace facts = qo::facts;
+using frame::CopyNameList;
+using frame::ReadBigEndianList;
 
 // The text of an owned string; nullopt for none or an empty one.
 std::optional<std::string> TakeStatedText(QoStringRef owned) {
@@ -27,9 +29,10 @@ std::optional<std::string> TakeStatedText(QoStringRef owned) {
   return text;
 }
 
-std::vector<std::string> Texts(QoDictionaryRef properties, QoStringRef key) {
+// The texts of a name list.
+std::vector<std::string> Texts(QoDictionaryRef properties, const facts::RegistryProperty& list) {
   std::vector<std::string> texts;
-  for (const frame::StringRef& name : CopyNameList(properties, key))
+  for (const frame::StringRef& name : CopyNameList(properties, QoStringMakeConstant(list.key)))
     texts.push_back(TextOf(name.get()));
   return texts;
 }
@@ -57,8 +60,9 @@ RawScalar Stated(const std::optional<std::string>& text) {
 }
 
 // A property's text (a string, or byte data as its bytes); nullopt when absent or empty.
-std::optional<std::string> PropertyText(const char* path, const char* key) {
-  const frame::TypeRef value = frame::RegistryCopyProperty(path, QoStringMakeConstant(key));
+std::optional<std::string> PropertyText(const facts::RegistryProperty& property) {
+  const frame::TypeRef value =
+      frame::RegistryCopyProperty(property.entry, QoStringMakeConstant(property.key));
   std::string text;
   if (value && QoIsString(value.get())) {
     text = TextOf(static_cast<QoStringRef>(value.get()));
@@ -70,10 +74,10 @@ std::optional<std::string> PropertyText(const char* path, const char* key) {
   return text;
 }
 
-std::optional<std::string> KernelText(const char* name) {
+std::optional<std::string> KernelText(const facts::KernelVariable& variable) {
   char text[256] = {};
   size_t length = sizeof text - 1;
-  if (qo_sysctlbyname(name, text, &length) != 0) return std::nullopt;
+  if (qo_sysctlbyname(variable.key, text, &length) != 0) return std::nullopt;
   std::string value(text, strnlen(text, length));
   if (value.empty()) return std::nullopt;
   return value;
@@ -92,14 +96,21 @@ RawValue ListOrNothing(std::vector<RawRecord> records) {
   return records;
 }
 
+// The numbers of `width` bytes each of a list.
+std::vector<uint64_t> Numbers(QoDictionaryRef properties, const facts::RegistryProperty& list,
+                              size_t width) {
+  return ReadBigEndianList(properties, QoStringMakeConstant(list.key), width);
+}
+
 }  // namespace
 
 FactAnswer AskGraphics() {
-  const frame::Ref<QoDictionaryRef> properties = frame::RegistryCopyProperties(computer::kGraphicsEntryPath);
-  const std::vector<std::string> names = Texts(properties.get(), QVN_STR("gpu-names"));
-  const std::vector<std::string> kinds = Texts(properties.get(), QVN_STR("gpu-kinds"));
-  const std::vector<std::string> addresses = Texts(properties.get(), QVN_STR("gpu-addresses"));
-  const std::vector<uint64_t> ids = ReadBigEndianList(properties.get(), QVN_STR("gpu-ids"), 4);
+  const frame::Ref<QoDictionaryRef> properties =
+      frame::RegistryCopyProperties(facts::kGraphicsEntry);
+  const std::vector<std::string> names = Texts(properties.get(), facts::kGPUNames);
+  const std::vector<std::string> kinds = Texts(properties.get(), facts::kGPUKinds);
+  const std::vector<std::string> addresses = Texts(properties.get(), facts::kGPUAddresses);
+  const std::vector<uint64_t> ids = Numbers(properties.get(), facts::kGPUIds, 4);
   const size_t count = std::max(names.size(), ids.size());
   std::vector<RawRecord> gpus;
   for (size_t i = 0; i < count; ++i) {
@@ -119,12 +130,12 @@ FactAnswer AskGraphics() {
 }
 
 FactAnswer AskStorage() {
-  const frame::Ref<QoDictionaryRef> properties = frame::RegistryCopyProperties(computer::kStorageEntryPath);
-  const std::vector<uint64_t> sizes =
-      ReadBigEndianList(properties.get(), QVN_STR("disk-sizes"), 8);
-  const std::vector<std::string> kinds = Texts(properties.get(), QVN_STR("disk-kinds"));
-  const std::vector<std::string> models = Texts(properties.get(), QVN_STR("disk-models"));
-  const std::vector<std::string> devices = Texts(properties.get(), QVN_STR("disk-devices"));
+  const frame::Ref<QoDictionaryRef> properties =
+      frame::RegistryCopyProperties(facts::kStorageEntry);
+  const std::vector<uint64_t> sizes = Numbers(properties.get(), facts::kDiskSizes, 8);
+  const std::vector<std::string> kinds = Texts(properties.get(), facts::kDiskKinds);
+  const std::vector<std::string> models = Texts(properties.get(), facts::kDiskModels);
+  const std::vector<std::string> devices = Texts(properties.get(), facts::kDiskDevices);
   std::vector<RawRecord> disks;
   for (size_t i = 0; i < sizes.size(); ++i) {
     disks.push_back({{{"bytes", sizes[i]},
@@ -136,23 +147,21 @@ FactAnswer AskStorage() {
 }
 
 FactAnswer AskFirmware() {
-  const char* path = computer::kFirmwareEntryPath;
   return {TakeStatedText(QVN_CopyFirmwareDescription()),
-          RecordOrNothing({{"vendor", Stated(PropertyText(path, "firmware-vendor"))},
-                            {"version", Stated(PropertyText(path, "firmware-version"))},
-                            {"date", Stated(PropertyText(path, "firmware-date"))}})};
+          RecordOrNothing({{"vendor", Stated(PropertyText(facts::kFirmwareVendor))},
+                           {"version", Stated(PropertyText(facts::kFirmwareVersion))},
+                           {"date", Stated(PropertyText(facts::kFirmwareDate))}})};
 }
 
 FactAnswer AskVirtualization() {
-  const char* path = computer::kServiceRootPath;
   return {TakeStatedText(QVN_CopyVirtualizationDescription()),
-          RecordOrNothing({{"hypervisor", Stated(PropertyText(path, "hypervisor"))},
-                            {"container", Stated(PropertyText(path, "container"))}})};
+          RecordOrNothing({{"hypervisor", Stated(PropertyText(facts::kHypervisor))},
+                           {"container", Stated(PropertyText(facts::kContainer))}})};
 }
 
 FactAnswer AskOperatingSystem() {
-  const std::optional<std::string> name = PropertyText(computer::kServiceRootPath, "os-name");
-  const std::optional<std::string> release = KernelText("kern.osrelease");
+  const std::optional<std::string> name = PropertyText(facts::kOSName);
+  const std::optional<std::string> release = KernelText(facts::kOSRelease);
   std::optional<std::string> text = name;
   if (release) {
     const std::string kernel = WordText("Kernel") + " " + *release;

@@ -22,20 +22,26 @@ struct TriedSource {
 struct FactOrigin {
   std::optional<std::string> from;
   std::vector<TriedSource> tried;
+  // The same as the member of the summary's JSON "sources":
+  // {"from": text or null, "tried": [{"source", "reason"[, "cause"]}]}.
+  std::string json = R"({"from":null,"tried":[]})";
   // Whether a source root could read was not readable here.
   bool NeedsRoot() const;
 };
 
 struct FactOrigins {
+  std::string record;                                    // the record's JSON text
   std::map<std::string, FactOrigin, std::less<>> facts;  // by the record's fact key
   std::optional<std::string> uuid_source;                // "firmware" or "machine-id"
 
   // The fact's origin; none known when the record does not name it.
-  FactOrigin Find(std::string_view fact) const;
+  const FactOrigin& Find(std::string_view fact) const;
 };
 
-// The machine's record; empty when it cannot be had.
-FactOrigins AskFactOrigins();
+// The record of the machine in use; empty when it cannot be had. A machine makes its record once,
+// so it is read here once for each record and kept until the machine in use states another;
+// valid until the library call that asked for it returns.
+const FactOrigins& MachineFactOrigins();
 
 }  // namespace qvn::summary
 

@@ -42,24 +42,15 @@ std::string Member(const char* key, const Json& value) {
   return Json(key).dump() + ": " + value.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-Json OriginJson(const FactOrigin& origin) {
-  Json tried = Json::array();
-  for (const TriedSource& source : origin.tried) {
-    Json entry = {{"source", source.source}, {"reason", source.reason}};
-    if (!source.cause.empty()) entry["cause"] = source.cause;
-    tried.push_back(std::move(entry));
-  }
-  return {{"from", origin.from ? Json(*origin.from) : Json(nullptr)}, {"tried", std::move(tried)}};
-}
-
 }  // namespace
 
 std::string SummaryAsJson(const AskedMachine& machine) {
   // The first schema: these keys keep their meaning; a later one only adds keys.
   std::string out = "{" + Member("schema", 1);
-  Json sources = Json::object();
+  std::string sources;
   for (const AskedFact& asked : machine.facts) {
-    sources[asked.entry->SourcesKey()] = OriginJson(asked.origin);
+    sources += (sources.empty() ? "{" : ",") + Json(asked.entry->SourcesKey()).dump() + ":" +
+               asked.origin->json;
     if (asked.entry->text_key != nullptr) {
       const std::optional<std::string>& text = asked.answer.text;
       out += ", " + Member(asked.entry->text_key, text ? Json(*text) : Json(nullptr));
@@ -68,7 +59,7 @@ std::string SummaryAsJson(const AskedMachine& machine) {
       out += ", " + Member(asked.entry->raw_key, RawJson(asked.answer.raw));
     }
   }
-  out += ", " + Member("sources", sources);
+  out += ", " + Json("sources").dump() + ": " + sources + "}";
   out += ", " +
          Member("uuid_source", machine.uuid_source ? Json(*machine.uuid_source) : Json(nullptr));
   return out + "}\n";

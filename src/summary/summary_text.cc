@@ -17,7 +17,7 @@ std::optional<std::string> ShownValue(const FactAnswer& answer) {
   return std::nullopt;
 }
 
-// The words of the record's reasons and causes, by their key in the Qvn table.
+// The words of the record's reasons and causes, by their key in the Summary table.
 struct RecordWord {
   const char* word;
   WordKey key;
@@ -92,7 +92,7 @@ std::string SummaryAsText(const AskedMachine& machine, bool explain) {
     const std::optional<std::string> shown = ShownValue(facts[i]->answer);
     out += PadToWidth(labels[i], label_columns + 1) + (shown ? ShownOnTerminal(*shown) : unknown) +
            (facts[i]->root_only ? " *\n" : "\n");
-    if (explain) out += Explanation(facts[i]->origin);
+    if (explain) out += Explanation(*facts[i]->origin);
     any_root_only = any_root_only || facts[i]->root_only;
   }
   if (any_root_only) out += WordText("RootFootnote") + "\n";
