@@ -107,13 +107,23 @@ class Info:
         return members
 
 
+def _made(kind: Type[_Record], members: Dict[str, Any]) -> _Record:
+    """The record of the members; a member it has no field for (one a later library may add,
+    as the JSON form grows only by new members) is left out. A missing one raises TypeError."""
+    try:
+        return kind(**members)
+    except TypeError:
+        fields = {field.name for field in dataclasses.fields(kind)}
+        return kind(**{key: value for key, value in members.items() if key in fields})
+
+
 def _record(kind: Type[_Record], members: Optional[Dict[str, Any]]) -> Optional[_Record]:
-    return None if members is None else kind(**members)
+    return None if members is None else _made(kind, members)
 
 
 def _records(kind: Type[_Record],
              items: Optional[List[Dict[str, Any]]]) -> Optional[Tuple[_Record, ...]]:
-    return None if items is None else tuple(kind(**members) for members in items)
+    return None if items is None else tuple(_made(kind, members) for members in items)
 
 
 def _disks(items: Optional[List[Dict[str, Any]]]) -> Optional[Tuple[Disk, ...]]:
@@ -151,7 +161,7 @@ def _parsed(line: str) -> Info:
         members["os_release"] = _record(OSRelease, members["os_release"])
         members["sources"] = tuple((key, _origin(origin))
                                    for key, origin in members["sources"].items())
-        return Info(**members)
+        return _made(Info, members)
     except (KeyError, TypeError, ValueError, AttributeError) as error:
         raise UnexpectedAnswerError(f"the summary's JSON form cannot be read: {error!r}") from error
 

@@ -7,7 +7,7 @@ from __future__ import annotations
 import dataclasses
 import json
 from pathlib import Path
-from typing import Any, Dict, List
+from typing import Any, Callable, Dict, List, Optional, Tuple
 
 import pytest
 
@@ -171,3 +171,43 @@ def test_a_profile_that_cannot_be_read_raises_naming_it(tmp_path: Path) -> None:
             quorvane.info(machine=path)
         with pytest.raises(quorvane.ProfileError, match=path.name):
             quorvane.summary("text", machine=path)
+
+
+def _replaced(members: Dict[str, Any], **changes: Any) -> None:
+    members.update(changes)
+
+
+# What a library of another version might answer, as a change to the tower's JSON form (None:
+# no answer at all), and the fault info() reports (None: it reads the answer).
+ANSWERS: Dict[str, Tuple[Optional[Callable[[Dict[str, Any]], object]], Optional[str]]] = {
+    "a member added": (lambda m: _replaced(m, later_fact="x"), None),
+    "a record member added": (lambda m: _replaced(m, os_release={
+        "pretty_name": "P", "kernel_release": "K", "build": "7"}), None),
+    "a member missing": (lambda m: m.pop("usable_memory"), "usable_memory"),
+    "another schema": (lambda m: _replaced(m, schema=2), "schema 1"),
+    "a list where a record is": (lambda m: _replaced(m, os_release=[1]), "JSON form"),
+    "not JSON": (lambda m: m.clear(), "JSON form"),
+    "no answer": (None, "no summary"),
+}
+
+
+@pytest.mark.parametrize("change, fault", ANSWERS.values(), ids=ANSWERS.keys())
+def test_an_answer_of_another_library_version(
+        monkeypatch: pytest.MonkeyPatch, change: Optional[Callable[[Dict[str, Any]], object]],
+        fault: Optional[str]) -> None:
+    answer = None
+    if change is not None:
+        members = json.loads(TOWER.info(language="en").to_json())
+        change(members)
+        answer = json.dumps(members) if members else '{"schema": 1,'
+    text = quorvane.computer_summary("text")
+    monkeypatch.setattr(quorvane._info, "computer_summary",
+                        lambda form: answer if form == "json" else text)
+    if fault is None:
+        facts = quorvane.info()
+        assert facts.model_name == "Tiv Forge" and facts.to_json() == answer
+        assert not hasattr(facts, "later_fact")
+        assert facts.os_release in (None, quorvane.OSRelease("P", "K"))
+        return
+    with pytest.raises(quorvane.UnexpectedAnswerError, match=fault):
+        quorvane.info()
