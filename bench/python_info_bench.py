@@ -4,7 +4,8 @@
 
 A call: the floor is json.loads of the very JSON text info() reads, which any reader of the
 summary's JSON form pays. Between the floor and info() lie the library's summary (asked twice,
-JSON and text form), the settings lock and the typed records. Each figure is the median of
+JSON and text form, each timed alone too), the settings lock and the typed records
+(ReadIntoRecords: the JSON form read into them, no library call). Each figure is the median of
 rounds of one call repeated; read info() against the floor (the ratio moves less between
 machines than the microseconds do).
 
@@ -32,6 +33,7 @@ from pathlib import Path
 from typing import Callable, List
 
 import quorvane
+from quorvane import _info
 
 _SOURCE_DIR = Path(__file__).resolve().parents[1]
 
@@ -64,6 +66,8 @@ def report(name: str, call: Callable[[], object], seconds: float) -> None:
 def measure(label: str, seconds: float) -> None:
     line = quorvane.info().to_json()
     report(f"JsonLoadsFloor/{label}", lambda: json.loads(line), seconds)
+    # The package's own share: the JSON form read into the records, no library call.
+    report(f"ReadIntoRecords/{label}", lambda: _info._parsed(line), seconds)
     report(f"ComputerSummary/json/{label}", lambda: quorvane.computer_summary("json"), seconds)
     report(f"ComputerSummary/text/{label}", lambda: quorvane.computer_summary("text"), seconds)
     report(f"Info/{label}", quorvane.info, seconds)
