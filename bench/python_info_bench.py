@@ -5,7 +5,8 @@
 A call: the floor is json.loads of the very JSON text info() reads, which any reader of the
 summary's JSON form pays. Between the floor and info() lie the library's summary (asked twice,
 JSON and text form, each timed alone too), the settings lock and the typed records
-(ReadIntoRecords: the JSON form read into them, no library call). Each figure is the median of
+(ReadIntoRecords: the JSON form read into them, no library call; info() pays it when the answer
+changed, and hands out the last Info again when it did not). Each figure is the median of
 rounds of one call repeated; read info() against the floor (the ratio moves less between
 machines than the microseconds do).
 

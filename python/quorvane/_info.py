@@ -207,6 +207,12 @@ def _settings(machine: Optional[_setup.PathLike], sysroot: Optional[_setup.PathL
             yield
 
 
+# The last summary read and its Info: asked again on a machine that has not changed, the library
+# answers the same texts, and the Info (immutable) is handed out again instead of being read
+# anew. One entry, replaced whole, so it never grows and a thread sees a consistent one.
+_last: Optional[Tuple[str, str, Info]] = None
+
+
 def info(machine: Optional[_setup.PathLike] = None, sysroot: Optional[_setup.PathLike] = None,
          language: Union[str, List[str], None] = None, locale: Optional[str] = None, *,
          smbios_dump: Optional[_setup.PathLike] = None) -> Info:
@@ -219,12 +225,17 @@ def info(machine: Optional[_setup.PathLike] = None, sysroot: Optional[_setup.Pat
     `language` and `locale` choose the texts' language and number format. Settings given here
     hold for this call only. Raises ProfileError when the profile, root or dump cannot be read.
     """
+    global _last
     with _settings(machine, sysroot, language, locale, smbios_dump):
         line = _line(computer_summary("json"), "json")
         text = _line(computer_summary("text"), "text")
+    last = _last
+    if last is not None and last[0] == line and last[1] == text:
+        return last[2]
     facts = _parsed(line)
     object.__setattr__(facts, _JSON, line)
     object.__setattr__(facts, _TEXT, text)
+    _last = (line, text, facts)
     return facts
 
 
