@@ -74,8 +74,6 @@ int RunInfo(const std::vector<std::string>& words) {
     QoSetupSetPreferredLanguages("en");
     QoSetupSetCurrentLocale("POSIX");
   }
-  // What the library writes meanwhile reaches the user as qvn's diagnostics (main's
-  // LibraryDiagnostics), so the summary keeps standard output for itself.
   const std::optional<std::string> summary = TakeText(QVN_CopyComputerSummary(SummaryForm(info)));
   if (!summary) {
     std::fputs("qvn: the summary could not be made\n", stderr);
