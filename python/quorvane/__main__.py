@@ -6,7 +6,7 @@ from __future__ import annotations
 import argparse
 import sys
 
-from ._errors import LibraryNotFoundError, ProfileError
+from ._errors import ProfileError, QuorvaneError
 from ._info import info, summary
 
 TYPE_CHECKING = False  # typing.TYPE_CHECKING without the cost of importing typing
@@ -56,7 +56,7 @@ def main(argv: Optional[List[str]] = None) -> int:
     except ProfileError as error:
         print(f"quorvane: {error}", file=sys.stderr)
         return 2
-    except LibraryNotFoundError as error:
+    except QuorvaneError as error:  # the library not found, or an answer it cannot read
         print(f"quorvane: {error}", file=sys.stderr)
         return 1
     return 0

@@ -90,10 +90,11 @@ def _environment(**variables: str) -> Dict[str, str]:
     return environment
 
 
-def run_module(words: List[str]) -> "subprocess.CompletedProcess[bytes]":
-    """`python3 -m quorvane` with `words`, in a process of its own, with this sys.path."""
+def run_module(words: List[str], **variables: str) -> "subprocess.CompletedProcess[bytes]":
+    """`python3 -m quorvane` with `words`, in a process of its own, with this sys.path and
+    `variables` set."""
     return subprocess.run([sys.executable, "-m", "quorvane"] + words, capture_output=True,
-                          env=_environment())
+                          env=_environment(**variables))
 
 
 def run_python(code: str, **variables: str) -> "subprocess.CompletedProcess[str]":

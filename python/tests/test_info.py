@@ -163,6 +163,13 @@ def test_module_usage_errors_exit_2_with_a_message(words: List[str], message: st
     assert run.stdout == b""
 
 
+def test_module_without_the_library_exits_1_naming_where_it_looked(tmp_path: Path) -> None:
+    missing = str(tmp_path / "libquorvane.so.0")
+    run = run_module([], QUORVANE_LIBRARY=missing)
+    assert run.returncode == 1 and run.stdout == b""
+    assert run.stderr.decode().startswith("quorvane: ") and missing in run.stderr.decode()
+
+
 def test_a_profile_that_cannot_be_read_raises_naming_it(tmp_path: Path) -> None:
     broken = tmp_path / "broken.json"
     broken.write_text('{"registry": [1, 2', encoding="utf-8")
