@@ -16,6 +16,8 @@ packages=(
   # the Python package's tests (pytest, mypy --strict), its wheel installed with pip into a
   # fresh virtual environment (venv), and the check of qvn info --json against its JSON schema
   python3 python3-pytest mypy python3-pip python3-venv python3-jsonschema
+  python3-flake8  # the Python package's style check in ctest (python.flake8)
+  python3-psutil  # bench/python_info_bench.py's yardstick for a whole process asking the same
 )
 for option in "$@"; do
   case $option in
