@@ -83,9 +83,11 @@ Computer SetUpComputer(const std::filesystem::path& root, const std::string& pro
                     "\ndir=" + computer.textfiles().string() + "\n");
   script = Replaced(script, "\nPATH=/usr/local/bin:", "\nPATH=" + computer.bin().string() + ":");
   EXPECT_NE(script.find("\ndir=" + computer.textfiles().string() + "\n"), std::string::npos)
-      << "the script's folder is not the test's:\n" << script;
+      << "the script's folder is not the test's:\n"
+      << script;
   EXPECT_NE(script.find("\nPATH=" + computer.bin().string() + ":"), std::string::npos)
-      << "the script's PATH does not start with /usr/local/bin:\n" << script;
+      << "the script's PATH does not start with /usr/local/bin:\n"
+      << script;
   WriteText(computer.script(), script, std::filesystem::perms(0755));
   return computer;
 }

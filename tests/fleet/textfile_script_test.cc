@@ -49,10 +49,10 @@ TEST(FleetTextfileScript, CronsEnvironmentReplacesTheFileWhole) {
   const Computer computer = SetUpComputer(scratch.path() / "tower", machine);
   WriteText(computer.written(), kOldFile);
   // What cron gives a job: an environment of its own, PATH=/usr/bin:/bin, and the line run by sh.
-  const Finished run = RunToEnd({"env", "-i", "PATH=/usr/bin:/bin", "HOME=/root", "LOGNAME=root",
-                                 "SHELL=/bin/sh", "/bin/sh", "-c",
-                                 Replaced(command, script_path, computer.script().string())},
-                                scratch.path() / "cron.log", seconds(60));
+  const Finished run =
+      RunToEnd({"env", "-i", "PATH=/usr/bin:/bin", "HOME=/root", "LOGNAME=root", "SHELL=/bin/sh",
+                "/bin/sh", "-c", Replaced(command, script_path, computer.script().string())},
+               scratch.path() / "cron.log", seconds(60));
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_EQ(ReadText(computer.written()), QvnOutput(machine, "info --format prometheus"));
   EXPECT_EQ(fs::status(computer.written()).permissions(), fs::perms(0644))
@@ -63,10 +63,12 @@ TEST(FleetTextfileScript, CronsEnvironmentReplacesTheFileWhole) {
 TEST(FleetTextfileScript, AFailedRunKeepsTheOldFile) {
   const qvn_test::ScratchDirectory scratch;
   // A qvn that writes half its output and fails, as on a full disk.
-  const Computer computer = SetUpComputer(
-      scratch.path() / "tower", SampleMachine("tiv-forge-tower.json"), "echo quorvane_info; exit 3\n");
+  const Computer computer =
+      SetUpComputer(scratch.path() / "tower", SampleMachine("tiv-forge-tower.json"),
+                    "echo quorvane_info; exit 3\n");
   WriteText(computer.written(), kOldFile);
-  const Finished run = RunToEnd({computer.script().string()}, scratch.path() / "run.log", seconds(60));
+  const Finished run =
+      RunToEnd({computer.script().string()}, scratch.path() / "run.log", seconds(60));
   EXPECT_EQ(run.status, 3) << run.output;
   EXPECT_EQ(ReadText(computer.written()), kOldFile);
   EXPECT_EQ(Names(computer.textfiles()), kOnlyTheFile);
