@@ -7,13 +7,14 @@
 #include <vector>
 
 #include "frame/ref.h"
+#include "qo/fact_keys.hpp"
 
 namespace qvn::computer {
 
-inline constexpr const char* kGraphicsEntryPath = "IODeviceTree:/graphics";
-inline constexpr const char* kStorageEntryPath = "IODeviceTree:/storage";
-inline constexpr const char* kFirmwareEntryPath = "IODeviceTree:/efi";
-inline constexpr const char* kServiceRootPath = "IOService:/";
+inline constexpr const char* kGraphicsEntryPath = qo::facts::kGraphicsEntry;
+inline constexpr const char* kStorageEntryPath = qo::facts::kStorageEntry;
+inline constexpr const char* kFirmwareEntryPath = qo::facts::kFirmwareEntry;
+inline constexpr const char* kServiceRootPath = qo::facts::kServiceRoot;
 
 // The entries of the name list under `key` (zero-terminated UTF-8 texts), as strings; empty
 // when the property is absent, not byte data or not UTF-8.

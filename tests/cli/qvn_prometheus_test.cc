@@ -36,12 +36,13 @@ TEST(QvnPrometheus, EveryStatedFactIsAGaugeInEnglishAndPosixNumbers) {
             std::string::npos)
       << run.out;
   for (const char* sample :
-       {"\nquorvane_memory_bytes 34359738368\n", "\nquorvane_cpu_hz 3700000000\n",
-        "\nquorvane_bus_hz 100000000\n", "\nquorvane_cpu_packages 1\n", "\nquorvane_cpu_cores 8\n",
-        "\nquorvane_memory_upgradable 1\n"}) {
+       {"\nquorvane_memory_bytes 34359738368\n", "\nquorvane_cpu_frequency_hertz 3700000000\n",
+        "\nquorvane_bus_frequency_hertz 100000000\n", "\nquorvane_cpu_packages 1\n",
+        "\nquorvane_cpu_cores 8\n", "\nquorvane_memory_upgradable 1\n"}) {
     EXPECT_NE(run.out.find(sample), std::string::npos) << sample << run.out;
   }
-  EXPECT_EQ(run.out.find("quorvane_cpu_logical"), std::string::npos) << "not stated: no sample";
+  EXPECT_EQ(run.out.find("quorvane_logical_processors"), std::string::npos)
+      << "not stated: no sample";
 }
 
 TEST(QvnPrometheus, NothingStatedLeavesTheInfoSampleAlone) {

@@ -26,9 +26,7 @@ int Run(int argc, char** argv) {
     return 0;
   }
   qvn_tool::ApplyGlobalOptions(line.global);
-  if (line.command == "info")
-    return qvn_tool::RunInfo(
-        line.words, !line.global.machine && !line.global.sysroot && !line.global.from_dump);
+  if (line.command == "info") return qvn_tool::RunInfo(line.words);
   if (line.command == "call") return qvn_tool::RunCall(line.words);
   return qvn_tool::RunDumpProfile(line.words);
 }

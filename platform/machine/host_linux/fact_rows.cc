@@ -9,6 +9,7 @@
 #include "machine/host_linux/facts/product_name.h"
 #include "machine/host_linux/facts/registry_properties.h"
 #include "machine/host_linux/tables/firmware_files.h"
+#include "qo/fact_keys.hpp"
 #include "qo/machine.h"
 #include "qo/made_once.hpp"
 
@@ -22,15 +23,11 @@ using Sources = std::vector<FactSource>;
 // A per-processor number; the first processor's stands for all of them.
 constexpr FactSource NumberFile(std::string_view path) { return File(path, SourceCheck::kNumber); }
 
-// The key of a hardware kernel variable reached by numeric path ("6.24").
-std::string HardwareKey(int second_level) {
-  return std::to_string(kQoCtlHardware) + "." + std::to_string(second_level);
-}
-
-FactRow Kernel(std::string key, std::string label, uint8_t width, FactReader<KernelValue> reader,
-               Sources sources, FactDocs docs) {
-  return {FactKind::kKernel,  "",  std::move(key), std::move(label), width, reader,
-          std::move(sources), docs};
+// The variable's key and width come from the one list of them (qo/fact_keys.hpp).
+FactRow Kernel(const facts::KernelVariable& variable, std::string label,
+               FactReader<KernelValue> reader, Sources sources, FactDocs docs) {
+  return {FactKind::kKernel, "",     variable.key,       std::move(label),
+          variable.width,    reader, std::move(sources), docs};
 }
 
 FactRow Registry(std::string entry, std::string key, FactReader<Properties> reader, Sources sources,
@@ -86,19 +83,19 @@ const Sources kMemorySizes = {Smbios(17, 0x0C, 2, "size"), Udev("SIZE")};
 
 std::vector<FactRow> MakeRows() {
   return {
-      Kernel(HardwareKey(kQoHardwareModel), "(model identifier)", 0, ModelIdentifier,
+      Kernel(facts::kModelIdentifier, "(model identifier)", ModelIdentifier,
              Then({Firmware(kProductName)}, kDeviceTreeModels),
              {"the product name, ASCII",
               "`/sys/class/dmi/id/product_name`; else the device-tree model "
               "(`/proc/device-tree/model`, `/sys/firmware/devicetree/base/model`)",
               "no"}),
-      Kernel(HardwareKey(kQoHardwareBusFrequency), "(bus frequency)", 4, BusFrequency,
+      Kernel(facts::kBusFrequency, "(bus frequency)", BusFrequency,
              {Smbios(4, 0x12, 2, "external clock")},
              {"the processor's external clock, Hz",
               "SMBIOS processor record (type 4, external clock) in "
               "`/sys/firmware/dmi/tables/DMI`",
               "yes"}),
-      Kernel(HardwareKey(kQoHardwareMemorySize), "(memory size)", 8, MemorySize,
+      Kernel(facts::kMemorySize, "(memory size)", MemorySize,
              Then(kMemorySizes, {Field("proc/meminfo", "MemTotal")}),
              {"installed memory, bytes",
               "sum of the SMBIOS memory-device sizes (type 17, in a system-memory array or naming "
@@ -106,7 +103,11 @@ std::vector<FactRow> MakeRows() {
               "else `MemTotal` of `/proc/meminfo` (which is a little less than what is "
               "installed). Sizes that add up past 2^64 bytes count as unreadable",
               "SMBIOS: yes; udev, meminfo: no"}),
-      Kernel("hw.cpufamily", "", 4, ProcessorFamily,
+      Kernel(facts::kUsableMemorySize, "", UsableMemorySize, {Field("proc/meminfo", "MemTotal")},
+             {"the memory the kernel can use, bytes: what is installed less what the firmware "
+              "and the kernel's own image keep",
+              "`MemTotal` of `/proc/meminfo`", "no"}),
+      Kernel(facts::kCPUFamily, "", ProcessorFamily,
              {CPUID(0x1), CPUInfoField("cpu family", SourceArch::kX86),
               CPUInfoField("CPU implementer", SourceArch::kArm)},
              {"a code for the processor's design, the same for every processor of one design; "
@@ -118,7 +119,7 @@ std::vector<FactRow> MakeRows() {
               "processor "
               "nothing identifies. Read once per host machine",
               "no"}),
-      Kernel("hw.packages", "", 4, Packages,
+      Kernel(facts::kPackages, "", Packages,
              {File("sys/devices/system/cpu/cpu0/of_node"),
               File("sys/devices/system/cpu/cpu0/topology/package_cpus_list"),
               File("sys/devices/system/cpu/cpu0/topology/core_siblings_list"),
@@ -131,17 +132,17 @@ std::vector<FactRow> MakeRows() {
               "packages. Walked again only when `/sys/devices/system/cpu/online` (read each "
               "call) changes",
               "no"}),
-      Kernel("hw.logicalcpu", "", 4, LogicalCPUs,
+      Kernel(facts::kLogicalCPUs, "", LogicalCPUs,
              {File("sys/devices/system/cpu/online", SourceCheck::kNumber)},
              {"online logical processors", "`/sys/devices/system/cpu/online`", "no"}),
-      Kernel("hw.cpufrequency", "", 8, ClockFrequency,
+      Kernel(facts::kCPUFrequency, "", ClockFrequency,
              Then(RatedClockSources(),
                   {CPUInfoField("cpu MHz", SourceArch::kAny, SourceCheck::kNumber)}),
              {"the rated clock, Hz",
               "as `hw.cpufrequency_max`; where no rated clock is stated, the first `cpu MHz` of "
               "`/proc/cpuinfo` (the clock at the moment it was read). Read once per host machine",
               "no"}),
-      Kernel("hw.cpufrequency_max", "", 8, RatedClockFrequency, RatedClockSources(),
+      Kernel(facts::kCPUFrequencyMax, "", RatedClockFrequency, RatedClockSources(),
              {"the rated clock, Hz (64-bit): the highest clock the maker rates the processor for, "
               "never a boost or turbo figure, which the library would show as the processor's "
               "speed",
@@ -154,7 +155,7 @@ std::vector<FactRow> MakeRows() {
               "tried where `/sys/devices/system/cpu/cpufreq` exists and holds no `policyN`). Read "
               "once per host machine",
               "no"}),
-      Kernel("machdep.cpu.core_count", "", 4, Cores,
+      Kernel(facts::kCoreCount, "", Cores,
              {File("sys/devices/system/cpu/cpu0/topology/core_cpus_list"),
               File("sys/devices/system/cpu/cpu0/topology/thread_siblings_list"),
               File("sys/devices/system/cpu/cpu0/topology/core_id")},
@@ -162,7 +163,7 @@ std::vector<FactRow> MakeRows() {
               "cores of the same folders: one `core_cpus_list` (or `thread_siblings_list`) read "
               "per core, else distinct (package, `core_id`) pairs; the same walk as `hw.packages`",
               "no"}),
-      Kernel("kern.osrelease", "", 0, KernelRelease, {File("proc/sys/kernel/osrelease")},
+      Kernel(facts::kOSRelease, "", KernelRelease, {File("proc/sys/kernel/osrelease")},
              {"the kernel's release, ASCII", "`/proc/sys/kernel/osrelease`", "no"}),
 
       Registry(
@@ -314,13 +315,14 @@ std::vector<FactRow> MakeRows() {
                {"the operating system's name, a string",
                 "`PRETTY_NAME` of `/etc/os-release`, else of `/usr/lib/os-release`", "no"}),
 
-      Device("HWModelStr", ReadProductName, Then({Firmware(kProductName)}, kDeviceTreeModels),
+      Device(facts::kProductNameFact, ReadProductName,
+             Then({Firmware(kProductName)}, kDeviceTreeModels),
              {"the product name", "DMI `product_name`, else the device-tree model", "no"}),
-      Device("marketing-name", ReadMarketingName,
+      Device(facts::kMarketingNameFact, ReadMarketingName,
              Then({Firmware(kProductName), Companion(kProductVersion)}, kDeviceTreeModels),
              {"product name and version (\"20KHCTO1WW ThinkPad X1 Carbon 6th\")",
               "DMI `product_name` and `product_version`", "no"}),
-      Device("product-name", ReadMakersProductName,
+      Device(facts::kMakersProductNameFact, ReadMakersProductName,
              Then({Firmware(kProductName), Companion(kSysVendor), Companion(kProductVersion),
                    Companion(kProductFamily), Firmware(kBoardName), Companion(kBoardVendor)},
                   kDeviceTreeModels),
@@ -330,7 +332,7 @@ std::vector<FactRow> MakeRows() {
               "and `board_name`; else the device-tree model",
               "no"}),
       HostUUID(
-          "host UUID", ReadHostUUID,
+          facts::kHostUUIDFact, ReadHostUUID,
           {Firmware(kProductUUID, SourceCheck::kUUID), File("etc/machine-id", SourceCheck::kUUID)},
           {"the hardware UUID",
            "`/sys/class/dmi/id/product_uuid`; else `/etc/machine-id` (the installation's id, "
