@@ -36,9 +36,10 @@ TEST(FleetAnsible, ThePlayInstallsTheFactOnAFreshComputerAndTheAdHocCommandReads
   };
   // This computer by a local connection, as whichever user runs the test: without become, which
   // would ask for sudo.
-  const std::vector<std::string> connection = {
-      "-i", "localhost,", "-c", "local", "-e", "ansible_python_interpreter=/usr/bin/python3",
-      "-e", "ansible_become=false"};
+  const std::vector<std::string> connection = {"-i", "localhost,",
+                                               "-c", "local",
+                                               "-e", "ansible_python_interpreter=/usr/bin/python3",
+                                               "-e", "ansible_become=false"};
 
   std::vector<std::string> play = {"ansible-playbook", "-e", "facts_dir=" + facts.string()};
   play.insert(play.end(), connection.begin(), connection.end());

@@ -102,7 +102,9 @@ std::string SampleMachine(const std::string& name) {
 
 std::string SlateProfileJson(const std::string& serial, unsigned long long memory) {
   return R"({"kernel": {"6.2": "TivSlate3,1", "6.14": 100000000, "6.24": )" +
-         std::to_string(memory) + R"(, "hw.packages": 1,
+         std::to_string(memory) + R"(, "hw.memsize_usable": )" +
+         std::to_string(memory - (512 << 20)) +
+         R"(, "hw.packages": 1,
             "hw.cpufrequency": 4400000000, "hw.cpufrequency_max": 4400000000,
             "machdep.cpu.core_count": 4, "hw.logicalcpu": 8},
  "registry": {

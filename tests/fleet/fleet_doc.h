@@ -46,7 +46,8 @@ Computer SetUpComputer(const std::filesystem::path& root, const std::string& pro
 std::string QvnOutput(const std::string& profile, const std::string& words);
 
 // The sample machine profiles/<name>, and a machine the tests write: a Tiv Slate with two identical
-// disks and two identical display controllers, `memory` bytes of memory and its own serial number.
+// disks and two identical display controllers, `memory` bytes of memory of which the kernel can
+// use all but 512 MiB, and its own serial number.
 std::string SampleMachine(const std::string& name);
 std::string SlateProfileJson(const std::string& serial, unsigned long long memory);
 
