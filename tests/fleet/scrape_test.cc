@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
-#include <thread>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "fleet_doc.h"
 #include "processes.h"
@@ -73,8 +73,8 @@ struct Server {
   std::unique_ptr<ChildProcess> process;
   int port = 0;
 };
-Server Start(const std::function<std::vector<std::string>(int port)>& command,
-             const fs::path& log, const std::string& ready_path) {
+Server Start(const std::function<std::vector<std::string>(int port)>& command, const fs::path& log,
+             const std::string& ready_path) {
   for (int attempt = 0; attempt < 3; ++attempt) {
     Server server{.process = nullptr, .port = FreeLoopbackPort()};
     server.process = std::make_unique<ChildProcess>(command(server.port), log);
@@ -82,7 +82,7 @@ Server Start(const std::function<std::vector<std::string>(int port)>& command,
             [&] {
               return !server.process->Running() || HttpGet(server.port, ready_path).status == 200;
             },
-            seconds(60)) &&
+            seconds(30)) &&
         server.process->Running()) {
       return server;
     }
@@ -127,9 +127,8 @@ class FleetScrape : public ::testing::Test {
   // node_exporter as Debian's service starts it: the docs' /etc/default line, sourced, gives its
   // flags; the test adds its own address and leaves out the collectors of the real computer.
   Server StartNodeExporter(const Computer& computer) {
-    const std::string defaults =
-        Replaced(Snippet("/etc/default/prometheus-node-exporter"), DocsTextfileFolder(),
-                 computer.textfiles().string());
+    const std::string defaults = Replaced(Snippet("/etc/default/prometheus-node-exporter"),
+                                          DocsTextfileFolder(), computer.textfiles().string());
     EXPECT_NE(defaults.find("ARGS="), std::string::npos) << defaults;
     EXPECT_NE(defaults.find(computer.textfiles().string()), std::string::npos)
         << "the docs' ARGS do not name the script's folder:\n"
@@ -225,14 +224,13 @@ class FleetQueries : public FleetScrape {
         scratch_.path() / "prometheus.log", "/-/ready");
     ASSERT_TRUE(prometheus_.process);
     // Every computer scraped at least once.
-    ASSERT_TRUE(WaitUntil([&] { return Query("count(quorvane_info)") == Answer{"{} 3"}; },
-                          seconds(60)))
+    ASSERT_TRUE(
+        WaitUntil([&] { return Query("count(quorvane_info)") == Answer{"{} 3"}; }, seconds(60)))
         << prometheus_.process->Log();
   }
 
   Answer Query(const std::string& query) {
-    const HttpAnswer answer =
-        HttpGet(prometheus_.port, "/api/v1/query?query=" + UrlEncoded(query));
+    const HttpAnswer answer = HttpGet(prometheus_.port, "/api/v1/query?query=" + UrlEncoded(query));
     const nlohmann::json reply = nlohmann::json::parse(answer.body, nullptr, false);
     if (answer.status != 200 || !reply.is_object() || reply.value("status", "") != "success") {
       return {"error " + std::to_string(answer.status) + ": " + answer.body};
@@ -261,7 +259,8 @@ class FleetQueries : public FleetScrape {
 // disks and display controllers.
 const std::map<std::string, Answer>& DocsQueryAnswers() {
   static const std::map<std::string, Answer> answers = {
-      {"count by (model) (quorvane_info)", {R"({model="Tiv Forge"} 1)", R"({model="Tiv Slate"} 2)"}},
+      {"count by (model) (quorvane_info)",
+       {R"({model="Tiv Forge"} 1)", R"({model="Tiv Slate"} 2)"}},
       {"quorvane_memory_bytes < 16 * 1024^3",
        {R"({__name__="quorvane_memory_bytes",instance="slate-a",job="node"} 8589934592)"}},
       {"quorvane_memory_bytes * on(instance, job) group_left(model, serial) quorvane_info",
@@ -269,7 +268,8 @@ const std::map<std::string, Answer>& DocsQueryAnswers() {
         R"({instance="slate-b",job="node",model="Tiv Slate",serial="HV7K2M9Q4TLS"} 17179869184)",
         R"({instance="tower",job="node",model="Tiv Forge",serial="QX4HT7MK2PLV"} 34359738368)"}},
       {"quorvane_memory_bytes - quorvane_memory_usable_bytes",
-       {R"({instance="slate-a",job="node"} 536870912)", R"({instance="slate-b",job="node"} 536870912)"}},
+       {R"({instance="slate-a",job="node"} 536870912)",
+        R"({instance="slate-b",job="node"} 536870912)"}},
       {"sum by (instance, job) (quorvane_disk_bytes)",
        {R"({instance="slate-a",job="node"} 1024220381184)",
         R"({instance="slate-b",job="node"} 1024220381184)"}},
