@@ -139,6 +139,14 @@ FactAnswer AskBoardIdentifier() {
 
 FactAnswer AskHardwareUUID() { return IdentifierFact(TakeText(QVN_CopyHostUUID())); }
 
+// The facts of the rest of the computer (computer_records.cc), asked through functions of this
+// file, so that the check of the catalogue below sees each one's address at compile time.
+FactAnswer AskGraphicsHere() { return AskGraphics(); }
+FactAnswer AskStorageHere() { return AskStorage(); }
+FactAnswer AskFirmwareHere() { return AskFirmware(); }
+FactAnswer AskVirtualizationHere() { return AskVirtualization(); }
+FactAnswer AskOperatingSystemHere() { return AskOperatingSystem(); }
+
 // Root reads what this process could not read at all.
 bool RootReadsWhatIsMissing(const FactAnswer& answer) {
   return std::holds_alternative<std::monostate>(answer.raw);
@@ -155,19 +163,19 @@ bool RootReadsTheFirmwaresOwn(const FactAnswer&) { return true; }
 
 constexpr CatalogueEntry kCatalogue[] = {
     {.fact = Fact::kModelName,
-     .label = "ModelName",
+     .label = {"ModelName", "Model Name"},
      .text_key = "model_name",
      .metrics = {.info_label = "model", .order = 1},
      .ask = AskModelName,
      .record_fact = facts::kMakersProductNameFact},
     {.fact = Fact::kModelIdentifier,
-     .label = "ModelIdentifier",
+     .label = {"ModelIdentifier", "Model Identifier"},
      .raw_key = "model_identifier",
      .metrics = {.info_label = "model_identifier", .order = 2},
      .ask = AskModelIdentifier,
      .record_fact = facts::kModelIdentifier.key},
     {.fact = Fact::kProcessor,
-     .label = "Processor",
+     .label = {"Processor", "Processor"},
      .text_key = "processor",
      .raw_key = "cpu_hz",
      .metrics = {.info_label = "processor",
@@ -177,7 +185,7 @@ constexpr CatalogueEntry kCatalogue[] = {
      .ask = AskProcessor,
      .record_fact = facts::kProcessorName.key},
     {.fact = Fact::kPackages,
-     .label = "Packages",
+     .label = {"Packages", "Processor Packages"},
      .raw_key = "packages",
      .metrics = {.gauge = "quorvane_cpu_packages",
                  .help = "Processor packages (sockets).",
@@ -185,13 +193,13 @@ constexpr CatalogueEntry kCatalogue[] = {
      .ask = AskPackages,
      .record_fact = facts::kPackages.key},
     {.fact = Fact::kCores,
-     .label = "Cores",
+     .label = {"Cores", "Cores"},
      .raw_key = "cores",
      .metrics = {.gauge = "quorvane_cpu_cores", .help = "Processor cores.", .order = 10},
      .ask = AskCores,
      .record_fact = facts::kCoreCount.key},
     {.fact = Fact::kLogicalProcessors,
-     .label = "LogicalProcessors",
+     .label = {"LogicalProcessors", "Logical Processors"},
      .raw_key = "logical_cpus",
      .metrics = {.gauge = "quorvane_logical_processors",
                  .help = "Online logical processors.",
@@ -199,7 +207,7 @@ constexpr CatalogueEntry kCatalogue[] = {
      .ask = AskLogicalProcessors,
      .record_fact = facts::kLogicalCPUs.key},
     {.fact = Fact::kMemory,
-     .label = "Memory",
+     .label = {"Memory", "Memory"},
      .text_key = "memory",
      .raw_key = "memory_bytes",
      .metrics = {.gauge = "quorvane_memory_bytes",
@@ -209,7 +217,7 @@ constexpr CatalogueEntry kCatalogue[] = {
      .record_fact = facts::kMemorySize.key,
      .root_would_show = RootReadsTheModules},
     {.fact = Fact::kUsableMemory,
-     .label = "UsableMemory",
+     .label = {"UsableMemory", "Usable Memory"},
      .text_key = "usable_memory",
      .raw_key = "usable_memory_bytes",
      .metrics = {.gauge = "quorvane_memory_usable_bytes",
@@ -219,7 +227,7 @@ constexpr CatalogueEntry kCatalogue[] = {
      .record_fact = facts::kUsableMemorySize.key,
      .line = Line::kWhenOtherThanMemory},
     {.fact = Fact::kMemoryUpgradable,
-     .label = "MemoryUpgradable",
+     .label = {"MemoryUpgradable", "Memory Upgradable"},
      .raw_key = "memory_upgradable",
      .metrics = {.gauge = "quorvane_memory_upgradable",
                  .help = "1 when the installed memory can be upgraded, else 0.",
@@ -227,7 +235,7 @@ constexpr CatalogueEntry kCatalogue[] = {
      .ask = AskMemoryUpgradable,
      .record_fact = facts::kPlatformFeature.key},
     {.fact = Fact::kBusSpeed,
-     .label = "BusSpeed",
+     .label = {"BusSpeed", "Bus Speed"},
      .text_key = "bus_speed",
      .raw_key = "bus_hz",
      .metrics = {.gauge = "quorvane_bus_frequency_hertz",
@@ -237,7 +245,7 @@ constexpr CatalogueEntry kCatalogue[] = {
      .record_fact = facts::kBusFrequency.key,
      .root_would_show = RootReadsWhatIsMissing},
     {.fact = Fact::kSerialNumber,
-     .label = "SerialNumber",
+     .label = {"SerialNumber", "Serial Number"},
      .text_key = "serial_number",
      .raw_key = "serial",
      .metrics = {.info_label = "serial", .order = 5},
@@ -245,18 +253,18 @@ constexpr CatalogueEntry kCatalogue[] = {
      .record_fact = facts::kSerialNumber.key,
      .root_would_show = RootReadsWhatIsMissing},
     {.fact = Fact::kConfigurationCode,
-     .label = "ConfigurationCode",
+     .label = {"ConfigurationCode", "Configuration Code"},
      .text_key = "configuration_code",
      .ask = AskConfigurationCode,
      .record_fact = facts::kSerialNumber.key},
     {.fact = Fact::kBoardIdentifier,
-     .label = "BoardIdentifier",
+     .label = {"BoardIdentifier", "Board Identifier"},
      .text_key = "board_identifier",
      .metrics = {.info_label = "board_id", .order = 7},
      .ask = AskBoardIdentifier,
      .record_fact = facts::kBoardId.key},
     {.fact = Fact::kHardwareUUID,
-     .label = "HardwareUUID",
+     .label = {"HardwareUUID", "Hardware UUID"},
      .text_key = "hardware_uuid",
      .raw_key = "uuid",
      .metrics = {.info_label = "uuid", .order = 6},
@@ -264,7 +272,7 @@ constexpr CatalogueEntry kCatalogue[] = {
      .record_fact = facts::kHostUUIDFact,
      .root_would_show = RootReadsTheFirmwaresOwn},
     {.fact = Fact::kGraphics,
-     .label = "Graphics",
+     .label = {"Graphics", "Graphics"},
      .text_key = "graphics",
      .raw_key = "gpus",
      .metrics = {.gauge = "quorvane_gpu_info",
@@ -272,11 +280,11 @@ constexpr CatalogueEntry kCatalogue[] = {
                  .order = 14,
                  .series_label = "address",
                  .series_prefix = "gpu"},
-     .ask = AskGraphics,
+     .ask = AskGraphicsHere,
      .record_fact = facts::kGPUNames.key,
      .line = Line::kWhenStated},
     {.fact = Fact::kStorage,
-     .label = "Storage",
+     .label = {"Storage", "Storage"},
      .text_key = "storage",
      .raw_key = "disks",
      .metrics = {.gauge = "quorvane_disk_bytes",
@@ -285,34 +293,34 @@ constexpr CatalogueEntry kCatalogue[] = {
                  .sample_value = "bytes",
                  .series_label = "device",
                  .series_prefix = "disk"},
-     .ask = AskStorage,
+     .ask = AskStorageHere,
      .record_fact = facts::kDiskSizes.key,
      .line = Line::kWhenStated},
     {.fact = Fact::kFirmware,
-     .label = "Firmware",
+     .label = {"Firmware", "Firmware"},
      .text_key = "firmware",
      .raw_key = "firmware_fields",
-     .ask = AskFirmware,
+     .ask = AskFirmwareHere,
      .record_fact = facts::kFirmwareVendor.key,
      .line = Line::kWhenStated},
     {.fact = Fact::kVirtualization,
-     .label = "Virtualization",
+     .label = {"Virtualization", "Virtualization"},
      .text_key = "virtualization",
      .raw_key = "virtualization_ids",
-     .ask = AskVirtualization,
+     .ask = AskVirtualizationHere,
      .record_fact = facts::kHypervisor.key,
      .line = Line::kWhenStated},
     {.fact = Fact::kOperatingSystem,
-     .label = "OperatingSystem",
+     .label = {"OperatingSystem", "Operating System"},
      .text_key = "operating_system",
      .raw_key = "os_release",
-     .ask = AskOperatingSystem,
+     .ask = AskOperatingSystemHere,
      .record_fact = facts::kOSName.key,
      .line = Line::kWhenStated},
 };
 
-// Every entry stands at the place of its key, every metric has its own place in the order, and
-// every entry a way to ask for it.
+// Every entry stands at the place of its key, every metric has its own place in the order, every
+// label its own key of the Summary table, and every entry a way to ask for it.
 constexpr bool CatalogueIsWhole() {
   for (size_t i = 0; i < std::size(kCatalogue); ++i) {
     const CatalogueEntry& entry = kCatalogue[i];
@@ -323,6 +331,10 @@ constexpr bool CatalogueIsWhole() {
     if ((entry.metrics.gauge != nullptr) != (entry.metrics.help != nullptr)) return false;
     for (const CatalogueEntry& other : kCatalogue) {
       if (&other != &entry && metric && other.metrics.order == entry.metrics.order) return false;
+      if (&other != &entry && std::string_view(other.label.key) == entry.label.key) return false;
+    }
+    for (const SummaryWord& word : kSummaryWords) {
+      if (std::string_view(word.key) == entry.label.key) return false;
     }
   }
   return true;
@@ -358,6 +370,18 @@ void MarkWhatRootWouldShow(std::vector<AskedFact>& facts) {
 }  // namespace
 
 std::span<const CatalogueEntry> Catalogue() { return kCatalogue; }
+
+bool ShowsLine(const AskedFact& asked, const AskedMachine& machine) {
+  const bool stated = asked.answer.text || std::holds_alternative<bool>(asked.answer.raw);
+  switch (asked.entry->line) {
+    case Line::kAlways: return true;
+    case Line::kWhenStated: return stated;
+    case Line::kWhenOtherThanMemory:
+      return stated &&
+             !(asked.answer.raw == machine.facts[static_cast<size_t>(Fact::kMemory)].answer.raw);
+  }
+  return true;
+}
 
 AskedMachine AskMachine() {
   const PoolScope pool;

@@ -91,7 +91,7 @@ enum class Line : uint8_t {
 
 struct CatalogueEntry {
   Fact fact;
-  WordKey label;                   // the line's label
+  SummaryWord label;               // the line's label: its key in the Summary table, in English
   const char* text_key = nullptr;  // the JSON member of the display text
   const char* raw_key = nullptr;   // the JSON member of the raw value
   MetricNames metrics = {};        // none: not a metric
@@ -130,6 +130,9 @@ struct AskedMachine {
 // On the computer the process runs on, the facts root would show more of are marked: those
 // with a source only root can read that this process could not read.
 AskedMachine AskMachine();
+
+// Whether the text has a line for the fact, by its entry's Line.
+bool ShowsLine(const AskedFact& asked, const AskedMachine& machine);
 
 }  // namespace qvn::summary
 

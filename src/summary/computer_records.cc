@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "computer/computer_entries.h"
+#include "frame/list_properties.h"
 #include "frame/platform_ops.h"
 #include "frame/text.h"
 #include "qo/fact_keys.hpp"
@@ -19,8 +19,8 @@ namespace qvn::summary {
 namespace {
 
 namespace facts = qo::facts;
-using computer::CopyNameList;
-using computer::ReadBigEndianList;
+using frame::CopyNameList;
+using frame::ReadBigEndianList;
 
 // The text of an owned string; nullopt for none or an empty one.
 std::optional<std::string> TakeStatedText(QoStringRef owned) {

@@ -60,24 +60,12 @@ std::string Explanation(const FactOrigin& origin) {
   return out;
 }
 
-// Whether the text has a line for the fact.
-bool HasLine(const AskedFact& asked, const AskedMachine& machine) {
-  switch (asked.entry->line) {
-    case Line::kAlways: return true;
-    case Line::kWhenStated: return ShownValue(asked.answer).has_value();
-    case Line::kWhenOtherThanMemory:
-      return ShownValue(asked.answer).has_value() &&
-             !(asked.answer.raw == machine.facts[static_cast<size_t>(Fact::kMemory)].answer.raw);
-  }
-  return true;
-}
-
 }  // namespace
 
 std::string SummaryAsText(const AskedMachine& machine, bool explain) {
   std::vector<const AskedFact*> facts;
   for (const AskedFact& asked : machine.facts) {
-    if (HasLine(asked, machine)) facts.push_back(&asked);
+    if (ShowsLine(asked, machine)) facts.push_back(&asked);
   }
   std::vector<std::string> labels;
   size_t label_columns = 0;

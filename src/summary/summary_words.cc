@@ -7,8 +7,7 @@
 
 namespace qvn::summary {
 
-std::string WordText(WordKey key) {
-  const SummaryWord& word = key.word();
+std::string WordText(const SummaryWord& word) {
   const frame::StringRef text =
       frame::CopyLocalizedString(frame::GetQVNBundleRef(), QoStringMakeConstant(word.key),
                                  QoStringMakeConstant(word.english), QVN_STR("Summary"));

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The words of the computer's summary (its labels, "unknown", yes and no, the root footnote, the
-// words of the explanations), from the Summary string table of the library's bundle in the
-// language the library chose; English without a bundle.
+// The words of the computer's summary, from the Summary string table of the library's bundle in
+// the language the library chose; English without a bundle. The labels of its lines stand in the
+// catalogue, each beside its fact; the other words ("unknown", yes and no, the root footnote, the
+// words of the explanations) are listed here.
 #ifndef QVN_SUMMARY_SUMMARY_WORDS_H
 #define QVN_SUMMARY_SUMMARY_WORDS_H
 
@@ -15,27 +16,8 @@ struct SummaryWord {
   const char* english;  // the same text as strings/en/Summary.plist, for a missing bundle or key
 };
 
-// Every key of the Summary table.
+// The keys of the Summary table other than the labels.
 inline constexpr SummaryWord kSummaryWords[] = {
-    {"ModelName", "Model Name"},
-    {"ModelIdentifier", "Model Identifier"},
-    {"Processor", "Processor"},
-    {"Packages", "Processor Packages"},
-    {"Cores", "Cores"},
-    {"LogicalProcessors", "Logical Processors"},
-    {"Memory", "Memory"},
-    {"UsableMemory", "Usable Memory"},
-    {"MemoryUpgradable", "Memory Upgradable"},
-    {"BusSpeed", "Bus Speed"},
-    {"SerialNumber", "Serial Number"},
-    {"ConfigurationCode", "Configuration Code"},
-    {"BoardIdentifier", "Board Identifier"},
-    {"HardwareUUID", "Hardware UUID"},
-    {"Graphics", "Graphics"},
-    {"Storage", "Storage"},
-    {"Firmware", "Firmware"},
-    {"Virtualization", "Virtualization"},
-    {"OperatingSystem", "Operating System"},
     {"Kernel", "kernel"},
     {"Unknown", "unknown"},
     {"Yes", "yes"},
@@ -74,7 +56,8 @@ class WordKey {
 };
 
 // The word's text in the chosen language; its English text when the table lacks it.
-std::string WordText(WordKey key);
+std::string WordText(const SummaryWord& word);
+inline std::string WordText(WordKey key) { return WordText(key.word()); }
 
 }  // namespace qvn::summary
 

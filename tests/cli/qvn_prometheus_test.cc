@@ -74,6 +74,16 @@ TEST(QvnPrometheus, PromtoolAcceptsTheSampleMachines) {
     EXPECT_EQ(check.status, 0) << name << ": " << check.out;
     EXPECT_EQ(check.out, "") << name << ": lint findings";
   }
+  // Two identical disks and GPUs, one of each named by the machine, and usable memory.
+  const QvnRun check = CheckedByPromtool(WriteProfile(R"({
+      "kernel": {"6.24": 17179869184, "hw.memsize_usable": 16642998272},
+      "registry": {
+        "IODeviceTree:/graphics": {"gpu-ids": {"hex": "1f4a3e92 1f4a3e92"},
+                                   "gpu-addresses": {"strings": ["0000:00:02.0"]}},
+        "IODeviceTree:/storage": {"disk-sizes": {"hex": "0000007470c06000 0000007470c06000"},
+                                  "disk-devices": {"strings": ["nvme0n1"]}}}})"));
+  EXPECT_EQ(check.status, 0) << check.out;
+  EXPECT_EQ(check.out, "") << "lint findings";
 }
 
 }  // namespace

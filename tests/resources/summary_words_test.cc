@@ -9,14 +9,25 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "qo/qo.h"
+#include "summary/catalogue.h"
 #include "summary/summary_words.h"
 #include "support/fixtures.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// Every word of the Summary table: the catalogue's labels and the other words.
+std::vector<qvn::summary::SummaryWord> AllWords() {
+  std::vector<qvn::summary::SummaryWord> words;
+  for (const qvn::summary::CatalogueEntry& entry : qvn::summary::Catalogue())
+    words.push_back(entry.label);
+  for (const qvn::summary::SummaryWord& word : qvn::summary::kSummaryWords) words.push_back(word);
+  return words;
+}
 using Texts = std::map<std::string, std::string>;
 
 const fs::path kStrings = fs::path(QVN_TEST_SOURCE_DIR) / "resources" / "strings";
@@ -44,8 +55,7 @@ Texts ReadTable(const fs::path& path) {
 
 TEST(SummaryWords, TheEnglishTableIsTheSummarysWords) {
   Texts built_in;
-  for (const qvn::summary::SummaryWord& word : qvn::summary::kSummaryWords)
-    built_in[word.key] = word.english;
+  for (const qvn::summary::SummaryWord& word : AllWords()) built_in[word.key] = word.english;
   EXPECT_EQ(ReadTable(kStrings / "en" / "Summary.plist"), built_in);
 }
 
@@ -56,7 +66,7 @@ TEST(SummaryWords, EveryShippedLanguageHasEveryWord) {
     const std::string language = folder.path().filename().string();
     QoSetupSetPreferredLanguages(language.c_str());
     QoBundleRef bundle = QoBundleCreateWithLocation(url);
-    for (const qvn::summary::SummaryWord& word : qvn::summary::kSummaryWords) {
+    for (const qvn::summary::SummaryWord& word : AllWords()) {
       const std::string text = qvn_test::Take(QoBundleCopyLocalizedString(
           bundle, QoStringMakeConstant(word.key), missing, QoStringMakeConstant("Summary")));
       EXPECT_NE(text, "\x01missing") << language << ": " << word.key;

@@ -5,10 +5,12 @@
 
 #include <algorithm>
 
+#include <atomic>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "quorvane.h"
@@ -205,6 +207,34 @@ TEST_F(ComputerSummary, WholeClockAndNoEmptyLabel) {
       << metrics;
   EXPECT_EQ(metrics.find("=\"\""), std::string::npos) << metrics;
   EXPECT_EQ(Json::parse(Summary("json")).at("cpu_hz"), 5200000000ULL);
+}
+
+// Each call reads one machine from start to end: threads asking while the machine in use is
+// switched between two profiles get the whole summary of one or the other, never a mix (the
+// record of sources the summary keeps included).
+TEST_F(ComputerSummary, ThreadsAskingWhileTheMachineChangesGetOneMachineWhole) {
+  const std::string first = R"({"kernel": {"6.2": "TivForge9,1", "6.24": 17179869184}})";
+  const std::string second = R"({"kernel": {"6.2": "TivPilot1,1", "hw.packages": 2}})";
+  qvn_test::UseProfile(first);
+  const std::string first_json = Summary("json");
+  qvn_test::UseProfile(second);
+  const std::string second_json = Summary("json");
+  ASSERT_NE(first_json, second_json);
+  std::atomic<bool> done{false};
+  std::atomic<int> mixed{0};
+  std::vector<std::thread> askers;
+  for (int i = 0; i < 4; ++i) {
+    askers.emplace_back([&] {
+      while (!done.load()) {
+        const std::string json = Take(QVN_CopyComputerSummary("json"));
+        if (json != first_json && json != second_json) mixed.fetch_add(1);
+      }
+    });
+  }
+  for (int round = 0; round < 200; ++round) qvn_test::UseProfile(round % 2 == 0 ? first : second);
+  done.store(true);
+  for (std::thread& asker : askers) asker.join();
+  EXPECT_EQ(mixed.load(), 0);
 }
 
 }  // namespace

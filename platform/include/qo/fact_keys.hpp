@@ -54,13 +54,20 @@ inline constexpr const char* kServiceRoot = "IOService:/";
 inline constexpr const char* kGraphicsEntry = "IODeviceTree:/graphics";
 inline constexpr const char* kStorageEntry = "IODeviceTree:/storage";
 inline constexpr const char* kFirmwareEntry = "IODeviceTree:/efi";
+inline constexpr const char* kMemoryEntry = "IODeviceTree:/memory";
 
 inline constexpr RegistryProperty kSerialNumber{kServiceRoot, "IOPlatformSerialNumber"};
 inline constexpr RegistryProperty kPlatformFeature{kServiceRoot, "platform-feature"};
 inline constexpr RegistryProperty kPlatformFeatureOverride{"IODeviceTree:/options",
                                                            "DebugPlatformFeatureOverrideKey"};
 inline constexpr RegistryProperty kBoardId{kServiceRoot, "board-id"};
+inline constexpr RegistryProperty kCPUType{"IODeviceTree:/cpus/cpu0", "cpu-type"};
 inline constexpr RegistryProperty kProcessorName{"IODeviceTree:/cpus/cpu0", "processor-name"};
+inline constexpr RegistryProperty kDIMMSpeeds{kMemoryEntry, "dimm-speeds"};
+inline constexpr RegistryProperty kDIMMTypes{kMemoryEntry, "dimm-types"};
+inline constexpr RegistryProperty kSlotNames{kMemoryEntry, "slot-names"};
+inline constexpr RegistryProperty kMemoryModuleSizes{kMemoryEntry, "reg"};
+inline constexpr RegistryProperty kChassisType{"IODeviceTree:/efi/platform", "chassis-type"};
 inline constexpr RegistryProperty kGPUIds{kGraphicsEntry, "gpu-ids"};
 inline constexpr RegistryProperty kGPUNames{kGraphicsEntry, "gpu-names"};
 inline constexpr RegistryProperty kGPUKinds{kGraphicsEntry, "gpu-kinds"};

@@ -30,16 +30,11 @@ FactRow Kernel(const facts::KernelVariable& variable, std::string label,
           variable.width,    reader, std::move(sources), docs};
 }
 
-FactRow Registry(std::string entry, std::string key, FactReader<Properties> reader, Sources sources,
-                 FactDocs docs) {
-  return {FactKind::kRegistry,
-          std::move(entry),
-          std::move(key),
-          "",
-          0,
-          reader,
-          std::move(sources),
-          docs};
+// The property's entry and key come from the one list of them (qo/fact_keys.hpp).
+FactRow Registry(const facts::RegistryProperty& property, FactReader<Properties> reader,
+                 Sources sources, FactDocs docs) {
+  return {
+      FactKind::kRegistry, property.entry, property.key, "", 0, reader, std::move(sources), docs};
 }
 
 FactRow Device(std::string key, DeviceFactReader reader, Sources sources, FactDocs docs) {
@@ -167,10 +162,10 @@ std::vector<FactRow> MakeRows() {
              {"the kernel's release, ASCII", "`/proc/sys/kernel/osrelease`", "no"}),
 
       Registry(
-          "IOService:/", "IOPlatformSerialNumber", SerialNumberProperty, {Firmware(kProductSerial)},
+          facts::kSerialNumber, SerialNumberProperty, {Firmware(kProductSerial)},
           {"the product serial number, a string", "`/sys/class/dmi/id/product_serial`", "yes"}),
       NotEverywhere(Registry(
-          "IOService:/", "platform-feature", PlatformFeatureProperty,
+          facts::kPlatformFeature, PlatformFeatureProperty,
           Then(kMemorySizes, {Firmware(kDeviceTreeModel), Companion(kProductName),
                               Companion(kSysVendor), Firmware(kDeviceTreeBaseModel)}),
           {"the feature word, 8 bytes little-endian: 2 (memory cannot be upgraded) where the "
@@ -181,11 +176,10 @@ std::vector<FactRow> MakeRows() {
            "(`/proc/device-tree/model`) without DMI. Modules in slots: form factor SIMM, "
            "DIMM, RIMM, SODIMM, SRIMM or FB-DIMM",
            "SMBIOS: yes; udev, device tree: no"})),
-      Registry("IOService:/", "board-id", BoardIdProperty, {Firmware(kBoardName)},
+      Registry(facts::kBoardId, BoardIdProperty, {Firmware(kBoardName)},
                {"the board name, text and one zero byte", "`/sys/class/dmi/id/board_name`", "no"}),
       NotEverywhere(Registry(
-          "IODeviceTree:/cpus/cpu0", "cpu-type", CPUTypeProperty,
-          {CPUID(0x80000002), CPUInfoField("model name")},
+          facts::kCPUType, CPUTypeProperty, {CPUID(0x80000002), CPUInfoField("model name")},
           {"two bytes, minor then major processor line, for Intel Core Solo/Duo (2), Core 2 "
            "(3), Xeon (5), Core i5 (6), i7 (7), i3 (9), Xeon E5 (10), Core M (11), m3 (12), "
            "m5 (13), m7 (14), Xeon W (15), i9 (16); minor is always 1. Absent for every "
@@ -193,7 +187,7 @@ std::vector<FactRow> MakeRows() {
            "the brand string: CPUID leaves 0x80000002-4 (x86), else `model name` of "
            "`/proc/cpuinfo`",
            "no"})),
-      Registry("IODeviceTree:/cpus/cpu0", "processor-name", ProcessorNameProperty,
+      Registry(facts::kProcessorName, ProcessorNameProperty,
                {CPUID(0x80000002), CPUInfoField("model name", SourceArch::kX86),
                 CPUInfoField("CPU implementer", SourceArch::kArm),
                 CPUInfoField("uarch", SourceArch::kRiscV),
@@ -209,7 +203,7 @@ std::vector<FactRow> MakeRows() {
                 "(RISC-V); `cpu` (POWER); the machine type (s390); `Model Name` (LoongArch); `cpu` "
                 "(SPARC). Read once per host machine",
                 "no"}),
-      Registry("IODeviceTree:/memory", "dimm-speeds", MemoryDeviceProperties,
+      Registry(facts::kDIMMSpeeds, MemoryDeviceProperties,
                {Smbios(17, 0x20, 2, "configured speed"), Smbios(17, 0x15, 2, "speed"),
                 Udev("CONFIGURED_SPEED_MTS"), Udev("SPEED_MTS")},
                {"one \"N MHz\" text a slot (\"0 MHz\" for an empty one)",
@@ -217,43 +211,43 @@ std::vector<FactRow> MakeRows() {
                 "extended field, in MT/s); else udev's `MEMORY_DEVICE_n_CONFIGURED_SPEED_MTS`, "
                 "else `_SPEED_MTS`, in `/run/udev/data/+dmi:id`",
                 "SMBIOS: yes; udev: no"}),
-      Registry("IODeviceTree:/memory", "dimm-types", MemoryDeviceProperties,
+      Registry(facts::kDIMMTypes, MemoryDeviceProperties,
                {Smbios(17, 0x12, 1, "memory type"), Udev("TYPE")},
                {"one type name a slot (\"DDR4\"; empty for an empty slot)",
                 "SMBIOS memory type; else udev's `MEMORY_DEVICE_n_TYPE`", "as above"}),
-      Registry("IODeviceTree:/memory", "slot-names", MemoryDeviceProperties,
+      Registry(facts::kSlotNames, MemoryDeviceProperties,
                {Smbios(17, 0x10, 1, "device locator"), Udev("LOCATOR")},
                {"four zero bytes, then one name a slot: locator/bank (\"DIMM1/BANK 0\")",
                 "SMBIOS device and bank locators; else udev's `LOCATOR` and `BANK_LOCATOR`",
                 "as above"}),
-      Registry("IODeviceTree:/memory", "reg", MemoryDeviceProperties, kMemorySizes,
+      Registry(facts::kMemoryModuleSizes, MemoryDeviceProperties, kMemorySizes,
                {"one 8-byte record a slot: the module size in bytes, big-endian; zero for an "
                 "empty slot",
                 "the same sizes", "as above"}),
-      Registry("IODeviceTree:/efi/platform", "chassis-type", ChassisTypeProperty,
+      Registry(facts::kChassisType, ChassisTypeProperty,
                {Firmware(kChassisType, SourceCheck::kNumber)},
                {"the chassis type as SMBIOS names it (\"Desktop\", \"Notebook\"; \"Rack Mount "
                 "Chassis\" is written \"Rack Mount\"), text and one zero byte",
                 "`/sys/class/dmi/id/chassis_type`", "no"}),
-      Registry("IODeviceTree:/efi", "firmware-vendor", FirmwareProperty,
+      Registry(facts::kFirmwareVendor, FirmwareProperty,
                {Firmware(kBiosVendor), Companion(kBiosVersion), Companion(kBiosDate),
                 File("proc/device-tree/firmware/compatible")},
                {"the firmware's maker, a string",
                 "`/sys/class/dmi/id/bios_vendor`; else the device tree's `firmware` node (its "
                 "`compatible`)",
                 "no"}),
-      Registry("IODeviceTree:/efi", "firmware-version", FirmwareProperty,
+      Registry(facts::kFirmwareVersion, FirmwareProperty,
                {Firmware(kBiosVersion), Companion(kBiosVendor), Companion(kBiosDate),
                 File("proc/device-tree/chosen/u-boot,version")},
                {"the firmware's version, a string",
                 "`/sys/class/dmi/id/bios_version`; else the boot loader's "
                 "`/chosen/u-boot,version` beside the device tree's firmware node",
                 "no"}),
-      Registry("IODeviceTree:/efi", "firmware-date", FirmwareProperty,
+      Registry(facts::kFirmwareDate, FirmwareProperty,
                {Firmware(kBiosDate), Companion(kBiosVendor), Companion(kBiosVersion)},
                {"the firmware's release date, \"YYYY-MM-DD\" (other texts as written)",
                 "`/sys/class/dmi/id/bios_date`", "no"}),
-      Registry("IODeviceTree:/graphics", "gpu-ids", GraphicsProperty, kGraphicsSources,
+      Registry(facts::kGPUIds, GraphicsProperty, kGraphicsSources,
                {"4 bytes a display controller, vendor then device id, big-endian (zero for a "
                 "device-tree GPU); discrete and integrated ones in bus order, device-tree GPUs "
                 "last",
@@ -261,7 +255,7 @@ std::vector<FactRow> MakeRows() {
                 "`/sys/bus/pci/devices`; the device tree's `gpu` nodes (top level and below "
                 "`soc`). Read once per host machine",
                 "no"}),
-      Registry("IODeviceTree:/graphics", "gpu-names", GraphicsProperty,
+      Registry(facts::kGPUNames, GraphicsProperty,
                Then(kGraphicsSources,
                     {File("usr/share/misc/pci.ids"), File("usr/share/hwdata/pci.ids")}),
                {"one name a GPU (empty where no database names it): the maker as users know it "
@@ -272,27 +266,27 @@ std::vector<FactRow> MakeRows() {
                 "`/usr/share/misc/pci.ids` (`/usr/share/hwdata/pci.ids`) below the same root; the "
                 "`compatible` of a device-tree GPU",
                 "no"}),
-      Registry("IODeviceTree:/graphics", "gpu-kinds", GraphicsProperty, kGraphicsSources,
+      Registry(facts::kGPUKinds, GraphicsProperty, kGraphicsSources,
                {"one word a GPU: \"integrated\" or \"discrete\"",
                 "the device's place: on a root bus (`pciDDDD:BB`) integrated; where every GPU is "
                 "behind a bridge, the one the firmware booted on (`boot_vga`) integrated when "
                 "there are several; device-tree GPUs integrated",
                 "no"}),
-      Registry("IODeviceTree:/storage", "disk-sizes", StorageProperty, {File("sys/block")},
+      Registry(facts::kDiskSizes, StorageProperty, {File("sys/block")},
                {"8 bytes a fixed disk, its capacity in bytes, big-endian; disks in name order",
                 "`size` (in 512-byte units) of the disks under `/sys/block`: NVMe, SATA/SAS, "
                 "virtio, eMMC and md arrays (their members not again); not loop, ram, zram, "
                 "device-mapper, network, optical (`sr`, SCSI type 5), removable (`removable`), "
                 "SD cards, eMMC boot areas or empty devices",
                 "no"}),
-      Registry("IODeviceTree:/storage", "disk-kinds", StorageProperty, {File("sys/block")},
+      Registry(facts::kDiskKinds, StorageProperty, {File("sys/block")},
                {"one word a disk: \"SSD\" or \"HDD\"",
                 "NVMe is SSD; else `queue/rotational` (0 SSD, 1 HDD)", "no"}),
-      Registry("IODeviceTree:/storage", "disk-models", StorageProperty, {File("sys/block")},
+      Registry(facts::kDiskModels, StorageProperty, {File("sys/block")},
                {"one model name a disk (empty where none is stated)",
                 "`device/model`, else `device/name` (eMMC)", "no"}),
       NotEverywhere(Registry(
-          "IOService:/", "hypervisor", VirtualizationProperty,
+          facts::kHypervisor, VirtualizationProperty,
           {CPUID(0x40000000), File("sys/hypervisor/type"), Firmware(kSysVendor),
            Companion(kBoardVendor), Companion(kProductName), File("proc/device-tree/hypervisor")},
           {"the hypervisor, as systemd-detect-virt names it (\"kvm\", \"vmware\", "
@@ -302,7 +296,7 @@ std::vector<FactRow> MakeRows() {
            "device tree's `hypervisor` node. Read once per host machine",
            "no"})),
       NotEverywhere(Registry(
-          "IOService:/", "container", VirtualizationProperty,
+          facts::kContainer, VirtualizationProperty,
           {File("run/systemd/container"), File("run/host/container-manager"), File(".dockerenv"),
            File("run/.containerenv"), File("proc/vz"), File("proc/sys/kernel/osrelease")},
           {"the container, as systemd-detect-virt names it (\"docker\", \"podman\", "
@@ -310,8 +304,7 @@ std::vector<FactRow> MakeRows() {
            "`/run/systemd/container`; `/run/host/container-manager`; `/.dockerenv`; "
            "`/run/.containerenv`; `/proc/vz` without `/proc/bc`; a WSL kernel release",
            "no"})),
-      Registry("IOService:/", "os-name", OSNameProperty,
-               {File("etc/os-release"), File("usr/lib/os-release")},
+      Registry(facts::kOSName, OSNameProperty, {File("etc/os-release"), File("usr/lib/os-release")},
                {"the operating system's name, a string",
                 "`PRETTY_NAME` of `/etc/os-release`, else of `/usr/lib/os-release`", "no"}),
 

@@ -1,11 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "memory/memory_entry.h"
+#include "frame/list_properties.h"
 
 #include <algorithm>
 
-namespace qvn::memory {
-
-using namespace frame;
+namespace qvn::frame {
 
 ByteProperty GetByteProperty(QoDictionaryRef properties, QoStringRef key) {
   QoTypeRef value = QoDictionaryGetValue(properties, key);
@@ -57,4 +55,34 @@ StringRef CreateNameString(std::span<const uint8_t> name) {
                                        kQoStringEncodingUTF8));
 }
 
-}  // namespace qvn::memory
+std::vector<StringRef> CopyNameList(QoDictionaryRef properties, QoStringRef key) {
+  std::vector<StringRef> names;
+  if (properties == nullptr) return names;
+  const ByteProperty list = GetByteProperty(properties, key);
+  if (!list.found || list.bytes.empty()) return names;
+  std::optional<NameList> parsed = NameList::Of(list.bytes);
+  if (!parsed) return names;
+  // A list written "one text and a zero byte" each ends with an empty entry after the last.
+  const size_t count = list.bytes.back() == 0 ? parsed->Count() - 1 : parsed->Count();
+  parsed->Visit([&](size_t index, std::span<const uint8_t> entry) {
+    if (index >= count) return true;
+    names.push_back(CreateNameString(entry));
+    return false;
+  });
+  return names;
+}
+
+std::vector<uint64_t> ReadBigEndianList(QoDictionaryRef properties, QoStringRef key, size_t width) {
+  std::vector<uint64_t> numbers;
+  if (properties == nullptr) return numbers;
+  const ByteProperty data = GetByteProperty(properties, key);
+  if (!data.found) return numbers;
+  for (size_t at = 0; at + width <= data.bytes.size(); at += width) {
+    uint64_t value = 0;
+    for (size_t i = 0; i < width; ++i) value = (value << 8) | data.bytes[at + i];
+    numbers.push_back(value);
+  }
+  return numbers;
+}
+
+}  // namespace qvn::frame

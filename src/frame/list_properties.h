@@ -1,19 +1,19 @@
 // SPDX-License-Identifier: MIT
-// Reading the properties of the memory entry of the device tree. Every value is outside data:
-// readers look only at the bytes the data object holds, and text that is not valid UTF-8
+// Reading the byte-data properties of registry entries: the lists of names and of numbers the
+// memory, graphics and storage entries state one item after another. Every value is outside
+// data: readers look only at the bytes the data object holds, and text that is not valid UTF-8
 // counts as absent.
-#ifndef QVN_MEMORY_MEMORY_ENTRY_H
-#define QVN_MEMORY_MEMORY_ENTRY_H
+#ifndef QVN_FRAME_LIST_PROPERTIES_H
+#define QVN_FRAME_LIST_PROPERTIES_H
 
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "frame/ref.h"
 
-namespace qvn::memory {
-
-inline constexpr const char* kMemoryEntryPath = "IODeviceTree:/memory";
+namespace qvn::frame {
 
 // The bytes of property `key` when it is byte data (`found` is false when it is absent or of
 // another kind). The span lives as long as `properties`.
@@ -52,8 +52,15 @@ class NameList {
 };
 
 // A new string of the bytes of one entry of a name list (valid UTF-8).
-frame::StringRef CreateNameString(std::span<const uint8_t> name);
+StringRef CreateNameString(std::span<const uint8_t> name);
 
-}  // namespace qvn::memory
+// The entries of the name list under `key` (zero-terminated UTF-8 texts), as strings; empty
+// when the property is absent, not byte data or not UTF-8.
+std::vector<StringRef> CopyNameList(QoDictionaryRef properties, QoStringRef key);
+// The big-endian numbers of `width` bytes each under `key`; a trailing part shorter than the
+// width is left out.
+std::vector<uint64_t> ReadBigEndianList(QoDictionaryRef properties, QoStringRef key, size_t width);
+
+}  // namespace qvn::frame
 
 #endif
