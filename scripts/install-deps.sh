@@ -15,8 +15,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev
   clang-format  # scripts/format.sh, which CI runs with --check
-  # the Python package's tests (pytest, mypy --strict, pip install ./python)
-  python3 python3-pytest mypy python3-pip python3-setuptools python3-wheel
+  # the Python package's tests (pytest, mypy --strict), its wheel installed with pip into a
+  # fresh virtual environment (venv), and the check of qvn info --json against its JSON schema
+  python3 python3-pytest mypy python3-pip python3-venv python3-jsonschema
 )
 for option in "$@"; do
   case $option in

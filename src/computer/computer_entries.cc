@@ -8,6 +8,12 @@ using namespace qvn::frame;
 
 namespace qvn::computer {
 
+int GraphicsPlace(std::string_view kind) {
+  if (kind == "discrete") return 0;
+  if (kind == "onboard") return 2;
+  return 1;
+}
+
 StringRef CopyStringProperty(QoDictionaryRef properties, QoStringRef key) {
   if (properties == nullptr) return nullptr;
   QoTypeRef value = QoDictionaryGetValue(properties, key);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "computer/computer_entries.h"
 #include "frame/list_properties.h"
 #include "frame/platform_ops.h"
 #include "frame/text.h"
@@ -91,6 +92,12 @@ RawValue RecordOrNothing(std::vector<std::pair<const char*, RawScalar>> members)
   return std::monostate{};
 }
 
+// The place the GPU's kind gives it in the graphics text.
+int PlaceInTheText(const RawRecord& gpu) {
+  const auto* kind = std::get_if<std::string>(&gpu.members[3].second);
+  return computer::GraphicsPlace(kind != nullptr ? *kind : "");
+}
+
 RawValue ListOrNothing(std::vector<RawRecord> records) {
   if (records.empty()) return std::monostate{};
   return records;
@@ -122,9 +129,8 @@ FactAnswer AskGraphics() {
                     TextAt(addresses, i)});
   }
   // In the order the graphics text names them.
-  std::stable_partition(gpus.begin(), gpus.end(), [](const RawRecord& gpu) {
-    const auto* kind = std::get_if<std::string>(&gpu.members[3].second);
-    return kind != nullptr && *kind == "discrete";
+  std::stable_sort(gpus.begin(), gpus.end(), [](const RawRecord& a, const RawRecord& b) {
+    return PlaceInTheText(a) < PlaceInTheText(b);
   });
   return {TakeStatedText(QVN_CopyGraphicsDescription()), ListOrNothing(std::move(gpus))};
 }

@@ -91,14 +91,14 @@ TEST_F(ComputerSummary, EachFormByNameAndNullForAnyOther) {
 
 TEST_F(ComputerSummary, JsonListsTheGpusInTheOrderTheTextNamesThem) {
   qvn_test::UseProfile(R"({"registry": {"IODeviceTree:/graphics": {
-      "gpu-ids": {"hex": "1f4a3e92 1e2b1c8d 1f4a3e93"},
-      "gpu-names": {"strings": ["Tivra 620", "Vireo 40", "Tivra 630"]},
-      "gpu-kinds": {"strings": ["integrated", "discrete", "integrated"]}}}})");
+      "gpu-ids": {"hex": "1a030001 1f4a3e92 1e2b1c8d 1f4a3e93"},
+      "gpu-names": {"strings": ["Halvern BMC", "Tivra 620", "Vireo 40", "Tivra 630"]},
+      "gpu-kinds": {"strings": ["onboard", "integrated", "discrete", "integrated"]}}}})");
   const Json info = Json::parse(Summary("json"));
-  EXPECT_EQ(info.at("graphics"), "Vireo 40, Tivra 620, and Tivra 630");
+  EXPECT_EQ(info.at("graphics"), "Vireo 40, Tivra 620, Tivra 630, and Halvern BMC");
   std::vector<std::string> names;
   for (const Json& gpu : info.at("gpus")) names.push_back(gpu.at("name"));
-  EXPECT_EQ(names, (std::vector<std::string>{"Vireo 40", "Tivra 620", "Tivra 630"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"Vireo 40", "Tivra 620", "Tivra 630", "Halvern BMC"}));
   EXPECT_EQ(info.at("gpus").at(0).at("device_id"), "1c8d");
 }
 

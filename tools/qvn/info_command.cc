@@ -1,7 +1,5 @@
 // SPDX-License-Identifier: MIT
 // qvn info [--explain | -J | --json | --format text|json|prometheus]: the computer's summary.
-#include <syslog.h>
-
 #include <cstdio>
 
 #include "commands.h"
@@ -57,18 +55,6 @@ InfoWords ParseInfoWords(const std::vector<std::string>& words) {
   return {format.value_or(InfoFormat::kText), explain};
 }
 
-// The summary keeps standard output for itself: what the library writes while it is asked
-// (such as a note that the UUID could not be read) goes to standard error, log lines to the log.
-void DivertLibraryLines(QoWriter writer, const char* text, void*) {
-  switch (writer) {
-    case kQoWriterErrorLog:
-    case kQoWriterSystemLog: syslog(LOG_ERR, "%s", text); break;
-    case kQoWriterStdoutText:
-    case kQoWriterStdoutLine:
-    case kQoWriterStderrDescription: std::fprintf(stderr, "%s\n", text); break;
-  }
-}
-
 // The summary's form for the words.
 const char* SummaryForm(const InfoWords& words) {
   switch (words.format) {
@@ -88,9 +74,7 @@ int RunInfo(const std::vector<std::string>& words) {
     QoSetupSetPreferredLanguages("en");
     QoSetupSetCurrentLocale("POSIX");
   }
-  QoSetupSetWriterHook(&DivertLibraryLines, nullptr);
   const std::optional<std::string> summary = TakeText(QVN_CopyComputerSummary(SummaryForm(info)));
-  QoSetupSetWriterHook(nullptr, nullptr);
   if (!summary) {
     std::fputs("qvn: the summary could not be made\n", stderr);
     return 1;
