@@ -16,7 +16,7 @@ import pytest
 
 import quorvane
 
-from conftest import PROFILES_DIR
+from helpers import PROFILES, PROFILES_DIR
 
 # Seconds the whole of a test may take before it counts as hung.
 _WATCHDOG_SECONDS = 120
@@ -68,7 +68,7 @@ def test_os_fork_while_another_thread_asks(watchdog: None, busy_caller: threadin
 
 def test_multiprocessing_fork_pool_while_another_thread_asks(
         watchdog: None, busy_caller: threading.Event) -> None:
-    profiles = [str(path) for path in sorted(PROFILES_DIR.glob("*.json"))]
+    profiles = [str(path) for path in PROFILES]
     expected: List[str] = [_model(profile) for profile in profiles]
     context = multiprocessing.get_context("fork")
     for _ in range(4):
