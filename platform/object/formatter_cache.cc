@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // A small per-thread cache of ICU decimal formatters, replaced round-robin when full.
 #include "object/formatter_cache.h"
+#include "qo/call_section.hpp"
 
 #include <unicode/locid.h>
 
@@ -30,6 +31,7 @@ thread_local ThreadFormatters thread_formatters;
 std::optional<icu::number::LocalizedNumberFormatter> MakeFormatter(const std::string& locale_id,
                                                                    int32_t min_digits,
                                                                    int32_t max_digits) {
+  ForeignLockSection icu;  // ICU's locale data takes ICU's locks
   icu::Locale locale(locale_id.c_str());
   if (locale.isBogus()) return std::nullopt;
   auto formatter = icu::number::NumberFormatter::withLocale(locale).precision(

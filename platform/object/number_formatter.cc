@@ -10,6 +10,7 @@
 #include "object/locale.h"
 #include "object/small_decimal.h"
 #include "object/string_object.h"
+#include "qo/call_section.hpp"
 #include "qo/collections.h"
 #include "qo/format.h"
 #include "qo/guarded.hpp"
@@ -79,6 +80,7 @@ QoStringRef QoNumberFormatterCreateStringWithDouble(QoNumberFormatterRef formatt
             qo::object::FormatSmallDecimal(*source->locale_id, value, min_digits, max_digits)) {
       return qo::object::CreateStringFromUTF16(std::move(*text));
     }
+    qo::ForeignLockSection icu;  // ICU's formatters may take ICU's locks
     const auto* icu_formatter =
         qo::object::ThreadDecimalFormatter(*source->locale_id, min_digits, max_digits);
     if (icu_formatter == nullptr) return nullptr;

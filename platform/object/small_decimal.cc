@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "object/formatter_cache.h"
+#include "qo/call_section.hpp"
 
 namespace qo::object {
 namespace {
@@ -133,6 +134,7 @@ bool CheckedByTheTests(std::string_view locale_id) {
 }
 
 LocaleSymbols LoadSymbols(const std::string& locale_id) {
+  ForeignLockSection icu;  // ICU's locale data and formatters take ICU's locks
   LocaleSymbols symbols;
   symbols.locale_id = locale_id;
   icu::Locale locale(locale_id.c_str());

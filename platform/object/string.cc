@@ -131,7 +131,7 @@ QoStringRef QoStringCreateCopy(QoStringRef string) {
   return qo::Guarded<QoStringRef>(nullptr, [&]() -> QoStringRef {
     const auto* source = qo::object::AsString(string);
     if (source == nullptr) return nullptr;
-    if (source->immortal) return string;  // a constant is its own copy
+    if (qo::object::IsConstant(string)) return string;  // a constant is its own copy
     const std::string* utf8 = source->KnownUTF8();
     return qo::object::Make<QoStringObject>(
         source->utf16, utf8 != nullptr ? std::optional<std::string>(*utf8) : std::nullopt, false);
