@@ -44,10 +44,13 @@ std::string Hex4(uint64_t id) {
   return text;
 }
 
+// Made when the library is loaded, not on first use: a first use guarded by the C++ runtime
+// that another thread has begun when the process forks never ends in the child.
+const std::string kNoText;
+
 // The `index`th text of a list, empty past its end.
 const std::string& TextAt(const std::vector<std::string>& texts, size_t index) {
-  static const std::string kNone;
-  return index < texts.size() ? texts[index] : kNone;
+  return index < texts.size() ? texts[index] : kNoText;
 }
 
 RawScalar TextOrNothing(const std::string& text) {

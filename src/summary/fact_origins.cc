@@ -64,6 +64,10 @@ std::unique_ptr<const FactOrigins> Parsed(std::string text) {
   return origins;
 }
 
+// Made when the library is loaded, not on first use: a first use guarded by the C++ runtime
+// that another thread has begun when the process forks never ends in the child.
+const FactOrigin kNoneKnown;
+
 // The record last read, freed once no call can still hold it after another replaced it.
 qo::Published<FactOrigins> gLastRecord;
 
@@ -93,7 +97,6 @@ bool FactOrigin::NeedsRoot() const {
 }
 
 const FactOrigin& FactOrigins::Find(std::string_view fact) const {
-  static const FactOrigin kNoneKnown;
   auto found = facts.find(fact);
   return found != facts.end() ? found->second : kNoneKnown;
 }
