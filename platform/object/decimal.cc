@@ -2,11 +2,16 @@
 // QoFormatLocalizedDecimal: locale, formatter, the two digit numbers, the digit settings and
 // the text, in that order. Any step can be made to fail (for tests) through a process-wide
 // setting; a failure releases everything made so far and names the step.
+#include <algorithm>
 #include <atomic>
 
+#include "object/locale.h"
 #include "object/object.h"
+#include "object/small_decimal.h"
+#include "object/string_object.h"
 #include "qo/collections.h"
 #include "qo/format.h"
+#include "qo/guarded.hpp"
 #include "qo/setup.h"
 
 namespace {
@@ -39,6 +44,23 @@ QoStringRef Failed(QoDecimalStep step, QoDecimalStep* failedStep) {
   return nullptr;
 }
 
+// The text the steps below make, written straight from the current locale's digits where the
+// small-number writer has it (the formatter's digit settings applied as it applies them), so
+// that no locale, formatter or number object is made for it; nullptr leaves it to the steps.
+QoStringRef FormatDirectly(double value, int32_t min_digits, int32_t max_digits) {
+  if (failing_step.load(std::memory_order_relaxed) != kQoDecimalStepNone) return nullptr;
+  return qo::Guarded<QoStringRef>(nullptr, [&]() -> QoStringRef {
+    const std::string* locale_id = qo::object::CurrentLocaleId();
+    if (locale_id == nullptr) return nullptr;
+    // Negative counts are zero and the maximum wins over the minimum, as the formatter's
+    // settings do; counts past the writer's few digits go to the steps (and ICU) anyway.
+    max_digits = std::max(max_digits, 0);
+    min_digits = std::min(std::max(min_digits, 0), max_digits);
+    auto text = qo::object::FormatSmallDecimal(*locale_id, value, min_digits, max_digits);
+    return text ? qo::object::CreateStringFromUTF16(std::move(*text)) : nullptr;
+  });
+}
+
 template <class Text>
 QoStringRef FormatDecimal(int32_t min_digits, int32_t max_digits, QoDecimalStep* failedStep,
                           Text text_of) {
@@ -66,6 +88,10 @@ QoStringRef FormatDecimal(int32_t min_digits, int32_t max_digits, QoDecimalStep*
 
 QoStringRef QoFormatLocalizedDecimal(double value, int32_t minFractionDigits,
                                      int32_t maxFractionDigits, QoDecimalStep* failedStep) {
+  if (QoStringRef text = FormatDirectly(value, minFractionDigits, maxFractionDigits)) {
+    if (failedStep != nullptr) *failedStep = kQoDecimalStepNone;
+    return text;
+  }
   return FormatDecimal(minFractionDigits, maxFractionDigits, failedStep,
                        [value](QoNumberFormatterRef formatter) {
                          return QoNumberFormatterCreateStringWithDouble(formatter, value);
@@ -74,6 +100,10 @@ QoStringRef QoFormatLocalizedDecimal(double value, int32_t minFractionDigits,
 
 QoStringRef QoFormatLocalizedDecimalFloat(float value, int32_t minFractionDigits,
                                           int32_t maxFractionDigits, QoDecimalStep* failedStep) {
+  if (QoStringRef text = FormatDirectly(value, minFractionDigits, maxFractionDigits)) {
+    if (failedStep != nullptr) *failedStep = kQoDecimalStepNone;
+    return text;
+  }
   return FormatDecimal(minFractionDigits, maxFractionDigits, failedStep,
                        [value](QoNumberFormatterRef formatter) {
                          return QoNumberFormatterCreateStringWithFloat(formatter, value);

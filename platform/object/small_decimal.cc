@@ -33,8 +33,27 @@ struct ThreadSymbols {
 thread_local ThreadSymbols thread_symbols;
 
 // The digits of `value` in plain decimal form, the shortest that reads back as the same double
-// (what ICU rounds from): "2.66", "999", "0.0005".
+// (what ICU rounds from): "2.66", "999", "0.0005"; trailing fraction zeros may follow
+// ("2.660"), which the rounding below drops as it would anyway.
 std::string_view ShortestDigits(double value, std::array<char, 400>& buffer) {
+  // A whole number of thousandths (every clock and size the library writes): those digits are
+  // the shortest form, since another decimal of three places lies a thousandth away, far past
+  // the double's own spacing below 1000, and one of more places has more digits. Written
+  // without the general shortest-form search.
+  const double thousandths = std::nearbyint(value * 1000);
+  if (thousandths >= 0 && thousandths < 1e6 && thousandths / 1000 == value) {
+    auto units = static_cast<uint32_t>(thousandths);
+    char* end = buffer.data() + 8;  // "999.999"
+    char* at = end;
+    for (int place = 0; place < 3; ++place, units /= 10)
+      *--at = static_cast<char>('0' + units % 10);
+    *--at = '.';
+    do {
+      *--at = static_cast<char>('0' + units % 10);
+      units /= 10;
+    } while (units != 0);
+    return std::string_view(at, static_cast<size_t>(end - at));
+  }
   auto written =
       std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed);
   if (written.ec != std::errc()) return {};
