@@ -13,6 +13,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev
   clang-format  # scripts/format.sh, which CI runs with --check
+  valgrind  # callgrind counts what each call costs (bench/call_instructions.sh, a ctest test)
   # the Python package's tests (pytest, mypy --strict, pip install ./python)
   python3 python3-pytest mypy python3-pip python3-setuptools python3-wheel
 )
