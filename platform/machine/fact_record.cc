@@ -36,6 +36,14 @@ namespace {
 
 // A JSON string as the library's JSON writer spells it (its escapes; ill-formed UTF-8 replaced).
 void AppendString(std::string& out, const std::string& text) {
+  // Printable ASCII without a quote or a backslash stands as it is (nearly every source name).
+  if (std::all_of(text.begin(), text.end(),
+                  [](char c) { return c >= 0x20 && c < 0x7F && c != '"' && c != '\\'; })) {
+    out += '"';
+    out += text;
+    out += '"';
+    return;
+  }
   out += nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
