@@ -64,10 +64,21 @@ install(FILES ${PROJECT_SOURCE_DIR}/tools/qvn/completion/qvn.bash
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME qvn COMPONENT tool)
 install(FILES ${PROJECT_SOURCE_DIR}/tools/qvn/completion/_qvn
         DESTINATION ${CMAKE_INSTALL_DATADIR}/zsh/vendor-completions COMPONENT tool)
+# The JSON schema of `qvn info --json`, with the tool's documentation.
+install(FILES ${PROJECT_SOURCE_DIR}/docs/qvn-info.schema.json
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/qvn COMPONENT tool)
 
-# The Python package where Debian's python3 finds it; pure Python, so one copy serves every
-# Python 3 version.
-set(QVN_PYTHON_INSTALL_DIR lib/python3/dist-packages/quorvane)
-file(GLOB QVN_PYTHON_SOURCES ${PROJECT_SOURCE_DIR}/python/quorvane/*.py)
-install(FILES ${QVN_PYTHON_SOURCES} ${PROJECT_SOURCE_DIR}/python/quorvane/py.typed
-        DESTINATION ${QVN_PYTHON_INSTALL_DIR} COMPONENT python EXCLUDE_FROM_ALL)
+# The Python package where the prefix's Python looks for it (cmake/python_site.py): Debian's
+# version-independent /usr/lib/python3/dist-packages for /usr, the interpreter's own site
+# directory in a prefix it searches, else PREFIX/lib/python3.X/site-packages. Installed only with
+# its component.
+if(Python3_Interpreter_FOUND)
+  file(GLOB QVN_PYTHON_SOURCES ${PROJECT_SOURCE_DIR}/python/quorvane/*.py)
+  list(APPEND QVN_PYTHON_SOURCES ${PROJECT_SOURCE_DIR}/python/quorvane/py.typed)
+  install(CODE "execute_process(COMMAND \"${Python3_EXECUTABLE}\"
+      \"${PROJECT_SOURCE_DIR}/cmake/python_site.py\" \"\${CMAKE_INSTALL_PREFIX}\"
+      OUTPUT_VARIABLE qvn_python_site OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+    file(INSTALL DESTINATION \"\${qvn_python_site}/quorvane\" TYPE FILE
+         PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ FILES ${QVN_PYTHON_SOURCES})"
+    COMPONENT python EXCLUDE_FROM_ALL)
+endif()

@@ -14,8 +14,9 @@ packages=(
   clang libclang-rt-dev
   clang-format  # scripts/format.sh, which CI runs with --check
   valgrind  # callgrind counts what each call costs (bench/call_instructions.sh, a ctest test)
-  # the Python package's tests (pytest, mypy --strict, pip install ./python)
-  python3 python3-pytest mypy python3-pip python3-setuptools python3-wheel
+  # the Python package's tests (pytest, mypy --strict), its wheel installed with pip into a
+  # fresh virtual environment (venv), and the check of qvn info --json against its JSON schema
+  python3 python3-pytest mypy python3-pip python3-venv python3-jsonschema
 )
 for option in "$@"; do
   case $option in

@@ -124,8 +124,9 @@ def library_candidates() -> List[str]:
     """Where the library is looked for, in order.
 
     ``QUORVANE_LIBRARY`` when it is set (then nothing else); otherwise the package's own
-    directory, the library directories of the prefix the package is installed under, and last
-    the system's loader by the name ``libquorvane.so.0``.
+    directory (where the wheel puts the library, with its bundle beside it), the library
+    directories of the prefix the package is installed under (a ``cmake --install`` tree, the
+    Debian packages), and last the system's loader by the name ``libquorvane.so.0``.
     """
     chosen = os.environ.get(LIBRARY_VARIABLE)
     if chosen:
@@ -152,7 +153,8 @@ def _load() -> ctypes.CDLL:
     lines = "\n".join(f"  {where}: {why}" for where, why in tried)
     raise LibraryNotFoundError(
         f"the Quorvane library could not be loaded; tried:\n{lines}\n"
-        f"(set {LIBRARY_VARIABLE} to the path of {LIBRARY_NAME})"
+        f"(install the wheel, which carries the library, or the Debian package libquorvane0; "
+        f"or set {LIBRARY_VARIABLE} to the path of {LIBRARY_NAME})"
     )
 
 

@@ -1,15 +1,18 @@
 // SPDX-License-Identifier: MIT
 // Registers the library's own bundle when the library is loaded, from where it lies relative
-// to the library file.
+// to the library file: a bundle right beside the file (a library that carries its bundle, as
+// in a Python wheel or a program's private folder), else the installed tree's place.
 #include "frame/bundle.h"
 
 namespace qvn::frame {
 namespace {
 
+constexpr const char* kCarriedBundle = "Quorvane.bundle";
+
 __attribute__((constructor)) void RegisterOwnBundle() {
-  QoBundleRegisterBesideObject(kQVNBundleIdentifier,
-                               reinterpret_cast<const void*>(&RegisterOwnBundle),
-                               QVN_BUNDLE_RELATIVE_PATH);
+  const auto* address = reinterpret_cast<const void*>(&RegisterOwnBundle);
+  if (QoBundleRegisterBesideObject(kQVNBundleIdentifier, address, kCarriedBundle)) return;
+  QoBundleRegisterBesideObject(kQVNBundleIdentifier, address, QVN_BUNDLE_RELATIVE_PATH);
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 // SPDX-License-Identifier: MIT
 // qvn info [--explain | -J | --json | --format text|json|prometheus]: the computer's summary.
-#include <syslog.h>
-
 #include <cstdio>
 
 #include "commands.h"
@@ -57,18 +55,6 @@ InfoWords ParseInfoWords(const std::vector<std::string>& words) {
   return {format.value_or(InfoFormat::kText), explain};
 }
 
-// The summary keeps standard output for itself: what the library writes while it is asked
-// (such as a note that the UUID could not be read) goes to standard error, log lines to the log.
-void DivertLibraryLines(QoWriter writer, const char* text, void*) {
-  switch (writer) {
-    case kQoWriterErrorLog:
-    case kQoWriterSystemLog: syslog(LOG_ERR, "%s", text); break;
-    case kQoWriterStdoutText:
-    case kQoWriterStdoutLine:
-    case kQoWriterStderrDescription: std::fprintf(stderr, "%s\n", text); break;
-  }
-}
-
 }  // namespace
 
 int RunInfo(const std::vector<std::string>& words, bool on_this_computer) {
@@ -78,9 +64,7 @@ int RunInfo(const std::vector<std::string>& words, bool on_this_computer) {
     QoSetupSetPreferredLanguages("en");
     QoSetupSetCurrentLocale("POSIX");
   }
-  QoSetupSetWriterHook(&DivertLibraryLines, nullptr);
   AskedMachine machine = AskMachine();
-  QoSetupSetWriterHook(nullptr, nullptr);
   switch (format) {
     case InfoFormat::kText:
       MarkWhatRootWouldShow(machine.facts, on_this_computer);

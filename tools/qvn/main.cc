@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "commands.h"
+#include "diagnostics.h"
 #include "options.h"
 #include "output.h"
 #include "usage.h"
@@ -25,11 +26,17 @@ int Run(int argc, char** argv) {
     qvn_tool::Print(std::string("qvn ") + QVN_VERSION + "\n");
     return 0;
   }
+  if (line.command == "call") {
+    // The library's lines are part of each function's answer: exactly as written, on their
+    // streams.
+    qvn_tool::ApplyGlobalOptions(line.global);
+    return qvn_tool::RunCall(line.words);
+  }
+  const qvn_tool::LibraryDiagnostics diagnostics(line.global.verbose);
   qvn_tool::ApplyGlobalOptions(line.global);
   if (line.command == "info")
     return qvn_tool::RunInfo(
         line.words, !line.global.machine && !line.global.sysroot && !line.global.from_dump);
-  if (line.command == "call") return qvn_tool::RunCall(line.words);
   return qvn_tool::RunDumpProfile(line.words);
 }
 

@@ -42,6 +42,7 @@ void SetValue(GlobalOptions& options, const std::string& name, const std::string
 
 namespace {
 bool IsHelpWord(const std::string& word) { return word == "--help" || word == "-h"; }
+bool IsVerboseWord(const std::string& word) { return word == "-v" || word == "--verbose"; }
 
 // Whether the command's words ask for its usage: any of them for info and dump-profile; for
 // call only those before the function (after it, "--help" may be a string argument).
@@ -81,18 +82,27 @@ CommandLine ParseCommandLine(int argc, char** argv) {
       line.global.no_fallback = true;
     } else if (word == "-J" || word == "--json") {
       json_before_command = true;
+    } else if (IsVerboseWord(word)) {
+      line.global.verbose = true;
     } else if (word.rfind("-", 0) == 0) {
       throw UsageError("unknown option " + word);
     } else {
       break;
     }
   }
-  if (index >= argc) throw UsageError("no command given (info, call, dump-profile)");
-  line.command = argv[index++];
+  // Like lscpu, qvn alone shows the computer: no command is `info`.
+  line.command = index < argc ? argv[index++] : "info";
   if (line.command != "info" && line.command != "call" && line.command != "dump-profile") {
     throw UsageError("unknown command " + line.command);
   }
-  for (; index < argc; ++index) line.words.emplace_back(argv[index]);
+  for (; index < argc; ++index) {
+    // -v may also follow info or dump-profile; call's words are the function's arguments.
+    if (line.command != "call" && IsVerboseWord(argv[index])) {
+      line.global.verbose = true;
+    } else {
+      line.words.emplace_back(argv[index]);
+    }
+  }
   line.command_help = AsksForCommandHelp(line.command, line.words);
   if (json_before_command) {
     if (line.command == "dump-profile") throw UsageError("dump-profile has no JSON form (-J)");

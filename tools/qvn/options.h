@@ -29,12 +29,13 @@ struct GlobalOptions {
   bool no_fallback = false;
   std::optional<std::string> language;
   std::optional<std::string> locale;
+  bool verbose = false;  // -v: every line the library writes, as qvn's own diagnostic
 };
 
 struct CommandLine {
   GlobalOptions global;
-  std::string command;             // info, call, dump-profile, help, version
-  bool command_help = false;       // `qvn COMMAND --help`: that command's usage
+  std::string command;        // info (also when none is given), call, dump-profile, help, version
+  bool command_help = false;  // `qvn COMMAND --help`: that command's usage
   std::vector<std::string> words;  // the command's own words
 };
 

@@ -28,11 +28,14 @@ constexpr const char* kGlobalOptions =
     "  --language LANG   preferred languages for string tables (en, de, fr-CA, ...; a list with "
     ",)\n"
     "  --locale ID       the current locale for numbers (en_US, de_DE, POSIX, ...)\n"
-    "  -J, --json        before info or call: the same as after it\n";
+    "  -J, --json        before info or call: the same as after it\n"
+    "  -v, --verbose     info, dump-profile: show every line the library writes (as qvn: ...\n"
+    "                    on standard error), not only those that add to the summary\n";
 
 constexpr const char* kInfoOptions =
     "\n"
-    "Prints what the computer (or the machine profile) is, one labelled line a fact.\n"
+    "Prints what the computer (or the machine profile) is, one labelled line a fact; qvn\n"
+    "without a command does the same.\n"
     "  --explain         under each line, the sources tried with the reason each gave nothing\n"
     "  -J, --json        one JSON object (schema 1), null for a fact not stated\n"
     "  --format FORMAT   text (the default), json, or prometheus (metrics for a fleet)\n";
@@ -77,6 +80,7 @@ std::string FunctionList() {
 
 std::string GeneralUsage() {
   return std::string("usage: ") + kInfoForm + "       " + kCallForm + "       " + kDumpForm +
+         "       qvn [GLOBAL OPTIONS]              (the same as info)\n"
          "       qvn -h | --help | -V | --version\n"
          "       qvn COMMAND --help\n\n" +
          kGlobalOptions + "\n" + FunctionList();

@@ -9,7 +9,7 @@ _qvn() {
   local functions="QVN_BusSpeedInHz QVN_CPUSpeedInHz QVN_CopyBusSpeedDescription QVN_CopyCPUDescription QVN_CopyCPUKind QVN_CopyComputerModelName QVN_CopyCurrentBusSpeedDescription QVN_CopyCurrentCPUDescription QVN_CopyCurrentRAMDescription QVN_CopyCurrentRAMDescriptionWithType QVN_CopyDiskSizeDescription QVN_CopyFactSources QVN_CopyFirmwareDescription QVN_CopyFormattedSerialNumber QVN_CopyGraphicsDescription QVN_CopyHostUUID QVN_CopyIOPlatformSerialNumberString QVN_CopyMachineConfigurationCode QVN_CopyRAMDescription QVN_CopyStorageDescription QVN_CopyVirtualizationDescription QVN_GetComputerUniqueIdentfier QVN_GetCurrentCPUDescriptionWithFormat QVN_GetLocalizedCPUDescriptionForCPUDescription QVN_GetLocalizedMarketingName QVN_IsPlatformFeatureEnabled QVN_NumberOfCPUs QVN_PhysicalMemoryIsUpgradable QVN_PhysicalMemorySize "
   # The languages the library bundle ships (resources/strings/).
   local languages="ar bg ca cs da de el en es et fi fr he hi hr hu id it ja ko lt lv nb nl pl pt pt-BR ro ru sk sl sr sr-Latn sv th tr uk vi zh-Hans zh-Hant"
-  local global_options="--machine --sysroot --from-dump --bundle --no-bundle --fallback --no-fallback --language --locale --help --version"
+  local global_options="--machine --sysroot --from-dump --bundle --no-bundle --fallback --no-fallback --language --locale --verbose --help --version"
 
   case $prev in
     --machine | --from-dump)
