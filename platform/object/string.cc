@@ -131,6 +131,9 @@ QoStringRef QoStringCreateCopy(QoStringRef string) {
   return qo::Guarded<QoStringRef>(nullptr, [&]() -> QoStringRef {
     const auto* source = qo::object::AsString(string);
     if (source == nullptr) return nullptr;
+    // An immutable string with a count is shared: the caller's reference keeps it, and its text
+    // never changes.
+    if (!source->is_mutable && !source->immortal) return QoRetain(string);
     if (source->immortal) return string;  // a constant is its own copy
     const std::string* utf8 = source->KnownUTF8();
     return qo::object::Make<QoStringObject>(
