@@ -37,11 +37,17 @@ std::vector<std::string> LocalesToCheck() {
 // writing a decimal.
 // Formatters are made once per locale and digits: making one costs far more than using it.
 std::u16string ICUText(const std::string& locale, double value, int32_t min, int32_t max) {
-  static std::map<std::tuple<std::string, int32_t, int32_t>, icu::number::LocalizedNumberFormatter>
-      formatters;
-  auto [entry, made] = formatters.try_emplace(
-      {locale, min, max}, icu::number::NumberFormatter::withLocale(icu::Locale(locale.c_str()))
-                              .precision(icu::number::Precision::minMaxFraction(min, max)));
+  using Key = std::tuple<std::string, int32_t, int32_t>;
+  static std::map<Key, icu::number::LocalizedNumberFormatter> formatters;
+  Key key{locale, min, max};
+  auto entry = formatters.find(key);
+  if (entry == formatters.end()) {
+    entry = formatters
+                .emplace(std::move(key),
+                         icu::number::NumberFormatter::withLocale(icu::Locale(locale.c_str()))
+                             .precision(icu::number::Precision::minMaxFraction(min, max)))
+                .first;
+  }
   UErrorCode status = U_ZERO_ERROR;
   icu::UnicodeString text = entry->second.formatDouble(value, status).toString(status);
   if (U_FAILURE(status)) return u"(failed)";
