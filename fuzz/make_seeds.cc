@@ -162,6 +162,42 @@ enum TopologyFile : uint8_t {
 uint8_t Topology(int cpu, TopologyFile file) {
   return static_cast<uint8_t>(kTopology + cpu * 6 + file);
 }
+// The files of the rest of the computer, after the four processors' topology files.
+enum ComputerFile : uint8_t {
+  kUdevGPU = kTopology + 4 * 6,
+  kUdevCard,
+  kPCIIds,
+  kSdaSize,
+  kSdaRotational,
+  kSdaRemovable,
+  kSdaModel,
+  kSdaVendor,
+  kSdaType,
+  kSda1Partition,
+  kSdbSize,
+  kVdaSize,
+  kMd0Size,
+  kMd0SlaveSda1,
+  kMd0SlaveSdb,
+  kEtcOSRelease,
+  kLibOSRelease,
+  kKernelRelease,
+  kHypervisorType,
+  kSystemdContainer,
+  kContainerManager,
+  kTreeHypervisor,
+  kTreeFirmware,
+  kTreeUBoot,
+  kTreeGPU,
+  kBiosVendor,
+  kBiosVersion,
+  kBiosDate,
+  kPCIFiles  // then class, vendor, device of each PCI function of host_reader_fuzz.cc
+};
+enum PCIFunction : uint8_t { kProcessorGPU, kSecondFunction, kCard, kAPUGPU, kAPUSecurity };
+uint8_t PCI(PCIFunction function, int attribute) {
+  return static_cast<uint8_t>(kPCIFiles + function * 3 + attribute);
+}
 
 Bytes UdevModules(std::initializer_list<std::pair<const char*, const char*>> sizes_and_types) {
   Bytes text = "I:1234567\nE:MEMORY_ARRAY_LOCATION=System Board Or Motherboard\n";
@@ -242,7 +278,56 @@ std::vector<std::pair<std::string, Bytes>> HostSeeds() {
                          {kTopology, "0\n"},
                          {Topology(0, kPackageList), sibling_list + "\n"},
                          {Topology(1, kCoreList), "3-1,x,7-\n"}});
-  return {{"desktop", desktop}, {"laptop", laptop}, {"edges", edges}};
+  // The rest of the computer: two GPUs and a second display function, udev's and pci.ids'
+  // names, disks in an md array, os-release, a container in a virtual machine, firmware.
+  Bytes computer =
+      Records({{PCI(kProcessorGPU, 0), "0x030000\n"},
+               {PCI(kProcessorGPU, 1), "0x1f4a\n"},
+               {PCI(kProcessorGPU, 2), "0x3e92\n"},
+               {PCI(kSecondFunction, 0), "0x038000\n"},
+               {PCI(kSecondFunction, 1), "0x1f4a\n"},
+               {PCI(kSecondFunction, 2), "0x3e93\n"},
+               {PCI(kCard, 0), "0x030200\n"},
+               {PCI(kCard, 1), "0x1e2b\n"},
+               {PCI(kCard, 2), "0x1c8d\n"},
+               {PCI(kAPUGPU, 0), "0x030000\n"},
+               {PCI(kAPUGPU, 1), "0x1a03\n"},
+               {PCI(kAPUGPU, 2), "0x2000\n"},
+               {PCI(kAPUSecurity, 0), "0x108000\n"},
+               {PCI(kAPUSecurity, 1), "0x1e2c\n"},
+               {PCI(kAPUSecurity, 2), "0x0001\n"},
+               {kUdevGPU,
+                "E:ID_VENDOR_FROM_DATABASE=Tivworks Corporation\n"
+                "E:ID_MODEL_FROM_DATABASE=TG9 [Tivra 620 Graphics]\n"},
+               {kUdevCard, "E:ID_VENDOR_FROM_DATABASE=Halvern Devices, Inc. [HDV/HDX]\n"},
+               {kPCIIds,
+                "1e2b  Halvern Devices, Inc. [HDV/HDX]\n\t1c8d  HX40M [Vireo HX 40]\n"
+                "1a03  Halvern Systems Ltd.\n\t2000  Halvern Graphics Family\n"},
+               {kSdaSize, "3907029168\n"},
+               {kSdaRotational, "1\n"},
+               {kSdaRemovable, "0\n"},
+               {kSdaModel, "HALVERN HD2000\n"},
+               {kSdaVendor, "HALVERN\n"},
+               {kSdaType, "0\n"},
+               {kSda1Partition, "1\n"},
+               {kSdbSize, "3907029168\n"},
+               {kVdaSize, "41943040\n"},
+               {kMd0Size, "3906766848\n"},
+               {kMd0SlaveSda1, ""},
+               {kMd0SlaveSdb, ""},
+               {kEtcOSRelease, "PRETTY_NAME=\"Halvern OS 2\"\nPRETTY_NAME='Halvern OS 3'\n"},
+               {kLibOSRelease, "PRETTY_NAME=\"Halvern OS\"\n"},
+               {kKernelRelease, "6.1.0-tiv\n"},
+               {kHypervisorType, "xen\n"},
+               {kSystemdContainer, "docker\n"},
+               {kTreeHypervisor, Bytes("linux,kvm") + '\0'},
+               {kTreeFirmware, Bytes("halvern,boot-firmware") + '\0'},
+               {kTreeUBoot, Bytes("2024.01-halvern") + '\0'},
+               {kTreeGPU, Bytes("tiv,tivra-g7") + '\0'},
+               {kBiosVendor, "Halvern\n"},
+               {kBiosVersion, "1.24.0\n"},
+               {kBiosDate, "13/45/2023\n"}});
+  return {{"desktop", desktop}, {"laptop", laptop}, {"edges", edges}, {"computer", computer}};
 }
 
 Bytes Plist(std::initializer_list<std::pair<const char*, const char*>> texts) {

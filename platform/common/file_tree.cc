@@ -126,6 +126,16 @@ FileTree::FileTree(std::string root) : root_(std::move(root)) {
   real_root_ = root_ == "/";
 }
 
+FileTree FileTree::Pinned() const {
+  FileTree pinned = *this;
+  if (!real_root_) {
+    // A root that cannot be opened now is opened by each lookup, which then fails as before.
+    pinned.pinned_root_ =
+        std::make_shared<const FileHandle>(::open(root_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  }
+  return pinned;
+}
+
 FileHandle FileTree::Open(std::string_view relative, int flags, int* error) const {
   while (!relative.empty() && relative.front() == '/') relative.remove_prefix(1);
   if (real_root_) {
@@ -133,11 +143,15 @@ FileHandle FileTree::Open(std::string_view relative, int flags, int* error) cons
     if (!file.IsOpen()) SetError(error, errno);
     return file;
   }
-  FileHandle root(::open(root_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-  if (!root.IsOpen()) {
-    SetError(error, errno);
-    return root;
+  FileHandle opened_root;
+  if (!pinned_root_ || !pinned_root_->IsOpen()) {
+    opened_root = FileHandle(::open(root_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!opened_root.IsOpen()) {
+      SetError(error, errno);
+      return opened_root;
+    }
   }
+  const FileHandle& root = opened_root.IsOpen() ? opened_root : *pinned_root_;
   const std::string path(relative.empty() ? std::string_view(".") : relative);
   if (!gKernelLookupMissing.load(std::memory_order_relaxed)) {
     open_how how{};

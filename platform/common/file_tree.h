@@ -6,6 +6,7 @@
 #ifndef QO_COMMON_FILE_TREE_H
 #define QO_COMMON_FILE_TREE_H
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,12 @@ class FileTree {
   // The root with a trailing slash.
   const std::string& root() const { return root_; }
 
+  // The same tree with its root opened once, for a walk that makes many lookups in a row (a
+  // directory of thousands of devices): each lookup then costs one call, not three. Lookups
+  // stay inside the root as before; the descriptor is closed when the last copy goes, so keep
+  // the pinned tree for the walk only (a tree mounted over the root later is not seen by it).
+  FileTree Pinned() const;
+
   // Opens `relative` (leading slashes ignored) inside the tree with open(2)'s `flags`;
   // O_NOFOLLOW with O_PATH gives the last link itself. Not open on failure, with `error` (if
   // given) set: ENOENT and the like as open gives them, ELOOP for too many links.
@@ -30,6 +37,7 @@ class FileTree {
  private:
   std::string root_;
   bool real_root_;
+  std::shared_ptr<const FileHandle> pinned_root_;
 };
 
 // The lookup FileTree::Open makes inside `root_fd` when the kernel cannot do it (no openat2,

@@ -31,6 +31,14 @@ bool StartsWithWord(std::string_view text, std::string_view word) {
   return text.size() == word.size() || !std::isalpha(static_cast<unsigned char>(text[word.size()]));
 }
 
+std::string_view CutAtCharacter(std::string_view text, size_t max_bytes) {
+  if (text.size() <= max_bytes) return text;
+  size_t end = max_bytes;
+  // Back over the continuation bytes (10xxxxxx) of the character the cut would split.
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  return text.substr(0, end);
+}
+
 bool IsASCII(std::string_view text) {
   return std::all_of(text.begin(), text.end(),
                      [](char c) { return static_cast<unsigned char>(c) < 0x80; });

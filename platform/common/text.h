@@ -30,6 +30,10 @@ bool IsASCII(std::string_view text);
 // Well-formed UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF); NUL is allowed.
 bool IsValidUTF8(std::string_view text);
 
+// At most `max_bytes` of `text`, cut before a character that would not fit whole (a UTF-8
+// sequence is never split).
+std::string_view CutAtCharacter(std::string_view text, size_t max_bytes);
+
 enum class HexCase { kLower, kUpper };
 // Two hexadecimal digits a byte, appended to `text`.
 void AppendHex(std::string& text, const uint8_t* bytes, size_t count, HexCase letters);

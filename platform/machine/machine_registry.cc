@@ -92,22 +92,6 @@ bool GuardedLoad(char* error, size_t error_size, Body body) {
   return loaded.value_or(false);
 }
 
-// The SMBIOS table of a dump file, or a message naming the file and its fault.
-std::optional<std::string> ReadSmbiosDump(const char* path, std::string* problem) {
-  int error_number = 0;
-  std::optional<std::string> dump = common::ReadFile(path, kQoFileSmbiosTable, &error_number);
-  if (!dump) {
-    *problem = std::string(path) + ": cannot read: " + std::strerror(error_number);
-    return std::nullopt;
-  }
-  std::optional<std::string> table = SmbiosTableFromDump(*dump);
-  if (!table || ParseSmbios(*table).empty()) {
-    *problem = std::string(path) + ": not an SMBIOS table dump (as dmidecode --dump-bin writes)";
-    return std::nullopt;
-  }
-  return table;
-}
-
 // A message naming `root` when it is not a directory that can be read.
 std::optional<std::string> UnreadableRoot(const std::string& root) {
   common::FileHandle directory(::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -198,7 +182,7 @@ QO_EXPORT bool QoSetupUseHostMachineAt(const char* root, const char* smbiosDumpP
     std::optional<std::string> table;
     if (smbiosDumpPath != nullptr) {
       std::string problem;
-      table = qo::machine::ReadSmbiosDump(smbiosDumpPath, &problem);
+      table = qo::machine::ReadSmbiosDumpFile(smbiosDumpPath, &problem);
       if (!table) {
         qo::machine::WriteError(problem, error, errorSize);
         return false;

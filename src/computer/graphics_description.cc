@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The graphics line: every display controller's name, discrete ones first, joined as the
-// language joins a list ("Tivworks Tivra 620 and Halvern HX 40"). A controller no database
+// The graphics line: every display controller's name, discrete ones first, then the integrated
+// ones, then the board's own (a management controller's VGA, "onboard"), joined as the
+// language joins a list ("Halvern HX 40 and Tivworks Tivra 620"). A controller no database
 // names is written by its ids ("1f4a:3e92"). NULL when the machine states no controller.
 #include <algorithm>
 #include <cstdio>
@@ -19,8 +20,15 @@ namespace {
 
 struct Controller {
   StringRef name;
-  bool discrete = false;
+  int rank = 1;  // 0 discrete, 1 integrated (and any other kind), 2 onboard
 };
+
+int RankOf(const StringRef* kind) {
+  if (kind == nullptr) return 1;
+  if (QoStringEqual(kind->get(), QVN_STR("discrete"))) return 0;
+  if (QoStringEqual(kind->get(), QVN_STR("onboard"))) return 2;
+  return 1;
+}
 
 StringRef CopyIdsName(uint64_t ids) {
   char text[16];
@@ -43,11 +51,11 @@ std::vector<Controller> ReadControllers(QoDictionaryRef properties) {
       controller.name = CopyIdsName(ids[i]);
     }
     if (!controller.name) continue;
-    controller.discrete = i < kinds.size() && QoStringEqual(kinds[i].get(), QVN_STR("discrete"));
+    controller.rank = RankOf(i < kinds.size() ? &kinds[i] : nullptr);
     controllers.push_back(std::move(controller));
   }
-  std::stable_partition(controllers.begin(), controllers.end(),
-                        [](const Controller& controller) { return controller.discrete; });
+  std::stable_sort(controllers.begin(), controllers.end(),
+                   [](const Controller& a, const Controller& b) { return a.rank < b.rank; });
   return controllers;
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The storage line: each fixed disk's capacity as the disk-size text and its kind, solid-state
-// disks first, joined by "+" ("1 TB SSD + 2 TB HDD"). NULL when the machine states no disk.
+// disks first, joined by "+" ("1 TB SSD + 2 TB HDD", "274.88 GB Virtual Disk"). NULL when the
+// machine states no disk.
 #include <algorithm>
 
 #include "computer/computer_entries.h"
@@ -20,17 +21,30 @@ struct DiskText {
   bool solid_state = false;
 };
 
+struct KindText {
+  QoStringRef word;  // as the registry states it
+  QoStringRef key;   // of its text in the library's table
+  QoStringRef text;  // the text where the table has none
+};
+
 StringRef CopyDiskText(uint64_t bytes, const StringRef* kind) {
   StringRef size = Adopt(QVN_CopyDiskSizeDescription(bytes));
   if (!size || kind == nullptr) return size;
-  const bool ssd = QoStringEqual(kind->get(), QVN_STR("SSD"));
-  const bool hdd = QoStringEqual(kind->get(), QVN_STR("HDD"));
-  if (!ssd && !hdd) return size;
-  StringRef kind_text =
-      ssd ? CopyText(QVN_STR("SSD"), QVN_STR("SSD")) : CopyText(QVN_STR("HDD"), QVN_STR("HDD"));
-  StringRef format = CopyText(QVN_STR("DiskSizeAndKind"), QVN_STR("%1$@ %2$@"));
-  StringRef text = CreateStringWithFormat(format.get(), size, kind_text);
-  return text ? std::move(text) : std::move(size);
+  // The kinds of disk a machine states: solid-state, rotating, and a hypervisor's disks, which
+  // are neither.
+  const KindText kinds[] = {
+      {QVN_STR("SSD"), QVN_STR("SSD"), QVN_STR("SSD")},
+      {QVN_STR("HDD"), QVN_STR("HDD"), QVN_STR("HDD")},
+      {QVN_STR("virtual"), QVN_STR("VirtualDisk"), QVN_STR("Virtual Disk")},
+  };
+  for (const KindText& known : kinds) {
+    if (!QoStringEqual(kind->get(), known.word)) continue;
+    StringRef kind_text = CopyText(known.key, known.text);
+    StringRef format = CopyText(QVN_STR("DiskSizeAndKind"), QVN_STR("%1$@ %2$@"));
+    StringRef text = CreateStringWithFormat(format.get(), size, kind_text);
+    return text ? std::move(text) : std::move(size);
+  }
+  return size;
 }
 
 }  // namespace

@@ -13,6 +13,11 @@ frame::StringRef CopyVirtualMachineName();
 // "Docker Container" for the stated container; an empty Ref when it states none.
 frame::StringRef CopyContainerName();
 
+// The product names of the stated container ("Docker") and hypervisor ("KVM"); an empty Ref
+// for none.
+frame::StringRef CopyContainerProduct();
+frame::StringRef CopyHypervisorProduct();
+
 // The name people know for an id word of systemd-detect-virt ("kvm" is "KVM"); an unknown
 // word as it stands.
 frame::StringRef CopyVirtualizationProductName(QoStringRef id);

@@ -51,6 +51,11 @@ TEST_F(ComputerDescriptions, GraphicsDiscreteFirstJoinedAsAList) {
       {R"("gpu-names": {"strings": ["A", "B", "C", "D"]},
           "gpu-kinds": {"strings": ["integrated", "discrete", "integrated", "discrete"]})",
        "B, D, A, and C"},
+      // A management controller's VGA after the processor's graphics; an unknown kind counts
+      // as integrated.
+      {R"("gpu-names": {"strings": ["BMC VGA", "Tivra 620", "Vireo 40", "Other"]},
+          "gpu-kinds": {"strings": ["onboard", "integrated", "discrete", "tivkind"]})",
+       "Vireo 40, Tivra 620, Other, and BMC VGA"},
       // Unnamed: the ids; without kinds, in the order given.
       {R"("gpu-ids": {"hex": "1f4a3e92 1e2b1c8d"}, "gpu-names": {"strings": ["", "Vireo 40"]})",
        "1f4a:3e92 and Vireo 40"},
@@ -70,6 +75,10 @@ TEST_F(ComputerDescriptions, StorageSolidStateFirstInDecimalSizes) {
       {R"("disk-sizes": {"hex": "000001D1C1116000 000000E8E0DB5000"},
           "disk-kinds": {"strings": ["HDD", "SSD"]})",
        "1 TB SSD + 2 TB HDD"},
+      // A hypervisor's disk says so; solid-state disks still first.
+      {R"("disk-sizes": {"hex": "000000E8E0DB5000 000000773C256000"},
+          "disk-kinds": {"strings": ["virtual", "SSD"]})",
+       "512.11 GB SSD + 1 TB Virtual Disk"},
       // A kind not known, or none: the size alone; an empty disk is left out.
       {R"("disk-sizes": {"hex": "000000E8E0DB5000 0000000000000000 000001D1C1116000"},
           "disk-kinds": {"strings": ["Tape"]})",
@@ -108,7 +117,8 @@ TEST_F(ComputerDescriptions, VirtualizationAndTheModelOfAVirtualMachine) {
       {R"("hypervisor": "kvm")", "", "KVM Virtual Machine", "KVM Virtual Machine"},
       {R"("hypervisor": "microsoft")", "", "Hyper-V Virtual Machine", "Hyper-V Virtual Machine"},
       {R"("hypervisor": "tivvisor")", "", "tivvisor Virtual Machine", "tivvisor Virtual Machine"},
-      {R"("hypervisor": "kvm", "container": "docker")", "", "Docker Container",
+      // A container inside a virtual machine: both, the container first.
+      {R"("hypervisor": "kvm", "container": "docker")", "", "Docker Container on KVM",
        "KVM Virtual Machine"},
       {R"("container": "lxc")", "", "LXC Container", "Unknown"},
       // A machine with a model of its own keeps it.

@@ -19,10 +19,12 @@
 #include "machine/host_linux/facts/storage.h"
 #include "machine/host_linux/facts/virtualization.h"
 #include "machine/host_linux/sources/host_files.h"
+#include "support/smbios_table.h"
 
 namespace {
 
 using host_test::FakeRoot;
+using qo::machine::DiskKind;
 using qo::machine::HostFiles;
 
 std::string SourceRoot(const std::string& name) {
@@ -91,11 +93,14 @@ void AddPCI(const FakeRoot& root, const PCIDevice& pci, const std::string& pci_c
 
 std::string Kinds(const std::vector<qo::machine::GraphicsDevice>& devices) {
   std::string kinds;
-  for (const auto& device : devices) kinds += device.discrete ? "D" : "I";
+  for (const auto& device : devices) {
+    kinds += device.kind == qo::machine::GPUKind::kDiscrete ? "D" : "I";
+  }
   return kinds;
 }
 
-TEST(HostGraphics, KindFromThePlaceAndTheBootDevice) {
+// The device the firmware booted on says nothing of where it is: a card may be the boot device.
+TEST(HostGraphics, KindFromThePlaceNotTheBootDevice) {
   struct Case {
     const char* what;
     std::vector<PCIDevice> devices;
@@ -106,10 +111,10 @@ TEST(HostGraphics, KindFromThePlaceAndTheBootDevice) {
       {"a single card behind a root port",
        {{"pci0000:00/0000:00:01.0/0000:01:00.0", "0x1e2b", "0x1c8d", "1"}},
        "D"},
-      {"two behind bridges: the boot one is the processor's",
+      {"two behind bridges, each alone on its bus: two cards",
        {{"pci0000:00/0000:00:01.1/0000:01:00.0", "0x1e2b", "0x1c8d", "0"},
         {"pci0000:00/0000:00:08.1/0000:05:00.0", "0x1e2b", "0x1c8c", "1"}},
-       "DI"},
+       "DD"},
       {"the firmware booted the card: the root-bus one stays integrated",
        {{"pci0000:00/0000:00:02.0", "0x1f4a", "0x3e92", "0"},
         {"pci0000:00/0000:00:01.0/0000:01:00.0", "0x1e2b", "0x1c8d", "1"}},
@@ -165,7 +170,10 @@ TEST(HostGraphics, PciIdsLookupSkipsWhatIsNotADeviceLine) {
   EXPECT_EQ(found[0]->vendor, "Tivworks Corporation");
   EXPECT_EQ(found[0]->device, "TG9 [Tivra 620]");
   EXPECT_FALSE(found[1]);
-  EXPECT_FALSE(found[2]);
+  // A vendor the file knows without the device: the vendor alone.
+  ASSERT_TRUE(found[2]);
+  EXPECT_EQ(found[2]->vendor, "Tivworks Corporation");
+  EXPECT_EQ(found[2]->device, "");
 }
 
 TEST(HostGraphics, NameTidiesMakerAndTakesTheMarketingName) {
@@ -236,7 +244,8 @@ TEST(HostStorage, FixedDisksWithCapacityKindAndModel) {
            {"queue/logical_block_size", "4096"},
            {"device/model", "TIV NV512"}});
   AddDisk(root, "sda", "3907029168", {{"queue/rotational", "1"}, {"device/model", "HD2000   "}});
-  AddDisk(root, "vda", "41943040", {{"queue/rotational", "0"}});
+  AddDisk(root, "sdb", "41943040",
+          {{"queue/rotational", "0"}, {"device/model", std::string(200, 'M') + "\xC3\xA9"}});
   AddDisk(root, "mmcblk0", "61071360",
           {{"queue/rotational", "0"}, {"device/type", "MMC"}, {"device/name", "TE032"}});
   const HostFiles files(root.path().string(), qo::machine::HostFirmwareFiles());
@@ -244,14 +253,45 @@ TEST(HostStorage, FixedDisksWithCapacityKindAndModel) {
   ASSERT_EQ(disks.size(), 4u);
   EXPECT_EQ(disks[0].name, "mmcblk0");
   EXPECT_EQ(disks[0].model, "TE032");
-  EXPECT_TRUE(disks[0].solid_state);
+  EXPECT_EQ(disks[0].kind, DiskKind::kSolidState);
   EXPECT_EQ(disks[1].bytes, 1000215216ull * 512);
-  EXPECT_TRUE(disks[1].solid_state);
+  EXPECT_EQ(disks[1].kind, DiskKind::kSolidState);
   EXPECT_EQ(disks[1].model, "TIV NV512");
-  EXPECT_FALSE(disks[2].solid_state);
+  EXPECT_EQ(disks[2].kind, DiskKind::kRotating);
   EXPECT_EQ(disks[2].model, "HD2000");
-  EXPECT_TRUE(disks[3].solid_state);
-  EXPECT_EQ(disks[3].model, "");
+  EXPECT_EQ(disks[3].kind, DiskKind::kSolidState);
+  EXPECT_EQ(disks[3].model, std::string(128, 'M'));  // bounded
+}
+
+// A disk a hypervisor emulates is neither SSD nor HDD, whatever its queue claims.
+TEST(HostStorage, DisksOfHypervisorsAreVirtual) {
+  struct Case {
+    const char* name;
+    std::map<std::string, std::string> files;
+    DiskKind kind;
+  };
+  const Case cases[] = {
+      {"vda", {{"queue/rotational", "1"}}, DiskKind::kVirtual},   // virtio
+      {"xvda", {{"queue/rotational", "0"}}, DiskKind::kVirtual},  // Xen
+      {"sda", {{"queue/rotational", "1"}, {"device/model", "QEMU HARDDISK"}}, DiskKind::kVirtual},
+      {"sdb", {{"queue/rotational", "1"}, {"device/model", "VBOX HARDDISK"}}, DiskKind::kVirtual},
+      {"sdc",
+       {{"queue/rotational", "1"}, {"device/vendor", "VMware  "}, {"device/model", "Virtual disk"}},
+       DiskKind::kVirtual},
+      {"sdd", {{"device/vendor", "Msft"}, {"device/model", "Virtual Disk"}}, DiskKind::kVirtual},
+      {"nvme0n1", {{"device/model", "QEMU NVMe Ctrl"}}, DiskKind::kVirtual},
+      // A maker's name that only begins like one of them is a real disk.
+      {"sde", {{"queue/rotational", "0"}, {"device/model", "QEMUX 2000"}}, DiskKind::kSolidState},
+      {"sdf", {{"queue/rotational", "1"}, {"device/vendor", "TIV"}}, DiskKind::kRotating},
+  };
+  for (const Case& test : cases) {
+    FakeRoot root;
+    AddDisk(root, test.name, "41943040", test.files);
+    const HostFiles files(root.path().string(), qo::machine::HostFirmwareFiles());
+    const auto disks = qo::machine::ReadFixedDisks(files);
+    ASSERT_EQ(disks.size(), 1u) << test.name;
+    EXPECT_EQ(disks[0].kind, test.kind) << test.name;
+  }
 }
 
 TEST(HostStorage, AnMdArrayIsOneDeviceAndItsMembersNotAgain) {
@@ -266,12 +306,60 @@ TEST(HostStorage, AnMdArrayIsOneDeviceAndItsMembersNotAgain) {
   EXPECT_EQ(DiskNames(root), "md0 sdc ");
 }
 
+// A member names its disk by the disk's name and a partition's suffix; a disk whose name is
+// only a beginning of the member's ("nvme0n1" of "nvme0n10p1") and does not hold it stays.
+TEST(HostStorage, ArrayMembersFoundByTheirDisksName) {
+  FakeRoot root;
+  AddDisk(root, "md127", "3906766848", {{"queue/rotational", "0"}});
+  AddDisk(root, "nvme0n1", "1000215216");
+  AddDisk(root, "nvme0n10", "1000215216");
+  AddDisk(root, "sdaa", "1000215216");
+  AddDisk(root, "sda", "1000215216");
+  root.Write("sys/block/nvme0n10/nvme0n10p1/partition", "1\n");
+  root.Write("sys/block/sdaa/sdaa2/partition", "2\n");
+  root.Write("sys/block/md127/slaves/nvme0n10p1", "");
+  root.Write("sys/block/md127/slaves/sdaa2", "");
+  root.Write("sys/block/md127/slaves/sdzz9", "");  // a member no disk holds
+  EXPECT_EQ(DiskNames(root), "md127 nvme0n1 sda ");
+}
+
+TEST(HostStorage, PropertiesListEachDiskInOneOrder) {
+  FakeRoot root;
+  AddDisk(root, "sda", "2048", {{"queue/rotational", "1"}, {"device/model", "HD2000"}});
+  AddDisk(root, "nvme0n1", "4096", {{"device/model", "TIV NV512"}});
+  AddDisk(root, "vda", "1024");
+  const HostFiles files(root.path().string(), qo::machine::HostFirmwareFiles());
+  const qo::machine::Properties properties =
+      qo::machine::StorageProperties(qo::machine::ReadFixedDisks(files));
+  auto texts = [&](const std::string& key) {
+    for (const auto& [name, value] : properties) {
+      if (name == key) {
+        const auto& bytes = std::get<qo::machine::Bytes>(value);
+        return std::string(bytes.begin(), bytes.end());
+      }
+    }
+    return std::string("(absent)");
+  };
+  EXPECT_EQ(texts("disk-devices"), std::string("nvme0n1\0sda\0vda\0", 16));
+  EXPECT_EQ(texts("disk-kinds"), std::string("SSD\0HDD\0virtual\0", 16));
+  EXPECT_EQ(texts("disk-models"), std::string("TIV NV512\0HD2000\0\0", 18));
+}
+
 // ---- Firmware ------------------------------------------------------------------------------
 
 TEST(HostFirmware, DmiDateAsIsoElseAsWritten) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"05/12/2023", "2023-05-12"}, {"12/31/99", "1999-12-31"}, {"01/02/03", "2003-01-02"},
-      {"2023-05-12", "2023-05-12"}, {"5/12/2023", "5/12/2023"}, {"ab/cd/efgh", "ab/cd/efgh"}};
+  const std::pair<const char*, std::optional<std::string>> cases[] = {
+      {"05/12/2023", "2023-05-12"},
+      {"12/31/99", "1999-12-31"},
+      {"01/02/03", "2003-01-02"},
+      {"2023-05-12", "2023-05-12"},
+      {"5/12/2023", "5/12/2023"},
+      {"ab/cd/efgh", "ab/cd/efgh"},
+      // No month 13, no day 45 or 0: no date rather than "2023-13-45".
+      {"13/45/2023", std::nullopt},
+      {"00/12/2023", std::nullopt},
+      {"05/00/2023", std::nullopt},
+      {"12/32/2023", std::nullopt}};
   for (const auto& [dmi, iso] : cases) EXPECT_EQ(qo::machine::FirmwareDate(dmi), iso) << dmi;
 }
 
@@ -290,6 +378,29 @@ TEST(HostFirmware, DmiFirstThenTheDeviceTreeNode) {
   const qo::machine::FirmwareFacts facts = qo::machine::ReadFirmwareFacts(files);
   EXPECT_EQ(facts.vendor, "Tivworks");
   EXPECT_EQ(facts.version, std::nullopt);
+}
+
+// A root captured with the SMBIOS table but without the bios_* files: the table's BIOS record,
+// trimmed as the files are, the same as a dump of that table gives.
+TEST(HostFirmware, FromTheTableWhereTheBiosFilesAreMissing) {
+  qvn_test::SmbiosTable table;
+  std::vector<uint8_t>& bios = table.Add(0, 0x12, {"Halvern  ", "HV1.29 (1.29 ) ", "05/12/2023"});
+  bios[0x04] = 1;
+  bios[0x05] = 2;
+  bios[0x08] = 3;
+  FakeRoot root;
+  root.Write("sys/class/dmi/id/product_name", "Tiv Forge\n");
+  root.WriteBytes("sys/firmware/dmi/tables/DMI", table.Bytes());
+  const HostFiles files(root.path().string(), qo::machine::HostFirmwareFiles());
+  const qo::machine::FirmwareFacts facts = qo::machine::ReadFirmwareFacts(files);
+  EXPECT_EQ(facts.vendor, "Halvern");
+  EXPECT_EQ(facts.version, "HV1.29 (1.29 )");
+  EXPECT_EQ(facts.date, "2023-05-12");
+  // Where the kernel made the files, they win.
+  root.Write("sys/class/dmi/id/bios_vendor", "Tivworks\n");
+  const HostFiles with_files(root.path().string(), qo::machine::HostFirmwareFiles());
+  EXPECT_EQ(qo::machine::ReadFirmwareFacts(with_files).vendor, "Tivworks");
+  EXPECT_EQ(qo::machine::ReadFirmwareFacts(with_files).version, std::nullopt);
 }
 
 // ---- Virtualization ------------------------------------------------------------------------
@@ -376,7 +487,14 @@ TEST(HostVirtualization, EachSourceBelowTheRoot) {
 // ---- Operating system ----------------------------------------------------------------------
 
 TEST(HostOperatingSystem, PrettyNameUnquoted) {
-  const std::pair<const char*, std::optional<std::string>> cases[] = {
+  const std::pair<std::string, std::optional<std::string>> cases[] = {
+      // As a shell sourcing the file: the last assignment wins.
+      {"PRETTY_NAME=\"Halvern OS 2\"\nPRETTY_NAME=\"Halvern OS 3\"\n", "Halvern OS 3"},
+      {"PRETTY_NAME=\"Halvern OS 2\"\nPRETTY_NAME=\n", std::nullopt},
+      // A NUL would cut the name short wherever it went: refused, as in DMI texts.
+      {std::string("PRETTY_NAME=\"Halvern\0OS\"\n", 25), std::nullopt},
+      // A name is bounded, cut before a character that would not fit.
+      {"PRETTY_NAME=" + std::string(255, 'H') + "\xC3\xA9s\n", std::string(255, 'H')},
       {"PRETTY_NAME=\"Halvern OS 3\"\n", "Halvern OS 3"},
       {"NAME=x\nPRETTY_NAME='Halvern \"3\"'\n", "Halvern \"3\""},
       {"PRETTY_NAME=Halvern\\ OS\n", "Halvern OS"},

@@ -14,6 +14,9 @@
 #include <gtest/gtest.h>
 
 #include "host/host_fixture.h"
+#include "machine/host_linux/fact_rows.h"
+#include "machine/host_linux/host_machine.h"
+#include "machine/host_linux/source_probe.h"
 #include "qo/qo.h"
 #include "quorvane.h"
 
@@ -21,6 +24,12 @@ namespace {
 
 using Json = nlohmann::json;
 using host_test::FakeRoot;
+
+struct HostFilesForRoot {
+  explicit HostFilesForRoot(const std::string& root)
+      : files(root, qo::machine::HostFirmwareFiles()) {}
+  qo::machine::HostFiles files;
+};
 
 constexpr const char* kCPUInfoX86 =
     "processor\t: 0\nvendor_id\t: GenuineTiv\ncpu family\t: 6\nmodel\t\t: 85\n"
@@ -99,7 +108,62 @@ void ZeroFirmwareUUID(const FakeRoot& root) {
   root.Write("etc/machine-id", "6e1b2a0c93d44f57a2c81d0b7e3f9a41\n");
 }
 
+void NoDisplayController(const FakeRoot& root) {
+  root.Write("sys/devices/pci0000:00/0000:00:1f.3/class", "0x040300\n");
+  std::filesystem::create_directories(root.path() / "sys/bus/pci/devices");
+  std::filesystem::create_symlink("../../../devices/pci0000:00/0000:00:1f.3",
+                                  root.path() / "sys/bus/pci/devices/0000:00:1f.3");
+}
+void GoodLibOSRelease(const FakeRoot& root) {
+  root.Write("usr/lib/os-release", "PRETTY_NAME=\"Halvern OS 3\"\n");
+}
+void OSReleaseFIFO(const FakeRoot& root) {
+  GoodLibOSRelease(root);
+  std::filesystem::create_directories(root.path() / "etc");
+  ASSERT_EQ(::mkfifo((root.path() / "etc/os-release").c_str(), 0644), 0);
+}
+void OSReleaseDirectory(const FakeRoot& root) {
+  GoodLibOSRelease(root);
+  std::filesystem::create_directories(root.path() / "etc/os-release");
+}
+void OSReleaseOversized(const FakeRoot& root) {
+  GoodLibOSRelease(root);
+  root.Write("etc/os-release", "PRETTY_NAME=Tiv\n" + std::string(1 << 20, '#'));
+}
+void TypeNumberProductName(const FakeRoot& root) {
+  root.Write(std::string(kDmi) + "sys_vendor", "Halvern\n");
+  root.Write(std::string(kDmi) + "product_name", "4810350\n");
+  root.Write(std::string(kDmi) + "product_version", "Tivbook 5\n");
+}
+void HypervisorFileBesideDmiVendor(const FakeRoot& root) {
+  root.Write("sys/hypervisor/type", "tiv\n");
+  root.Write(std::string(kDmi) + "sys_vendor", "QEMU\n");
+}
+void DockerMarker(const FakeRoot& root) { root.Write(".dockerenv", ""); }
+void ContainerFileIsAFIFO(const FakeRoot& root) {
+  DockerMarker(root);
+  std::filesystem::create_directories(root.path() / "run/systemd");
+  ASSERT_EQ(::mkfifo((root.path() / "run/systemd/container").c_str(), 0644), 0);
+}
+
 const ReasonCase kReasonCases[] = {
+    {"NoDisplayController", NoDisplayController, "gpu-ids", "/sys/bus/pci/devices", "absent",
+     nullptr, nullptr},
+    {"OSReleaseFIFO", OSReleaseFIFO, "os-name", "/etc/os-release", "unparseable", nullptr,
+     "/usr/lib/os-release"},
+    {"OSReleaseDirectory", OSReleaseDirectory, "os-name", "/etc/os-release", "unparseable", nullptr,
+     "/usr/lib/os-release"},
+    {"OSReleaseOversized", OSReleaseOversized, "os-name", "/etc/os-release", "too-large", nullptr,
+     "/usr/lib/os-release"},
+    {"TypeNumberProductName", TypeNumberProductName, "product-name",
+     "/sys/class/dmi/id/product_name", "not-applicable", nullptr,
+     "/sys/class/dmi/id/product_version"},
+    {"HypervisorFromDmiVendor", HypervisorFileBesideDmiVendor, "hypervisor", "/sys/hypervisor/type",
+     "not-applicable", nullptr, "/sys/class/dmi/id/sys_vendor"},
+    {"ContainerMarker", DockerMarker, "container", "/run/systemd/container", "absent", nullptr,
+     "/.dockerenv"},
+    {"ContainerFileIsAFIFO", ContainerFileIsAFIFO, "container", "/run/systemd/container",
+     "unparseable", nullptr, "/.dockerenv"},
     {"RootWithoutDmi", NoDmi, "IOPlatformSerialNumber", "/sys/class/dmi/id/product_serial",
      "absent", "no-firmware-tables", nullptr},
     {"SmbiosOfRootWithoutDmi", NoDmi, "6.14", "SMBIOS type 4 external clock", "absent",
@@ -274,6 +338,44 @@ TEST(HostFactRecord, TheDumpHoldsTheRecord) {
   EXPECT_EQ(Json::parse(dump).at("sources"), record);
   EXPECT_EQ(RecordOfMachineInUse(), record) << "the replayed profile says why, as the host did";
   QoSetupUseHostMachine(nullptr);
+}
+
+// For every fact on every fake root: a fact with a value has a `from` that is one of its
+// row's sources (or the reader's fixed default), one without has none, and a file the record
+// names as read from can be read.
+TEST(HostFactRecord, TheRecordAndTheAnswersAgreeOnEveryRoot) {
+  std::vector<std::string> roots;
+  for (const char* name : {"laptop", "kvm-guest", "arm-board"}) {
+    roots.push_back(std::string(QVN_TEST_SOURCE_DIR) + "/tests/host/roots/" + name);
+  }
+  std::vector<std::unique_ptr<FakeRoot>> made;
+  for (const ReasonCase& c : kReasonCases) {
+    made.push_back(std::make_unique<FakeRoot>());
+    c.make(*made.back());
+    roots.push_back(made.back()->path().string());
+  }
+  for (const std::string& root : roots) {
+    const auto machine = qo::machine::MakeHostMachine(root, std::nullopt);
+    const HostFilesForRoot files(root);
+    const Json record = Json::parse(machine->DescribeSources());
+    for (const qo::machine::FactRow& row : qo::machine::HostFactRows()) {
+      const Json& fact = record.at("facts").at(row.key);
+      const bool answered = qo::machine::RowAnswered(*machine, row);
+      ASSERT_EQ(!fact.at("from").is_null(), answered) << root << " " << row.key << ": " << fact;
+      if (!answered) continue;
+      const std::string from = fact.at("from");
+      const qo::machine::FactSource* named = nullptr;
+      for (const qo::machine::FactSource& source : row.sources) {
+        if (qo::machine::SourceName(source) == from) named = &source;
+      }
+      EXPECT_TRUE(named != nullptr || from == "default") << root << " " << row.key << ": " << from;
+      if (named != nullptr && named->kind == qo::machine::SourceKind::kFile &&
+          named->check != qo::machine::SourceCheck::kAny) {
+        EXPECT_TRUE(files.files.Read(named->path, kQoFileSysfsValue).has_value())
+            << root << " " << row.key << ": " << from << " cannot be read";
+      }
+    }
+  }
 }
 
 }  // namespace

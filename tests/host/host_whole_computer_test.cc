@@ -47,7 +47,7 @@ const RootCase kRoots[] = {
      "string:Halvern OS 3 (Tessel)",
      "6.1.0-tiv"},
     {"kvm-guest",
-     {"KVM Virtual Machine", "<null>", "21.47 GB HDD", "<null>", "KVM Virtual Machine"},
+     {"KVM Virtual Machine", "<null>", "21.47 GB Virtual Disk", "<null>", "KVM Virtual Machine"},
      "string:Halvern OS 3 Server",
      "6.1.0-tiv-cloud"},
     {"arm-board",
@@ -118,9 +118,29 @@ TEST(WholeComputerRaw, LaptopStatesIdsKindsAndSizes) {
             "00"
             "48414C5645524E20484432303030"
             "00");
+  EXPECT_EQ(Property("IODeviceTree:/storage", "disk-devices"),
+            "data:6E766D65306E3100"  // nvme0n1
+            "73646100");             // sda
   EXPECT_EQ(Property("IODeviceTree:/efi", "firmware-date"), "string:2023-05-12");
   EXPECT_EQ(Property("IOService:/", "hypervisor"), "none");
   EXPECT_EQ(Property("IOService:/", "container"), "none");
+  QoSetupUseHostMachine("/");
+}
+
+// A dump holds the disks' kernel names and the GPUs' addresses, and its replay states them.
+TEST(WholeComputerRaw, ADumpKeepsDeviceNamesAndAddresses) {
+  QoSetupUseHostMachine(RootPath("laptop").c_str());
+  const std::string devices = Property("IODeviceTree:/storage", "disk-devices");
+  const std::string addresses = Property("IODeviceTree:/graphics", "gpu-addresses");
+  std::string dump;
+  ASSERT_TRUE(host_test::ReplayOwnDump(&dump));
+  EXPECT_NE(dump.find("\"disk-devices\""), std::string::npos);
+  EXPECT_NE(dump.find("\"gpu-addresses\""), std::string::npos);
+  EXPECT_EQ(Property("IODeviceTree:/storage", "disk-devices"), devices);
+  EXPECT_EQ(Property("IODeviceTree:/graphics", "gpu-addresses"), addresses);
+  EXPECT_EQ(addresses,
+            "data:303030303A30303A30322E3000"  // 0000:00:02.0
+            "303030303A30313A30302E3000");     // 0000:01:00.0
   QoSetupUseHostMachine("/");
 }
 
@@ -134,6 +154,7 @@ TEST(WholeComputerRaw, GermanJoinsAndNamesInItsOwnWords) {
   EXPECT_EQ(qvn_test::Take(QVN_CopyStorageDescription()), "512,11 GB SSD + 2 TB HDD");
   QoSetupUseHostMachine(RootPath("kvm-guest").c_str());
   EXPECT_EQ(qvn_test::Take(QVN_CopyVirtualizationDescription()), "KVM virtuelle Maschine");
+  EXPECT_EQ(qvn_test::Take(QVN_CopyStorageDescription()), "21,47 GB Virtueller Datenträger");
   QoSetupSetPreferredLanguages("en");
   QoSetupSetCurrentLocale("en_US");
   QoSetupUseHostMachine("/");

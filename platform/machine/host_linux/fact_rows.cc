@@ -6,6 +6,7 @@
 #include "machine/host_linux/facts/computer_properties.h"
 #include "machine/host_linux/facts/dmi_identity.h"
 #include "machine/host_linux/facts/kernel_variables.h"
+#include "machine/host_linux/facts/os_release.h"
 #include "machine/host_linux/facts/product_name.h"
 #include "machine/host_linux/facts/registry_properties.h"
 #include "machine/host_linux/tables/firmware_files.h"
@@ -57,6 +58,19 @@ FactRow HostUUID(std::string label, HostUUIDReader reader, Sources sources, Fact
 // giving it a value is "not applicable" rather than unreadable.
 FactRow NotEverywhere(FactRow row) {
   row.unused = SourceReason::kNotApplicable;
+  return row;
+}
+
+// A row whose sources may all be there and hold none of the fact (a PCI tree without a display
+// controller, a sys/block without a disk): "absent", not unreadable.
+FactRow NothingThere(FactRow row) {
+  row.unused = SourceReason::kAbsent;
+  return row;
+}
+
+// A row whose reader says which source its answer came from.
+FactRow AnsweredFrom(FactRow row, AnswerSource source) {
+  row.answered_from = source;
   return row;
 }
 
@@ -162,7 +176,8 @@ std::vector<FactRow> MakeRows() {
               "cores of the same folders: one `core_cpus_list` (or `thread_siblings_list`) read "
               "per core, else distinct (package, `core_id`) pairs; the same walk as `hw.packages`",
               "no"}),
-      Kernel("kern.osrelease", "", 0, KernelRelease, {File("proc/sys/kernel/osrelease")},
+      Kernel("kern.osrelease", "", 0, KernelRelease,
+             {File("proc/sys/kernel/osrelease", SourceCheck::kReadable)},
              {"the kernel's release, ASCII", "`/proc/sys/kernel/osrelease`", "no"}),
 
       Registry(
@@ -236,83 +251,130 @@ std::vector<FactRow> MakeRows() {
                 "`/sys/class/dmi/id/chassis_type`", "no"}),
       Registry("IODeviceTree:/efi", "firmware-vendor", FirmwareProperty,
                {Firmware(kBiosVendor), Companion(kBiosVersion), Companion(kBiosDate),
-                File("proc/device-tree/firmware/compatible")},
+                Smbios(0, 0x04, 1, "vendor"), File("proc/device-tree/firmware/compatible")},
                {"the firmware's maker, a string",
-                "`/sys/class/dmi/id/bios_vendor`; else the device tree's `firmware` node (its "
-                "`compatible`)",
+                "`/sys/class/dmi/id/bios_vendor`; where none of the `bios_*` files is there, "
+                "the SMBIOS BIOS record (type 0) of `/sys/firmware/dmi/tables/DMI`; else the "
+                "device tree's `firmware` node (its `compatible`)",
                 "no"}),
       Registry("IODeviceTree:/efi", "firmware-version", FirmwareProperty,
                {Firmware(kBiosVersion), Companion(kBiosVendor), Companion(kBiosDate),
-                File("proc/device-tree/chosen/u-boot,version")},
+                Smbios(0, 0x05, 1, "version"), File("proc/device-tree/chosen/u-boot,version")},
                {"the firmware's version, a string",
-                "`/sys/class/dmi/id/bios_version`; else the boot loader's "
+                "`/sys/class/dmi/id/bios_version`; else the SMBIOS BIOS record, as for the "
+                "vendor; else the boot loader's "
                 "`/chosen/u-boot,version` beside the device tree's firmware node",
                 "no"}),
-      Registry("IODeviceTree:/efi", "firmware-date", FirmwareProperty,
-               {Firmware(kBiosDate), Companion(kBiosVendor), Companion(kBiosVersion)},
-               {"the firmware's release date, \"YYYY-MM-DD\" (other texts as written)",
-                "`/sys/class/dmi/id/bios_date`", "no"}),
-      Registry("IODeviceTree:/graphics", "gpu-ids", GraphicsProperty, kGraphicsSources,
-               {"4 bytes a display controller, vendor then device id, big-endian (zero for a "
-                "device-tree GPU); discrete and integrated ones in bus order, device-tree GPUs "
-                "last",
-                "`class`, `vendor` and `device` of the PCI devices of class 0x03 under "
-                "`/sys/bus/pci/devices`; the device tree's `gpu` nodes (top level and below "
-                "`soc`). Read once per host machine",
-                "no"}),
-      Registry("IODeviceTree:/graphics", "gpu-names", GraphicsProperty,
-               Then(kGraphicsSources,
-                    {File("usr/share/misc/pci.ids"), File("usr/share/hwdata/pci.ids")}),
-               {"one name a GPU (empty where no database names it): the maker as users know it "
-                "and the marketing name where the entry gives one in brackets (\"Intel UHD "
-                "Graphics 620\")",
-                "udev's `ID_VENDOR_FROM_DATABASE` and `ID_MODEL_FROM_DATABASE` in "
-                "`/run/udev/data/+pci:ADDRESS`; else the PCI ID database "
-                "`/usr/share/misc/pci.ids` (`/usr/share/hwdata/pci.ids`) below the same root; the "
-                "`compatible` of a device-tree GPU",
-                "no"}),
-      Registry("IODeviceTree:/graphics", "gpu-kinds", GraphicsProperty, kGraphicsSources,
-               {"one word a GPU: \"integrated\" or \"discrete\"",
-                "the device's place: on a root bus (`pciDDDD:BB`) integrated; where every GPU is "
-                "behind a bridge, the one the firmware booted on (`boot_vga`) integrated when "
-                "there are several; device-tree GPUs integrated",
-                "no"}),
-      Registry("IODeviceTree:/storage", "disk-sizes", StorageProperty, {File("sys/block")},
-               {"8 bytes a fixed disk, its capacity in bytes, big-endian; disks in name order",
-                "`size` (in 512-byte units) of the disks under `/sys/block`: NVMe, SATA/SAS, "
-                "virtio, eMMC and md arrays (their members not again); not loop, ram, zram, "
-                "device-mapper, network, optical (`sr`, SCSI type 5), removable (`removable`), "
-                "SD cards, eMMC boot areas or empty devices",
-                "no"}),
-      Registry("IODeviceTree:/storage", "disk-kinds", StorageProperty, {File("sys/block")},
-               {"one word a disk: \"SSD\" or \"HDD\"",
-                "NVMe is SSD; else `queue/rotational` (0 SSD, 1 HDD)", "no"}),
-      Registry("IODeviceTree:/storage", "disk-models", StorageProperty, {File("sys/block")},
-               {"one model name a disk (empty where none is stated)",
-                "`device/model`, else `device/name` (eMMC)", "no"}),
-      NotEverywhere(Registry(
-          "IOService:/", "hypervisor", VirtualizationProperty,
-          {CPUID(0x40000000), File("sys/hypervisor/type"), Firmware(kSysVendor),
-           Companion(kBoardVendor), Companion(kProductName), File("proc/device-tree/hypervisor")},
-          {"the hypervisor, as systemd-detect-virt names it (\"kvm\", \"vmware\", "
-           "\"microsoft\")",
-           "CPUID leaf 0x40000000 (x86, real system); else `/sys/hypervisor/type`; else DMI "
-           "`sys_vendor`, `board_vendor` and `product_name` of common hypervisors; else the "
-           "device tree's `hypervisor` node. Read once per host machine",
+      Registry(
+          "IODeviceTree:/efi", "firmware-date", FirmwareProperty,
+          {Firmware(kBiosDate), Companion(kBiosVendor), Companion(kBiosVersion),
+           Smbios(0, 0x08, 1, "release date")},
+          {"the firmware's release date, \"YYYY-MM-DD\" (a date of that form with a month "
+           "past 12 or a day past 31 is none; other texts as written)",
+           "`/sys/class/dmi/id/bios_date`; else the SMBIOS BIOS record, as for the vendor", "no"}),
+      NothingThere(Registry(
+          "IODeviceTree:/graphics", "gpu-ids", GraphicsProperty, kGraphicsSources,
+          {"4 bytes a display controller, vendor then device id, big-endian (zero for a "
+           "device-tree GPU); in bus order, device-tree GPUs last. A display function in "
+           "the slot of a GPU listed before it (an old chipset's function 1) is the same GPU",
+           "`class`, `vendor` and `device` of the PCI devices of class 0x03 under "
+           "`/sys/bus/pci/devices`; the device tree's `gpu` nodes (top level and below "
+           "`soc`). Read once per host machine",
            "no"})),
-      NotEverywhere(Registry(
-          "IOService:/", "container", VirtualizationProperty,
-          {File("run/systemd/container"), File("run/host/container-manager"), File(".dockerenv"),
-           File("run/.containerenv"), File("proc/vz"), File("proc/sys/kernel/osrelease")},
-          {"the container, as systemd-detect-virt names it (\"docker\", \"podman\", "
-           "\"lxc\")",
-           "`/run/systemd/container`; `/run/host/container-manager`; `/.dockerenv`; "
-           "`/run/.containerenv`; `/proc/vz` without `/proc/bc`; a WSL kernel release",
+      NothingThere(Registry(
+          "IODeviceTree:/graphics", "gpu-names", GraphicsProperty,
+          Then(kGraphicsSources,
+               {File("usr/share/misc/pci.ids"), File("usr/share/hwdata/pci.ids")}),
+          {"one name a GPU: the maker as its database writes it, without legal and generic "
+           "words (\"NVIDIA\", \"ASPEED\", \"Matrox\"; a short name in brackets wins: "
+           "\"AMD\") and never twice, then the marketing name where the entry gives one in "
+           "brackets (\"Intel UHD Graphics 620\"); a virtual GPU no database names by a "
+           "table (\"QEMU Standard VGA\"); else the vendor with the ids (\"Tivworks "
+           "1f4a:7777\"); empty only where nothing knows the vendor. Each part is checked as "
+           "UTF-8 on its own and cut to 128 bytes, the name to 256, at a character",
+           "udev's `ID_VENDOR_FROM_DATABASE` and `ID_MODEL_FROM_DATABASE` in "
+           "`/run/udev/data/+pci:ADDRESS`; else the PCI ID database "
+           "`/usr/share/misc/pci.ids` (`/usr/share/hwdata/pci.ids`) below the same root; the "
+           "`compatible` of a device-tree GPU",
            "no"})),
-      Registry("IOService:/", "os-name", OSNameProperty,
-               {File("etc/os-release"), File("usr/lib/os-release")},
-               {"the operating system's name, a string",
-                "`PRETTY_NAME` of `/etc/os-release`, else of `/usr/lib/os-release`", "no"}),
+      NothingThere(Registry(
+          "IODeviceTree:/graphics", "gpu-kinds", GraphicsProperty, kGraphicsSources,
+          {"one word a GPU: \"integrated\" (part of the processor), \"discrete\" (a card) "
+           "or \"onboard\" (the VGA of the board's management controller)",
+           "the device's ids and place: ASPEED's and Matrox's G200 server parts (and "
+           "Huawei's iBMC VGA) are onboard wherever they sit; on a root bus (`pciDDDD:BB`) "
+           "integrated; behind a bridge beside a function of another maker on the same bus "
+           "(a processor's internal bridge) integrated; else discrete; device-tree GPUs "
+           "integrated",
+           "no"})),
+      NothingThere(Registry("IODeviceTree:/graphics", "gpu-addresses", GraphicsProperty,
+                            kGraphicsSources,
+                            {"one PCI address a GPU (\"0000:01:00.0\"; a device-tree GPU's node, "
+                             "\"gpu@fd4a0000\")",
+                             "the device's entry in `/sys/bus/pci/devices`", "no"})),
+      NothingThere(
+          Registry("IODeviceTree:/storage", "disk-sizes", StorageProperty, {File("sys/block")},
+                   {"8 bytes a fixed disk, its capacity in bytes, big-endian; disks in name order",
+                    "`size` (in 512-byte units) of the disks under `/sys/block`: NVMe, SATA/SAS, "
+                    "virtio, eMMC and md arrays (their members not again); not loop, ram, zram, "
+                    "device-mapper, network, optical (`sr`, SCSI type 5), removable (`removable`), "
+                    "SD cards, eMMC boot areas or empty devices",
+                    "no"})),
+      NothingThere(Registry(
+          "IODeviceTree:/storage", "disk-kinds", StorageProperty, {File("sys/block")},
+          {"one word a disk: \"SSD\", \"HDD\" or \"virtual\" (a disk a hypervisor "
+           "provides, which is neither)",
+           "virtio (`vdX`) and Xen (`xvdX`) disks, and disks whose `device/model` or "
+           "`device/vendor` begins with QEMU, VBOX, VMware, Msft, Virtual, PersistentDisk "
+           "or Amazon, are virtual; else NVMe is SSD; else `queue/rotational` (0 SSD, 1 HDD)",
+           "no"})),
+      NothingThere(
+          Registry("IODeviceTree:/storage", "disk-models", StorageProperty, {File("sys/block")},
+                   {"one model name a disk (empty where none is stated), at most 128 bytes",
+                    "`device/model`, else `device/name` (eMMC)", "no"})),
+      NothingThere(Registry(
+          "IODeviceTree:/storage", "disk-devices", StorageProperty, {File("sys/block")},
+          {"the kernel's name of each disk (\"nvme0n1\", \"sda\")",
+           "the disk's entry in `/sys/block`. `sys/block` is listed once a call and each md "
+           "array's `slaves` once",
+           "no"})),
+      AnsweredFrom(
+          NotEverywhere(Registry(
+              "IOService:/", "hypervisor", VirtualizationProperty,
+              {CPUID(0x40000000), File("sys/hypervisor/type", SourceCheck::kReadable),
+               Firmware(kSysVendor), Companion(kBoardVendor), Companion(kProductName),
+               File("proc/device-tree/hypervisor")},
+              {"the hypervisor, as systemd-detect-virt names it (\"kvm\", \"vmware\", "
+               "\"microsoft\")",
+               "CPUID leaf 0x40000000 (x86, real system); else `/sys/hypervisor/type`; else DMI "
+               "`sys_vendor`, `board_vendor` and `product_name` of common hypervisors; else the "
+               "device tree's `hypervisor` node. Read once per host machine",
+               "no"})),
+          HypervisorSource),
+      AnsweredFrom(NotEverywhere(Registry(
+                       "IOService:/", "container", VirtualizationProperty,
+                       {File("run/systemd/container", SourceCheck::kReadable),
+                        File("run/host/container-manager", SourceCheck::kReadable),
+                        File(".dockerenv"), File("run/.containerenv"), File("proc/vz"),
+                        File("proc/sys/kernel/osrelease", SourceCheck::kReadable)},
+                       {"the container, as systemd-detect-virt names it (\"docker\", \"podman\", "
+                        "\"lxc\")",
+                        "`/run/systemd/container`; `/run/host/container-manager`; `/.dockerenv`; "
+                        "`/run/.containerenv`; `/proc/vz` without `/proc/bc`; a WSL kernel release",
+                        "no"})),
+                   ContainerSource),
+      AnsweredFrom(
+          Registry("IOService:/", "os-name", OSNameProperty,
+                   {File("etc/os-release", SourceCheck::kReadable),
+                    File("usr/lib/os-release", SourceCheck::kReadable)},
+                   {"the operating system's name, a string",
+                    "`PRETTY_NAME` of `/etc/os-release`, else (where that cannot be read: "
+                    "missing, not a regular file, past 4 KiB) of `/usr/lib/os-release`; of "
+                    "several assignments the last, as a shell sourcing the file takes; none "
+                    "where the value is empty, holds a NUL or is not UTF-8; at most 256 bytes, "
+                    "cut at a character",
+                    "no"}),
+          OSPrettyNameSource),
 
       Device("HWModelStr", ReadProductName, Then({Firmware(kProductName)}, kDeviceTreeModels),
              {"the product name", "DMI `product_name`, else the device-tree model", "no"}),
@@ -320,15 +382,18 @@ std::vector<FactRow> MakeRows() {
              Then({Firmware(kProductName), Companion(kProductVersion)}, kDeviceTreeModels),
              {"product name and version (\"20KHCTO1WW ThinkPad X1 Carbon 6th\")",
               "DMI `product_name` and `product_version`", "no"}),
-      Device("product-name", ReadMakersProductName,
-             Then({Firmware(kProductName), Companion(kSysVendor), Companion(kProductVersion),
-                   Companion(kProductFamily), Firmware(kBoardName), Companion(kBoardVendor)},
-                  kDeviceTreeModels),
-             {"the maker's product name, tidied (\"Lenovo ThinkPad T480\")",
-              "DMI `sys_vendor` and `product_name` (Lenovo, or a product name of digits only: "
-              "`product_version`, else `product_family`, else `board_name`); else `board_vendor` "
-              "and `board_name`; else the device-tree model",
-              "no"}),
+      AnsweredFrom(
+          Device(
+              "product-name", ReadMakersProductName,
+              Then({Firmware(kProductName), Companion(kSysVendor), Companion(kProductVersion),
+                    Companion(kProductFamily), Firmware(kBoardName), Companion(kBoardVendor)},
+                   kDeviceTreeModels),
+              {"the maker's product name, tidied (\"Lenovo ThinkPad T480\")",
+               "DMI `sys_vendor` and `product_name` (Lenovo, or a product name of digits only: "
+               "`product_version`, else `product_family`, else `board_name`); else `board_vendor` "
+               "and `board_name`; else the device-tree model",
+               "no"}),
+          MakersProductNameSource),
       HostUUID(
           "host UUID", ReadHostUUID,
           {Firmware(kProductUUID, SourceCheck::kUUID), File("etc/machine-id", SourceCheck::kUUID)},

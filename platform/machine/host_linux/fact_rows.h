@@ -40,6 +40,9 @@ struct FactDocs {
 
 using DeviceFactReader = std::optional<std::string> (*)(const HostFiles&);
 using HostUUIDReader = std::optional<UUIDBytes> (*)(const HostFiles&);
+// The source a reader took its answer from, by its path ("CPUID" for the CPUID leaf); nullopt
+// where the reader does not say, and the record probes the sources in order instead.
+using AnswerSource = std::optional<std::string> (*)(const HostFiles&);
 using AnyFactReader =
     std::variant<FactReader<KernelValue>, FactReader<Properties>, DeviceFactReader, HostUUIDReader>;
 
@@ -56,6 +59,10 @@ struct FactRow {
   // does not apply to every machine (a feature word, an Intel processor line), that; else
   // the reader could not make a value of it.
   SourceReason unused = SourceReason::kUnparseable;
+  // For a reader that passes over sources holding something (a product named by its version
+  // where its name is a type number; a hypervisor named by the DMI vendor beside a
+  // sys/hypervisor/type it does not take): where the answer came from.
+  AnswerSource answered_from = nullptr;
 };
 
 // Every row, kernel variables first, then registry properties, device facts, the host UUID.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "machine/host_linux/host_record.h"
 
+#include <algorithm>
+
 #include "machine/host_linux/fact_rows.h"
 #include "machine/host_linux/source_probe.h"
 
@@ -11,17 +13,35 @@ namespace {
 // reader falls back on (a family code for a processor nothing identifies).
 constexpr const char* kReadersDefault = "default";
 
+// Whether `source` is the one named by a reader's answer ("CPUID" for a CPUID leaf).
+bool IsAnswerSource(const FactSource& source, const std::string& answer) {
+  if (source.kind == SourceKind::kCPUID) return answer == "CPUID";
+  return source.path == answer;
+}
+
 FactRecord RecordOf(const FactRow& row, bool has_value, const HostFiles& files,
                     const HostSetting& setting) {
   FactRecord record{row.key, std::nullopt, {}};
+  // Where the reader says which source it answered from, that one is the record's, and those
+  // before it that hold something were passed over.
+  std::optional<std::string> answer;
+  if (has_value && row.answered_from != nullptr) answer = row.answered_from(files);
+  const bool answer_listed =
+      answer && std::any_of(row.sources.begin(), row.sources.end(), [&](const FactSource& source) {
+        return IsAnswerSource(source, *answer);
+      });
   for (const FactSource& source : row.sources) {
-    if (source.companion) continue;
-    SourceProbe probe = ProbeSource(files, setting, source);
-    if (probe.usable && has_value) {
+    if (answer_listed && IsAnswerSource(source, *answer)) {
       record.from = SourceName(source);
       return record;
     }
-    if (probe.usable) probe.reason = row.unused;
+    if (source.companion) continue;
+    SourceProbe probe = ProbeSource(files, setting, source);
+    if (probe.usable && has_value && !answer_listed) {
+      record.from = SourceName(source);
+      return record;
+    }
+    if (probe.usable) probe.reason = answer_listed ? SourceReason::kNotApplicable : row.unused;
     record.tried.push_back(TriedSource{SourceName(source), probe.reason, probe.cause});
   }
   if (has_value) record.from = kReadersDefault;

@@ -57,7 +57,8 @@ SourceProbe FromError(int error, AbsentCause absent_cause) {
     case EACCES:
     case EPERM: return Failed(SourceReason::kPermission);
     case EFBIG: return Failed(SourceReason::kTooLarge);
-    case EINVAL: return Failed(SourceReason::kUnparseable);
+    case EINVAL:  // not a regular file (a FIFO, a device)
+    case EISDIR: return Failed(SourceReason::kUnparseable);
     default: return Failed(SourceReason::kAbsent, absent_cause);
   }
 }
@@ -82,6 +83,7 @@ SourceProbe CheckText(std::string_view text, SourceCheck check) {
       return IsUsableUUIDText(text) ? Usable() : Failed(SourceReason::kPlaceholder);
     case SourceCheck::kSpeed:
       return text.find("Hz") != std::string_view::npos ? Usable() : Failed(SourceReason::kAbsent);
+    case SourceCheck::kReadable: return Usable();
   }
   return Usable();
 }

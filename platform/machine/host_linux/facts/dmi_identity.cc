@@ -19,11 +19,6 @@ std::string_view Trimmed(std::string_view text) {
   return trimmed;
 }
 
-std::optional<std::string> Usable(std::optional<std::string> text) {
-  if (!text || FirmwareTextProblem(*text) != TextProblem::kNone) return std::nullopt;
-  return std::string(Trimmed(*text));
-}
-
 // SMBIOS chassis types (type 3, byte 5; bit 7 is the lock flag).
 const char* ChassisName(uint64_t code) {
   code &= 0x7F;
@@ -52,15 +47,20 @@ TextProblem FirmwareTextProblem(std::string_view text) {
   return TextProblem::kNone;
 }
 
+std::optional<std::string> UsableFirmwareText(std::optional<std::string> text) {
+  if (!text || FirmwareTextProblem(*text) != TextProblem::kNone) return std::nullopt;
+  return std::string(Trimmed(*text));
+}
+
 bool IsUsableUUIDText(std::string_view text) { return UsableUUID(text).has_value(); }
 
 std::optional<std::string> ReadDmiText(const HostFiles& files, std::string_view file) {
-  return Usable(files.FirmwareText("sys/class/dmi/id/" + std::string(file)));
+  return UsableFirmwareText(files.FirmwareText("sys/class/dmi/id/" + std::string(file)));
 }
 
 std::optional<std::string> ReadDeviceTreeModel(const HostFiles& files) {
-  if (auto model = Usable(files.FirmwareText("proc/device-tree/model"))) return model;
-  return Usable(files.FirmwareText("sys/firmware/devicetree/base/model"));
+  if (auto model = UsableFirmwareText(files.FirmwareText("proc/device-tree/model"))) return model;
+  return UsableFirmwareText(files.FirmwareText("sys/firmware/devicetree/base/model"));
 }
 
 std::optional<std::string> ReadProductName(const HostFiles& files) {

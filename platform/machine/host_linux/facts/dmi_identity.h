@@ -18,6 +18,9 @@ namespace qo::machine {
 // are not text (not UTF-8, a zero byte inside).
 enum class TextProblem { kNone, kPlaceholder, kNotText };
 TextProblem FirmwareTextProblem(std::string_view text);
+// A firmware text as the identity files' readers take it: trimmed, nullopt for what
+// FirmwareTextProblem refuses.
+std::optional<std::string> UsableFirmwareText(std::optional<std::string> text);
 // Whether a UUID file's text is a UUID the firmware set (not all zeros, not all ones).
 bool IsUsableUUIDText(std::string_view text);
 

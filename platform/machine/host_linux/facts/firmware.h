@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The firmware: its vendor, version and release date from DMI (sys/class/dmi/id/bios_*,
-// readable without root), else from the device tree's firmware node.
+// readable without root), else from the SMBIOS table's BIOS record where the kernel made no
+// such file, else from the device tree's firmware node.
 #ifndef QO_MACHINE_HOST_LINUX_FACTS_FIRMWARE_H
 #define QO_MACHINE_HOST_LINUX_FACTS_FIRMWARE_H
 
@@ -22,8 +23,9 @@ struct FirmwareFacts {
 FirmwareFacts ReadFirmwareFacts(const HostFiles& files);
 
 // DMI's date "MM/DD/YYYY" as "YYYY-MM-DD" (a two-digit year is of the 1900s from 80 on, else
-// of the 2000s); any other text as written.
-std::string FirmwareDate(std::string_view dmi_date);
+// of the 2000s); nullopt where that form holds a month past 12 or a day past 31; any other
+// text as written.
+std::optional<std::string> FirmwareDate(std::string_view dmi_date);
 
 // "firmware-vendor", "firmware-version", "firmware-date": those stated.
 Properties FirmwareProperties(const FirmwareFacts& facts);

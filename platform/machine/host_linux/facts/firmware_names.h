@@ -21,6 +21,11 @@ bool IsFirmwarePlaceholder(std::string_view text);
 // "Oracle"). A text with nothing left after the tidy stays as written.
 std::string TidyMakerName(std::string_view firmware_text);
 
+// A PCI vendor's name as users know it: the names no rule derives, then legal and generic words
+// dropped ("Matrox Electronics Systems Ltd." is "Matrox", "ASPEED Technology, Inc." is
+// "ASPEED"), the letters as the maker writes them (PCI databases are not shouting firmware).
+std::string TidyPCIMakerName(std::string_view vendor);
+
 // Whether a product name is a type number rather than a name: digits only ("20081", "4810350").
 bool IsTypeNumber(std::string_view product);
 

@@ -4,10 +4,12 @@
 #include <unistd.h>
 
 #include <charconv>
+#include <cstdio>
 
 #include "common/text.h"
 #include "machine/host_linux/facts/device_tree.h"
 #include "machine/host_linux/facts/pci_names.h"
+#include "machine/host_linux/tables/display_controllers.h"
 
 namespace qo::machine {
 namespace {
@@ -41,64 +43,117 @@ bool OnRootBus(const HostFiles& files, const std::string& address) {
   return path.substr(path.rfind('/') + 1).starts_with("pci");
 }
 
+// "0000:05:00.1" is on bus "0000:05" in slot "0000:05:00".
+std::string_view BusOf(std::string_view address) { return address.substr(0, address.rfind(':')); }
+std::string_view SlotOf(std::string_view address) { return address.substr(0, address.rfind('.')); }
+
 struct PCIDisplay {
-  std::string address;
-  GraphicsDevice device;
-  bool boot = false;
+  GraphicsDevice device;  // with the PCI address ("0000:01:00.0")
   bool root_bus = false;
 };
 
-std::vector<PCIDisplay> ListPCIDisplays(const HostFiles& files) {
+// The display controllers among the PCI devices, each GPU once: a display function in the slot
+// of one already listed (function 1 of an old chipset's graphics, class 0x0380) is the same GPU.
+std::vector<PCIDisplay> ListPCIDisplays(const HostFiles& files,
+                                        const std::vector<std::string>& addresses) {
   std::vector<PCIDisplay> displays;
-  for (const std::string& address : files.List(kPCIDevices)) {
+  for (const std::string& address : addresses) {
     if (displays.size() == kMostDevices) break;
     const std::string folder = std::string(kPCIDevices) + address + "/";
     std::optional<uint32_t> pci_class = ReadHex(files, folder + "class");
     if (!pci_class || (*pci_class >> 16) != kDisplayControllerClass) continue;
+    if (!displays.empty() && SlotOf(displays.back().device.address) == SlotOf(address)) continue;
     std::optional<uint32_t> vendor = ReadHex(files, folder + "vendor");
     std::optional<uint32_t> device = ReadHex(files, folder + "device");
     if (!vendor || !device || *vendor > 0xffff || *device > 0xffff) continue;
     PCIDisplay display;
-    display.address = address;
+    display.device.address = address;
     display.device.vendor = static_cast<uint16_t>(*vendor);
     display.device.device = static_cast<uint16_t>(*device);
-    display.boot = ReadHex(files, folder + "boot_vga") == 1u;
     display.root_bus = OnRootBus(files, address);
     displays.push_back(std::move(display));
   }
   return displays;
 }
 
-// On a root bus: the processor's graphics. Where every GPU sits behind a bridge (a processor
-// whose graphics is behind an internal bridge, beside a card), the one the firmware booted on
-// is the processor's when there are several; a single GPU behind a bridge is a card.
-void DecideKinds(std::vector<PCIDisplay>& displays) {
-  bool any_on_root_bus = false;
-  for (const PCIDisplay& display : displays) any_on_root_bus |= display.root_bus;
-  for (PCIDisplay& display : displays) {
-    const bool integrated =
-        display.root_bus || (!any_on_root_bus && displays.size() > 1 && display.boot);
-    display.device.discrete = !integrated;
+bool IsManagementVGA(const GraphicsDevice& device) {
+  for (const tables::PCIDeviceIds& known : tables::kManagementVGAs) {
+    if (tables::Matches(known, device.vendor, device.device)) return true;
   }
+  return false;
 }
 
+// Whether another function on the GPU's bus is of another maker: the bus behind a processor's
+// internal bridge holds the processor's own functions (security processor, USB) beside its
+// graphics; a card's bus holds only the card's functions.
+bool SharesBusWithAnotherMaker(const HostFiles& files, const PCIDisplay& display,
+                               const std::vector<std::string>& addresses) {
+  const std::string_view bus = BusOf(display.device.address);
+  for (const std::string& address : addresses) {
+    if (address == display.device.address || BusOf(address) != bus) continue;
+    std::optional<uint32_t> vendor = ReadHex(files, std::string(kPCIDevices) + address + "/vendor");
+    if (vendor && *vendor != display.device.vendor) return true;
+  }
+  return false;
+}
+
+GPUKind KindOf(const HostFiles& files, const PCIDisplay& display,
+               const std::vector<std::string>& addresses) {
+  if (IsManagementVGA(display.device)) return GPUKind::kOnboard;
+  if (display.root_bus || SharesBusWithAnotherMaker(files, display, addresses)) {
+    return GPUKind::kIntegrated;
+  }
+  return GPUKind::kDiscrete;
+}
+
+std::string IdsText(const GraphicsDevice& device) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%04x:%04x", device.vendor, device.device);
+  return text;
+}
+
+std::optional<std::string> VirtualGPUName(const GraphicsDevice& device) {
+  for (const tables::VirtualGPU& known : tables::kVirtualGPUs) {
+    if (tables::Matches(known.ids, device.vendor, device.device)) return std::string(known.name);
+  }
+  return std::nullopt;
+}
+
+// A name for every GPU: udev's database, else pci.ids, else the table of virtual GPUs, else
+// the vendor either database knows with the ids ("Tivworks 1f4a:3e92"); empty only where
+// nothing knows even the vendor.
 void NameDisplays(const HostFiles& files, std::vector<PCIDisplay>& displays) {
+  std::vector<std::string> vendors(displays.size());
   std::vector<PCIIds> unnamed_ids;
-  std::vector<PCIDisplay*> unnamed;
-  for (PCIDisplay& display : displays) {
-    if (auto entry = ReadUdevPCIEntry(files, display.address)) {
-      display.device.name = GraphicsName(*entry);
-    } else {
-      unnamed_ids.push_back({display.device.vendor, display.device.device});
-      unnamed.push_back(&display);
+  std::vector<size_t> unnamed;
+  for (size_t i = 0; i < displays.size(); ++i) {
+    GraphicsDevice& device = displays[i].device;
+    if (auto entry = ReadUdevPCIEntry(files, displays[i].device.address)) {
+      device.name = GraphicsName(*entry);
+      vendors[i] = entry->vendor;
+    }
+    if (device.name.empty()) {
+      unnamed_ids.push_back({device.vendor, device.device});
+      unnamed.push_back(i);
     }
   }
   if (unnamed.empty()) return;
-  std::optional<std::string> ids = ReadPCIIdsFile(files);
-  if (!ids) return;
-  std::vector<std::optional<PCIDatabaseEntry>> entries = LookUpPCIIds(*ids, unnamed_ids);
-  for (size_t i = 0; i < unnamed.size(); ++i) {
-    if (entries[i]) unnamed[i]->device.name = GraphicsName(*entries[i]);
+  if (std::optional<std::string> ids = ReadPCIIdsFile(files)) {
+    std::vector<std::optional<PCIDatabaseEntry>> entries = LookUpPCIIds(*ids, unnamed_ids);
+    for (size_t at = 0; at < unnamed.size(); ++at) {
+      if (!entries[at]) continue;
+      displays[unnamed[at]].device.name = GraphicsName(*entries[at]);
+      if (vendors[unnamed[at]].empty()) vendors[unnamed[at]] = entries[at]->vendor;
+    }
+  }
+  for (size_t index : unnamed) {
+    GraphicsDevice& device = displays[index].device;
+    if (!device.name.empty()) continue;
+    if (std::optional<std::string> name = VirtualGPUName(device)) {
+      device.name = *name;
+    } else if (!vendors[index].empty()) {
+      device.name = PCIMakerName(vendors[index]) + " " + IdsText(device);
+    }
   }
 }
 
@@ -118,9 +173,21 @@ void AddDeviceTreeGPUs(const HostFiles& files, std::vector<GraphicsDevice>& devi
       if (status && *status != "okay" && *status != "ok") continue;
       std::optional<std::string> compatible = DeviceTreeString(files, path + "compatible");
       if (!compatible) continue;
-      devices.push_back(GraphicsDevice{0, 0, NameFromCompatible(*compatible), false});
+      GraphicsDevice device;
+      device.name = common::CutAtCharacter(NameFromCompatible(*compatible), kMostGraphicsNameBytes);
+      device.address = (folder == base ? "" : folder.substr(base.size())) + node;
+      devices.push_back(std::move(device));
     }
   }
+}
+
+std::string KindWord(GPUKind kind) {
+  switch (kind) {
+    case GPUKind::kIntegrated: return "integrated";
+    case GPUKind::kDiscrete: return "discrete";
+    case GPUKind::kOnboard: return "onboard";
+  }
+  return "integrated";
 }
 
 void AppendStrings(Bytes& bytes, const std::string& text) {
@@ -131,8 +198,9 @@ void AppendStrings(Bytes& bytes, const std::string& text) {
 }  // namespace
 
 std::vector<GraphicsDevice> ReadGraphicsDevices(const HostFiles& files) {
-  std::vector<PCIDisplay> displays = ListPCIDisplays(files);
-  DecideKinds(displays);
+  const std::vector<std::string> addresses = files.List(kPCIDevices);
+  std::vector<PCIDisplay> displays = ListPCIDisplays(files, addresses);
+  for (PCIDisplay& display : displays) display.device.kind = KindOf(files, display, addresses);
   NameDisplays(files, displays);
   std::vector<GraphicsDevice> devices;
   for (PCIDisplay& display : displays) devices.push_back(std::move(display.device));
@@ -143,18 +211,20 @@ std::vector<GraphicsDevice> ReadGraphicsDevices(const HostFiles& files) {
 Properties GraphicsProperties(const std::vector<GraphicsDevice>& devices) {
   Properties properties;
   if (devices.empty()) return properties;
-  Bytes ids, names, kinds;
+  Bytes ids, names, kinds, addresses;
   for (const GraphicsDevice& device : devices) {
     for (uint16_t id : {device.vendor, device.device}) {
       ids.push_back(static_cast<uint8_t>(id >> 8));
       ids.push_back(static_cast<uint8_t>(id & 0xff));
     }
     AppendStrings(names, device.name);
-    AppendStrings(kinds, device.discrete ? "discrete" : "integrated");
+    AppendStrings(kinds, KindWord(device.kind));
+    AppendStrings(addresses, device.address);
   }
   properties.emplace_back("gpu-ids", std::move(ids));
   properties.emplace_back("gpu-names", std::move(names));
   properties.emplace_back("gpu-kinds", std::move(kinds));
+  properties.emplace_back("gpu-addresses", std::move(addresses));
   return properties;
 }
 

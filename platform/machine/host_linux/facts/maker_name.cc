@@ -25,16 +25,47 @@ std::vector<std::string> Words(std::string_view text) {
   return words;
 }
 
-bool IsLegalWord(std::string_view word) {
+std::string Bare(std::string_view word) {
   std::string bare;
   for (char c : word) {
     if (c != '.' && c != ',')
       bare += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   }
+  return bare;
+}
+
+bool IsLegalWord(std::string_view word) {
+  const std::string bare = Bare(word);
   for (std::string_view legal : tables::kLegalWords) {
     if (bare == legal) return true;
   }
   return false;
+}
+
+bool IsPCIGenericWord(std::string_view word) {
+  const std::string bare = Bare(word);
+  for (std::string_view generic : tables::kPCIGenericWords) {
+    if (bare == generic) return true;
+  }
+  return IsLegalWord(word);
+}
+
+// The name a table gives the maker, if any.
+const tables::MakerName* KnownMaker(std::string_view text) {
+  for (const tables::MakerName& maker : tables::kMakerNames) {
+    if (common::StartsWithWord(text, maker.firmware)) return &maker;
+  }
+  return nullptr;
+}
+
+std::string JoinWords(const std::vector<std::string>& words) {
+  std::string joined;
+  for (const std::string& word : words) {
+    if (!joined.empty()) joined += ' ';
+    joined += word;
+  }
+  while (!joined.empty() && (joined.back() == ',' || joined.back() == ' ')) joined.pop_back();
+  return joined;
 }
 
 // "LENOVO" is "Lenovo" (five letters or more in capitals: a name, not an acronym such as
@@ -67,18 +98,21 @@ std::string FixCase(std::string word) {
 }  // namespace
 
 std::string TidyMakerName(std::string_view firmware_text) {
-  for (const tables::MakerName& maker : tables::kMakerNames) {
-    if (common::StartsWithWord(firmware_text, maker.firmware)) return std::string(maker.tidy);
-  }
+  if (const tables::MakerName* maker = KnownMaker(firmware_text)) return std::string(maker->tidy);
   std::vector<std::string> words = Words(firmware_text);
   while (words.size() > 1 && IsLegalWord(words.back())) words.pop_back();
-  std::string tidy;
-  for (std::string& word : words) {
-    if (!tidy.empty()) tidy += ' ';
-    tidy += FixCase(std::move(word));
-  }
-  while (!tidy.empty() && (tidy.back() == ',' || tidy.back() == ' ')) tidy.pop_back();
+  for (std::string& word : words) word = FixCase(std::move(word));
+  std::string tidy = JoinWords(words);
   if (tidy.empty()) return std::string(firmware_text);
+  return tidy;
+}
+
+std::string TidyPCIMakerName(std::string_view vendor) {
+  if (const tables::MakerName* maker = KnownMaker(vendor)) return std::string(maker->tidy);
+  std::vector<std::string> words = Words(vendor);
+  while (words.size() > 1 && IsPCIGenericWord(words.back())) words.pop_back();
+  std::string tidy = JoinWords(words);
+  if (tidy.empty()) return std::string(common::Trim(vendor));
   return tidy;
 }
 

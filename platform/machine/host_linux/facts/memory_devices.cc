@@ -12,6 +12,7 @@
 #include "machine/host_linux/facts/udev_memory_type.h"
 #include "machine/host_linux/sources/smbios.h"
 #include "machine/host_linux/sources/udev_database.h"
+#include "machine/host_linux/tables/smbios_memory_types.h"
 
 namespace qo::machine {
 namespace {
@@ -119,7 +120,7 @@ std::optional<std::vector<MemoryDevice>> ReadSmbiosMemoryDevices(const HostFiles
     if (device.populated) {
       device.speed_mts = ReadSpeed(record);
       std::optional<uint8_t> type = record.Byte(0x12);
-      if (type) device.type = SmbiosMemoryTypeName(*type);
+      if (type) device.type = tables::SmbiosMemoryTypeName(*type);
     }
     device.locator = record.String(0x10);
     device.bank = record.String(0x11);

@@ -38,16 +38,13 @@ std::optional<std::string_view> Bracketed(std::string_view entry) {
   return inside;
 }
 
-// "Tivworks Inc." is "Tivworks" (the makers' tidy the firmware texts get); a short name in
-// brackets wins ("... [HDV]" is "HDV"; of several, "[HDV/HDX]", the first).
-std::string MakerName(std::string_view vendor) {
-  if (std::optional<std::string_view> short_name = Bracketed(vendor)) {
-    return std::string(short_name->substr(0, short_name->find('/')));
-  }
-  return TidyMakerName(vendor);
-}
-
 }  // namespace
+
+std::string EntryPart(std::string_view text) {
+  text = common::Trim(text);
+  if (!common::IsValidUTF8(text) || text.find('\0') != std::string_view::npos) return "";
+  return std::string(common::Trim(common::CutAtCharacter(text, kMostPCIPartBytes)));
+}
 
 std::optional<PCIDatabaseEntry> ReadUdevPCIEntry(const HostFiles& files, std::string_view address) {
   std::optional<std::string> text =
@@ -59,11 +56,10 @@ std::optional<PCIDatabaseEntry> ReadUdevPCIEntry(const HostFiles& files, std::st
     std::string_view line = common::TakePiece(rest, '\n');
     constexpr std::string_view kVendor = "E:ID_VENDOR_FROM_DATABASE=";
     constexpr std::string_view kModel = "E:ID_MODEL_FROM_DATABASE=";
-    if (line.starts_with(kVendor)) entry.vendor = common::Trim(line.substr(kVendor.size()));
-    if (line.starts_with(kModel)) entry.device = common::Trim(line.substr(kModel.size()));
+    if (line.starts_with(kVendor)) entry.vendor = EntryPart(line.substr(kVendor.size()));
+    if (line.starts_with(kModel)) entry.device = EntryPart(line.substr(kModel.size()));
   }
-  if (entry.device.empty() || !common::IsValidUTF8(entry.device + entry.vendor))
-    return std::nullopt;
+  if (entry.device.empty() && entry.vendor.empty()) return std::nullopt;
   return entry;
 }
 
@@ -71,7 +67,7 @@ std::vector<std::optional<PCIDatabaseEntry>> LookUpPCIIds(std::string_view ids_t
                                                           const std::vector<PCIIds>& wanted) {
   std::vector<std::optional<PCIDatabaseEntry>> found(wanted.size());
   std::optional<uint16_t> vendor;
-  std::string_view vendor_name;
+  std::string vendor_name;
   std::string_view rest = ids_text;
   while (!rest.empty()) {
     std::string_view line = common::TakePiece(rest, '\n');
@@ -81,20 +77,23 @@ std::vector<std::optional<PCIDatabaseEntry>> LookUpPCIIds(std::string_view ids_t
       if (line.starts_with("C ")) break;
       auto parsed = IdAndName(line);
       vendor = parsed ? std::optional<uint16_t>(parsed->first) : std::nullopt;
-      vendor_name = parsed ? parsed->second : std::string_view();
+      vendor_name = parsed ? EntryPart(parsed->second) : std::string();
+      for (size_t i = 0; vendor && i < wanted.size(); ++i) {
+        if (wanted[i].vendor == *vendor && !found[i] && !vendor_name.empty()) {
+          found[i] = PCIDatabaseEntry{vendor_name, ""};
+        }
+      }
       continue;
     }
     if (!vendor || line.size() < 2 || line[1] == '\t') continue;  // subsystems are not wanted
     auto device = IdAndName(line.substr(1));
     if (!device) continue;
     for (size_t i = 0; i < wanted.size(); ++i) {
-      if (wanted[i].vendor == *vendor && wanted[i].device == device->first && !found[i]) {
-        found[i] = PCIDatabaseEntry{std::string(vendor_name), std::string(device->second)};
-      }
+      if (wanted[i].vendor != *vendor || wanted[i].device != device->first) continue;
+      if (found[i] && !found[i]->device.empty()) continue;
+      std::string device_name = EntryPart(device->second);
+      if (!device_name.empty()) found[i] = PCIDatabaseEntry{vendor_name, std::move(device_name)};
     }
-  }
-  for (auto& entry : found) {
-    if (entry && !common::IsValidUTF8(entry->vendor + entry->device)) entry.reset();
   }
   return found;
 }
@@ -106,12 +105,23 @@ std::optional<std::string> ReadPCIIdsFile(const HostFiles& files) {
   return std::nullopt;
 }
 
+// A short name in brackets wins ("... [HDV]" is "HDV"; of several, "[HDV/HDX]", the first);
+// else the vendor tidied.
+std::string PCIMakerName(std::string_view vendor) {
+  if (std::optional<std::string_view> short_name = Bracketed(vendor)) {
+    return std::string(short_name->substr(0, short_name->find('/')));
+  }
+  return TidyPCIMakerName(vendor);
+}
+
 std::string GraphicsName(const PCIDatabaseEntry& entry) {
+  if (entry.device.empty()) return "";
   std::string device(entry.device);
   if (std::optional<std::string_view> marketing = Bracketed(entry.device)) device = *marketing;
-  const std::string maker = MakerName(entry.vendor);
-  if (maker.empty() || device.starts_with(maker)) return device;
-  return maker + " " + device;
+  const std::string maker = entry.vendor.empty() ? "" : PCIMakerName(entry.vendor);
+  std::string name =
+      maker.empty() || common::StartsWithWord(device, maker) ? device : maker + " " + device;
+  return std::string(common::CutAtCharacter(name, kMostGraphicsNameBytes));
 }
 
 }  // namespace qo::machine

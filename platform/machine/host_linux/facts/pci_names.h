@@ -22,17 +22,23 @@ struct PCIIds {
   }
 };
 
-// The vendor's and the device's entries, as written.
+// The vendor's and the device's entries, as written, each trimmed, valid UTF-8 and at most
+// kMostPCIPartBytes (cut at a character); the device's is empty where only the vendor is known.
 struct PCIDatabaseEntry {
   std::string vendor;
   std::string device;
 };
 
-// udev's entry for the device at `address` ("0000:00:02.0"), from run/udev/data/+pci:ADDRESS.
+inline constexpr size_t kMostPCIPartBytes = 128;
+// The most a GPU's name holds, maker and device together.
+inline constexpr size_t kMostGraphicsNameBytes = 256;
+
+// udev's entry for the device at `address` ("0000:00:02.0"), from run/udev/data/+pci:ADDRESS;
+// nullopt where it names neither the vendor nor the device.
 std::optional<PCIDatabaseEntry> ReadUdevPCIEntry(const HostFiles& files, std::string_view address);
 
-// The entries of a pci.ids text for each of `wanted` (nullopt where it has none), read in one
-// pass; vendor lines start a block, device lines are indented by one tab.
+// The entries of a pci.ids text for each of `wanted` (nullopt where it knows not even the
+// vendor), read in one pass; vendor lines start a block, device lines are indented by one tab.
 std::vector<std::optional<PCIDatabaseEntry>> LookUpPCIIds(std::string_view ids_text,
                                                           const std::vector<PCIIds>& wanted);
 
@@ -41,8 +47,16 @@ std::optional<std::string> ReadPCIIdsFile(const HostFiles& files);
 
 // The name users know: the maker without its company form, or its short name in brackets
 // ("Tivworks Inc." is "Tivworks", "Halvern Devices, Inc. [HDV]" is "HDV"), then the device's
-// marketing name where the entry gives one in brackets ("TG20 [Tivra 620]" is "Tivra 620").
+// marketing name where the entry gives one in brackets ("TG20 [Tivra 620]" is "Tivra 620");
+// the maker once, where the device's name begins with it already. Empty without the device.
 std::string GraphicsName(const PCIDatabaseEntry& entry);
+
+// The maker users know of a PCI vendor's entry ("Halvern Devices, Inc. [HDV/HDX]" is "HDV").
+std::string PCIMakerName(std::string_view vendor);
+
+// A part of a database's entry as an entry holds it: trimmed, valid UTF-8 without NUL (else
+// empty), at most kMostPCIPartBytes.
+std::string EntryPart(std::string_view text);
 
 }  // namespace qo::machine
 

@@ -17,6 +17,9 @@ namespace qo::machine {
 // else the family, else the board that names it: "Lenovo G575"); where the product name is a
 // placeholder, the board's maker and name; else the device-tree model; nullopt when none is stated.
 std::optional<std::string> ReadMakersProductName(const HostFiles& files);
+// The identity file that answer's product came from ("sys/class/dmi/id/product_version" where
+// the product name is a type number); nullopt for none or the device tree's model.
+std::optional<std::string> MakersProductNameSource(const HostFiles& files);
 
 }  // namespace qo::machine
 

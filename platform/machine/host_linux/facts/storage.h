@@ -14,18 +14,22 @@
 
 namespace qo::machine {
 
+// A hypervisor's disk is neither solid-state nor rotating as far as anyone can tell.
+enum class DiskKind : uint8_t { kSolidState, kRotating, kVirtual };
+
 struct Disk {
   std::string name;  // "nvme0n1"
   uint64_t bytes = 0;
-  bool solid_state = false;
+  DiskKind kind = DiskKind::kRotating;
   std::string model;  // empty when the device states none
 };
 
-// Every fixed disk, in name order; at most 64.
+// Every fixed disk, in name order; at most 64. `sys/block` is listed once and each md array's
+// `slaves` once: the time grows with the entries, not with arrays times members times entries.
 std::vector<Disk> ReadFixedDisks(const HostFiles& files);
 
 // The registry properties "disk-sizes" (8 bytes a disk, big-endian), "disk-kinds" ("SSD",
-// "HDD") and "disk-models"; none without a disk.
+// "HDD", "virtual"), "disk-models" and "disk-devices" (the kernel's names); none without a disk.
 Properties StorageProperties(const std::vector<Disk>& disks);
 
 }  // namespace qo::machine

@@ -16,12 +16,19 @@ namespace qo::machine {
 struct Virtualization {
   std::optional<std::string> hypervisor;
   std::optional<std::string> container;
+  // Where each came from: a file below the root ("sys/class/dmi/id/sys_vendor") or "CPUID".
+  std::optional<std::string> hypervisor_source;
+  std::optional<std::string> container_source;
 };
 
 // The hypervisor: CPUID leaf 0x40000000 (x86, on the real system), sys/hypervisor/type, the
 // DMI vendor and product of common hypervisors, the device tree's hypervisor node. The
 // container: the markers systemd and container engines leave below the root.
 Virtualization ReadVirtualization(const HostFiles& files);
+
+// The source each answer of ReadVirtualization came from, as it names them.
+std::optional<std::string> HypervisorSource(const HostFiles& files);
+std::optional<std::string> ContainerSource(const HostFiles& files);
 
 // The id word of a CPUID hypervisor signature (the 12 bytes of EBX, ECX, EDX); nullopt for
 // one not known.

@@ -29,11 +29,12 @@ enum class SourceArch : uint8_t { kAny, kX86, kArm, kRiscV, kPower, kS390, kLoon
 
 // What a source must hold to give a value.
 enum class SourceCheck : uint8_t {
-  kAny,     // any content
-  kText,    // a text firmware filled in (not empty, not a placeholder, UTF-8)
-  kNumber,  // a decimal number
-  kUUID,    // a UUID that is not all zeros or all ones
-  kSpeed,   // a text that states a clock ("@ 2.80GHz")
+  kAny,       // any content
+  kText,      // a text firmware filled in (not empty, not a placeholder, UTF-8)
+  kNumber,    // a decimal number
+  kUUID,      // a UUID that is not all zeros or all ones
+  kSpeed,     // a text that states a clock ("@ 2.80GHz")
+  kReadable,  // a regular file within its cap, as its reader reads it (not only there)
 };
 
 struct FactSource {

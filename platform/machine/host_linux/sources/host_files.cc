@@ -123,6 +123,23 @@ uint64_t HostFiles::UnlistedFirmwareReads() {
   return unlisted_firmware_reads.load(std::memory_order_relaxed);
 }
 
+std::optional<std::string> PinnedFiles::Read(std::string_view relative, QoFileKind kind) const {
+  return common::ReadFile(tree_, relative, kind);
+}
+
+std::optional<uint64_t> PinnedFiles::ReadUnsigned(std::string_view relative) const {
+  std::optional<std::string> text = Read(relative, kQoFileSysfsValue);
+  return text ? ParseUnsigned(*text) : std::nullopt;
+}
+
+bool PinnedFiles::Exists(std::string_view relative) const {
+  return common::Exists(tree_, relative);
+}
+
+std::vector<std::string> PinnedFiles::List(std::string_view relative) const {
+  return common::ListDirectory(tree_, relative);
+}
+
 std::optional<uint64_t> ParseUnsigned(std::string_view text) {
   text = common::Trim(text);
   if (text.empty()) return std::nullopt;

@@ -72,6 +72,7 @@ class HostFiles {
   static uint64_t UnlistedFirmwareReads();
 
  private:
+  friend class PinnedFiles;
   void ReadFirmware() const;
   void FillFirmware() const;
 
@@ -84,6 +85,22 @@ class HostFiles {
   mutable int smbios_error_ = 0;
   mutable std::map<std::string, std::optional<std::string>, std::less<>> firmware_texts_;
   mutable std::map<std::string, int, std::less<>> firmware_errors_;
+};
+
+// The same reads as HostFiles' with the root opened once while this lives: for a walk over
+// thousands of entries (every block device), where reopening the root for each read would
+// cost more than the read. Keep it for the walk only.
+class PinnedFiles {
+ public:
+  explicit PinnedFiles(const HostFiles& files) : tree_(files.tree_.Pinned()) {}
+
+  std::optional<std::string> Read(std::string_view relative, QoFileKind kind) const;
+  std::optional<uint64_t> ReadUnsigned(std::string_view relative) const;
+  bool Exists(std::string_view relative) const;
+  std::vector<std::string> List(std::string_view relative) const;
+
+ private:
+  common::FileTree tree_;
 };
 
 // A decimal unsigned number making up all of `text` (after trimming).

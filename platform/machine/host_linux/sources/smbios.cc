@@ -6,8 +6,8 @@
 #include <cstring>
 #include <iterator>
 
+#include "common/file.h"
 #include "common/text.h"
-#include "machine/host_linux/tables/smbios_memory_types.h"
 
 namespace qo::machine {
 namespace {
@@ -181,12 +181,19 @@ std::optional<uint32_t> SmbiosExternalClockMHz(const std::vector<SmbiosStructure
   return std::nullopt;
 }
 
-std::string SmbiosMemoryTypeName(uint8_t code) {
-  if (code >= std::size(tables::kSmbiosMemoryTypes) ||
-      tables::kSmbiosMemoryTypes[code] == nullptr) {
-    return {};
+std::optional<std::string> ReadSmbiosDumpFile(const char* path, std::string* problem) {
+  int error_number = 0;
+  std::optional<std::string> dump = common::ReadFile(path, kQoFileSmbiosTable, &error_number);
+  if (!dump) {
+    *problem = std::string(path) + ": cannot read: " + std::strerror(error_number);
+    return std::nullopt;
   }
-  return tables::kSmbiosMemoryTypes[code];
+  std::optional<std::string> table = SmbiosTableFromDump(*dump);
+  if (!table || ParseSmbios(*table).empty()) {
+    *problem = std::string(path) + ": not an SMBIOS table dump (as dmidecode --dump-bin writes)";
+    return std::nullopt;
+  }
+  return table;
 }
 
 }  // namespace qo::machine

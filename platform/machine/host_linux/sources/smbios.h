@@ -49,6 +49,11 @@ bool IsBareTable(std::string_view table);
 // outside the file).
 std::optional<std::string> SmbiosTableFromDump(std::string_view dump);
 
+// The structure table of the dump file at `path` (read with the cap of an SMBIOS table), for
+// a host machine set up with a dump; nullopt with `problem` naming the file and its fault
+// (unreadable, or not a dump of a table).
+std::optional<std::string> ReadSmbiosDumpFile(const char* path, std::string* problem);
+
 // The texts the kernel makes from the table's fields for the DMI files among `files`, by the
 // name of their file below sys/class/dmi/id ("product_name"), for a table that comes from
 // elsewhere than this kernel (a dump). Each comes from the first record of its type; a field
@@ -58,9 +63,6 @@ std::map<std::string, std::string, std::less<>> DmiTextsOfTable(
 
 // The processor's external clock (type 4) in MHz; nullopt when unknown.
 std::optional<uint32_t> SmbiosExternalClockMHz(const std::vector<SmbiosStructure>& structures);
-
-// The name SMBIOS gives a memory type code ("DDR4" for 0x1A); empty for other/unknown codes.
-std::string SmbiosMemoryTypeName(uint8_t code);
 
 }  // namespace qo::machine
 

@@ -38,6 +38,12 @@ inline constexpr std::string_view kLegalWords[] = {
     "technology", "technologies", "international",
 };
 
+// The generic words PCI vendors' names carry after the maker's ("Matrox Electronics Systems
+// Ltd.", "Realtek Semiconductor Co., Ltd."), dropped as the legal words are.
+inline constexpr std::string_view kPCIGenericWords[] = {
+    "electronics", "systems", "semiconductor", "semiconductors", "graphics",
+};
+
 }  // namespace qo::machine::tables
 
 #endif

@@ -4,6 +4,10 @@
 #ifndef QO_MACHINE_HOST_LINUX_TABLES_SMBIOS_MEMORY_TYPES_H
 #define QO_MACHINE_HOST_LINUX_TABLES_SMBIOS_MEMORY_TYPES_H
 
+#include <cstdint>
+#include <iterator>
+#include <string>
+
 namespace qo::machine::tables {
 
 inline constexpr const char* kSmbiosMemoryTypes[] = {
@@ -17,6 +21,12 @@ inline constexpr const char* kSmbiosMemoryTypes[] = {
     "LPDDR2",       "LPDDR3", "LPDDR4", "Logical non-volatile device",
     "HBM",          "HBM2",   "DDR5",   "LPDDR5",
     "HBM3"};
+
+// The name of a memory type code ("DDR4" for 0x1A); empty for other, unknown and unused codes.
+inline std::string SmbiosMemoryTypeName(uint8_t code) {
+  if (code >= std::size(kSmbiosMemoryTypes) || kSmbiosMemoryTypes[code] == nullptr) return {};
+  return kSmbiosMemoryTypes[code];
+}
 
 }  // namespace qo::machine::tables
 

@@ -1,0 +1,91 @@
+// SPDX-License-Identifier: MIT
+// The storage line on fake roots with many block devices, beside its floor, StorageListFloor:
+// listing the same sys/block directory alone (opendir and readdir, nothing opened in it). The
+// call lists the directory once, reads one file of each entry that is no disk and a few of each
+// disk, and each md array's members once: its time grows with the entries, a small multiple of
+// the floor's. Args: entries under sys/block; a second argument > 0 makes that many of them
+// members of one md array.
+#include <benchmark/benchmark.h>
+#include <dirent.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "qo/qo.h"
+#include "quorvane.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string EntryName(int64_t index) {
+  std::string name = "sd";
+  for (int place = 3; place >= 0; --place) {
+    int64_t digit = index;
+    for (int i = 0; i < place; ++i) digit /= 26;
+    name += static_cast<char>('a' + digit % 26);
+  }
+  return name;
+}
+
+void WriteFile(const fs::path& path, const std::string& text) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path) << text;
+}
+
+// A root with `entries` folders under sys/block (none a disk of its own) and, with `members`,
+// an md array whose members are partitions of the first of them.
+fs::path MakeBlockRoot(int64_t entries, int64_t members) {
+  const fs::path root =
+      fs::temp_directory_path() / ("qvn-storage-bench-" + std::to_string(entries) + "-" +
+                                   std::to_string(members) + "-" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  const fs::path block = root / "sys/block";
+  for (int64_t i = 0; i < entries; ++i) {
+    const std::string name = EntryName(i);
+    fs::create_directories(block / name);
+    if (i < members) WriteFile(block / name / (name + "1") / "partition", "1\n");
+  }
+  if (members > 0) {
+    WriteFile(block / "md0/size", "2000000\n");
+    for (int64_t i = 0; i < members; ++i)
+      WriteFile(block / "md0/slaves" / (EntryName(i) + "1"), "");
+  }
+  return root;
+}
+
+void StorageListFloor(benchmark::State& state) {
+  const fs::path root = MakeBlockRoot(state.range(0), 0);
+  const std::string block = (root / "sys/block").string();
+  for (auto _ : state) {
+    DIR* directory = ::opendir(block.c_str());
+    int64_t names = 0;
+    while (const dirent* entry = ::readdir(directory)) names += entry->d_name[0] != '.';
+    ::closedir(directory);
+    benchmark::DoNotOptimize(names);
+  }
+  fs::remove_all(root);
+}
+BENCHMARK(StorageListFloor)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+void StorageOfManyEntries(benchmark::State& state) {
+  const fs::path root = MakeBlockRoot(state.range(0), state.range(1));
+  QoSetupUseHostMachine(root.c_str());
+  QoSetupSetPreferredLanguages("en");
+  for (auto _ : state) {
+    QoStringRef text = QVN_CopyStorageDescription();
+    benchmark::DoNotOptimize(text);
+    QoRelease(text);
+  }
+  fs::remove_all(root);
+}
+BENCHMARK(StorageOfManyEntries)
+    ->Args({1000, 0})
+    ->Args({10000, 0})
+    ->Args({50000, 0})
+    ->Args({2000, 2000})
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
