@@ -21,7 +21,8 @@ install(FILES ${PROJECT_SOURCE_DIR}/include/quorvane.h DESTINATION ${CMAKE_INSTA
 set(QVN_EXPORT_MAP ${PROJECT_SOURCE_DIR}/src/libquorvane.map)
 qvn_exported_names(${QVN_EXPORT_MAP} QVN_EXPORTED_NAMES)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${QVN_EXPORT_MAP})
-foreach(header base string collections runtime format setup)
+foreach(header base string collections runtime format setup setup_files setup_object setup_bundle
+               setup_machine)
   set(source ${PROJECT_SOURCE_DIR}/platform/include/qo/${header}.h)
   set(installed ${PROJECT_BINARY_DIR}/installed-headers/qo/${header}.h)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})

@@ -59,6 +59,8 @@ inline void CallEveryFunction() {
   QoRelease(QVN_CopyStorageDescription());
   QoRelease(QVN_CopyVirtualizationDescription());
   QoRelease(QVN_CopyFactSources());
+  for (const char* form : {"text", "explain", "json", "prometheus"})
+    QoRelease(QVN_CopyComputerSummary(form));
   QoRelease(QoSetupCopyMachineProfile());
   QoPoolPop(pool);
 }

@@ -133,6 +133,16 @@ QVN_EXPORT QoStringRef QVN_CopyVirtualizationDescription(void);
  * not-applicable (docs/linux.md). Made once for the machine; NULL only when memory runs out. */
 QVN_EXPORT QoStringRef QVN_CopyFactSources(void);
 
+/* ---- The summary (version QUORVANE_1_SUMMARY) ---------------------------------------------- */
+
+/* The whole computer in one call, owned, exactly as `qvn info` shows it, in the form named:
+ * "text" the aligned lines of the summary in the chosen language (control characters of the
+ * values escaped, a mark and a footnote where only root could read more on this computer);
+ * "explain" the same with each fact's sources under its line; "json" one JSON object on one
+ * line (schema 1, docs/qvn.md); "prometheus" metrics in the Prometheus text format. Each form
+ * ends with a line end. NULL for a NULL or unknown form, or when memory runs out. */
+QVN_EXPORT QoStringRef QVN_CopyComputerSummary(const char *form);
+
 #ifdef __cplusplus
 }
 #endif

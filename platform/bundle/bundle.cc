@@ -6,7 +6,6 @@
 
 #include "bundle/bundle_data.h"
 #include "bundle/file_system.h"
-#include "bundle/owned.h"
 #include "bundle/plist_cache.h"
 #include "bundle/read_stream.h"
 #include "bundle/url.h"
@@ -14,6 +13,7 @@
 #include "object/string_object.h"
 #include "qo/bundle.h"
 #include "qo/guarded.hpp"
+#include "qo/ref.hpp"
 #include "qo/string.h"
 
 namespace qo::bundle {
@@ -108,7 +108,7 @@ QoTypeRef CopyResourcePropertyList(const BundleData& data, std::string_view name
   std::optional<FileIdentity> seen = IdentityOfPath(*path);
   if (!seen) return nullptr;  // no regular file: no resource
   auto* stream = object::Make<ReadStream>(std::move(*path));
-  const Owned held(stream);
+  const Ref<QoTypeRef> held = Adopt<QoTypeRef>(stream);
   if (!stream->Open(seen)) return nullptr;
   QoTypeRef plist = QoPropertyListCreateWithStream(stream, nullptr);
   stream->Close();

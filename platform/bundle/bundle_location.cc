@@ -8,7 +8,7 @@
 
 #include "qo/bundle.h"
 #include "qo/guarded.hpp"
-#include "qo/setup.h"
+#include "qo/setup_bundle.h"
 
 namespace {
 

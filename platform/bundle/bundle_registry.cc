@@ -9,7 +9,7 @@
 #include "object/string_object.h"
 #include "qo/bundle.h"
 #include "qo/guarded.hpp"
-#include "qo/setup.h"
+#include "qo/setup_bundle.h"
 #include "qo/string.h"
 
 namespace qo::bundle {

@@ -6,7 +6,7 @@
 
 #include "common/published_table.h"
 #include "qo/guarded.hpp"
-#include "qo/setup.h"
+#include "qo/setup_bundle.h"
 
 namespace {
 qo::common::PublishedTable<std::string> gFallbackPaths;

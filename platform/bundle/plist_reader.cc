@@ -11,14 +11,16 @@
 #include <stdexcept>
 #include <vector>
 
-#include "bundle/owned.h"
 #include "bundle/plist_values.h"
 #include "common/text.h"
 #include "object/string_object.h"
 #include "qo/collections.h"
+#include "qo/ref.hpp"
 #include "qo/string.h"
 
 namespace qo::bundle {
+
+using Owned = Ref<QoTypeRef>;
 namespace {
 
 constexpr std::string_view kBinaryMagic = "bplist";
@@ -68,7 +70,7 @@ Owned MakeString(const pugi::xml_node& element) {
   std::string text = TextContent(element);
   QoStringRef string = object::CreateStringFromUTF8(text);
   if (string == nullptr) throw Malformed(element, "invalid text");
-  return Owned(string);
+  return qo::Adopt(string);
 }
 
 template <class T>
@@ -82,21 +84,21 @@ Owned MakeScalar(const pugi::xml_node& element) {
   std::string_view name = element.name();
   if (name == "string") return MakeString(element);
   if (name == "integer") {
-    return Owned(
+    return qo::Adopt(
         QoNumberCreateInt64(Checked(ParseInteger(TextContent(element)), element, "bad <integer>")));
   }
   if (name == "real") {
-    return Owned(
+    return qo::Adopt(
         QoNumberCreateDouble(Checked(ParseReal(TextContent(element)), element, "bad <real>")));
   }
   if (name == "true" || name == "false") {
     if (!IsBlank(TextContent(element))) throw Malformed(element, "text inside a boolean");
-    return Owned(name == "true" ? QoBooleanGetTrue() : QoBooleanGetFalse());
+    return qo::Adopt(name == "true" ? QoBooleanGetTrue() : QoBooleanGetFalse());
   }
   if (name == "data") {
     std::string bytes =
         Checked(DecodeBase64(TextContent(element)), element, "bad base64 in <data>");
-    return Owned(QoDataCreate(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+    return qo::Adopt(QoDataCreate(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
   }
   throw Malformed(element, "unknown element <" + std::string(name) + ">");
 }
@@ -163,7 +165,7 @@ class TreeReader {
     std::vector<QoTypeRef> values;
     values.reserve(top.items.size());
     for (const Owned& item : top.items) values.push_back(item.get());
-    Deliver(Owned(QoArrayCreate(values.data(), values.size())), top.element);
+    Deliver(qo::Adopt(QoArrayCreate(values.data(), values.size())), top.element);
   }
 
   void Deliver(Owned value, const pugi::xml_node& element) {

@@ -12,7 +12,7 @@
 #include "qo/guarded.hpp"
 #include "qo/made_once.hpp"
 #include "qo/published.hpp"
-#include "qo/setup.h"
+#include "qo/setup_bundle.h"
 
 namespace qo::bundle {
 namespace {

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "qo/setup.h"
+#include "qo/setup_files.h"
 
 namespace qo::common {
 

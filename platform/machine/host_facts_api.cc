@@ -66,4 +66,8 @@ QO_EXPORT QoStringRef QoMachineCopyFactSources(void) {
   });
 }
 
+QO_EXPORT bool QoMachineIsThisComputer(void) {
+  return Guarded(false, [] { return CurrentMachine().IsThisComputer(); });
+}
+
 }  // extern "C"

@@ -87,6 +87,9 @@ class Machine {
   // Where each fact came from and why the sources tried before gave nothing, as the JSON text
   // of fact_record.h; made once for the machine and kept.
   virtual const std::string& DescribeSources() const = 0;
+  // Whether the machine is the computer the process runs on, read at "/" with its own firmware
+  // tables.
+  virtual bool IsThisComputer() const { return false; }
 };
 
 // The plane of a plane-qualified path ("IODeviceTree" for "IODeviceTree:/cpus"); empty when

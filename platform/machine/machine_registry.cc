@@ -18,7 +18,7 @@
 #include "qo/call_section.hpp"
 #include "qo/guarded.hpp"
 #include "qo/published.hpp"
-#include "qo/setup.h"
+#include "qo/setup_machine.h"
 #include "qo/string.h"
 
 namespace qo::machine {

@@ -12,27 +12,14 @@
 #include "qo/collections.h"
 #include "qo/format.h"
 #include "qo/guarded.hpp"
-#include "qo/setup.h"
+#include "qo/ref.hpp"
+#include "qo/setup_object.h"
 
 namespace {
 
 std::atomic<int> failing_step{kQoDecimalStepNone};
 
 bool StepFails(QoDecimalStep step) { return failing_step.load(std::memory_order_relaxed) == step; }
-
-// Releases what it holds when the operation returns, on every path.
-class Owned {
- public:
-  explicit Owned(QoTypeRef object) : object_(object) {}
-  Owned(const Owned&) = delete;
-  Owned& operator=(const Owned&) = delete;
-  ~Owned() { QoRelease(object_); }
-  QoTypeRef get() const { return object_; }
-  explicit operator bool() const { return object_ != nullptr; }
-
- private:
-  QoTypeRef object_;
-};
 
 template <class Make>
 QoTypeRef Step(QoDecimalStep step, Make make) {
@@ -65,15 +52,18 @@ template <class Text>
 QoStringRef FormatDecimal(int32_t min_digits, int32_t max_digits, QoDecimalStep* failedStep,
                           Text text_of) {
   if (failedStep != nullptr) *failedStep = kQoDecimalStepNone;
-  Owned locale(Step(kQoDecimalStepLocale, [] { return QoLocaleCopyCurrent(); }));
+  const qo::Ref<QoTypeRef> locale =
+      qo::Adopt(Step(kQoDecimalStepLocale, [] { return QoLocaleCopyCurrent(); }));
   if (!locale) return Failed(kQoDecimalStepLocale, failedStep);
-  Owned formatter(Step(kQoDecimalStepFormatter, [&] {
+  const qo::Ref<QoTypeRef> formatter = qo::Adopt(Step(kQoDecimalStepFormatter, [&] {
     return QoNumberFormatterCreate(locale.get(), kQoNumberFormatterDecimalStyle);
   }));
   if (!formatter) return Failed(kQoDecimalStepFormatter, failedStep);
-  Owned max_number(Step(kQoDecimalStepMaxDigits, [&] { return QoNumberCreateInt32(max_digits); }));
+  const qo::Ref<QoTypeRef> max_number =
+      qo::Adopt(Step(kQoDecimalStepMaxDigits, [&] { return QoNumberCreateInt32(max_digits); }));
   if (!max_number) return Failed(kQoDecimalStepMaxDigits, failedStep);
-  Owned min_number(Step(kQoDecimalStepMinDigits, [&] { return QoNumberCreateInt32(min_digits); }));
+  const qo::Ref<QoTypeRef> min_number =
+      qo::Adopt(Step(kQoDecimalStepMinDigits, [&] { return QoNumberCreateInt32(min_digits); }));
   if (!min_number) return Failed(kQoDecimalStepMinDigits, failedStep);
   QoNumberFormatterSetProperty(formatter.get(), kQoNumberFormatterMinFractionDigits,
                                min_number.get());

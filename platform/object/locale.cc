@@ -17,7 +17,7 @@
 #include "qo/guarded.hpp"
 #include "qo/made_once.hpp"
 #include "qo/published.hpp"
-#include "qo/setup.h"
+#include "qo/setup_object.h"
 
 namespace qo::object {
 

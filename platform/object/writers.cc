@@ -14,7 +14,7 @@
 #include "qo/guarded.hpp"
 #include "qo/published.hpp"
 #include "qo/runtime.h"
-#include "qo/setup.h"
+#include "qo/setup_object.h"
 #include "qo/string.h"
 
 namespace {

@@ -3,40 +3,15 @@
 
 #include "frame/bundle.h"
 #include "frame/text.h"
-#include "memory/memory_entry.h"
 
 using namespace qvn::frame;
 
 namespace qvn::computer {
 
-std::vector<StringRef> CopyNameList(QoDictionaryRef properties, QoStringRef key) {
-  std::vector<StringRef> names;
-  if (properties == nullptr) return names;
-  const memory::ByteProperty list = memory::GetByteProperty(properties, key);
-  if (!list.found || list.bytes.empty()) return names;
-  std::optional<memory::NameList> parsed = memory::NameList::Of(list.bytes);
-  if (!parsed) return names;
-  // A list written "one text and a zero byte" each ends with an empty entry after the last.
-  const size_t count = list.bytes.back() == 0 ? parsed->Count() - 1 : parsed->Count();
-  parsed->Visit([&](size_t index, std::span<const uint8_t> entry) {
-    if (index >= count) return true;
-    names.push_back(memory::CreateNameString(entry));
-    return false;
-  });
-  return names;
-}
-
-std::vector<uint64_t> ReadBigEndianList(QoDictionaryRef properties, QoStringRef key, size_t width) {
-  std::vector<uint64_t> numbers;
-  if (properties == nullptr) return numbers;
-  const memory::ByteProperty data = memory::GetByteProperty(properties, key);
-  if (!data.found) return numbers;
-  for (size_t at = 0; at + width <= data.bytes.size(); at += width) {
-    uint64_t value = 0;
-    for (size_t i = 0; i < width; ++i) value = (value << 8) | data.bytes[at + i];
-    numbers.push_back(value);
-  }
-  return numbers;
+int GraphicsPlace(std::string_view kind) {
+  if (kind == "discrete") return 0;
+  if (kind == "onboard") return 2;
+  return 1;
 }
 
 StringRef CopyStringProperty(QoDictionaryRef properties, QoStringRef key) {

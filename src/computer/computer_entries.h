@@ -1,26 +1,28 @@
 // SPDX-License-Identifier: MIT
-// The registry entries that describe the rest of the computer, and reading their lists.
+// The registry entries that describe the rest of the computer (their lists are read by
+// frame/list_properties.h).
 #ifndef QVN_COMPUTER_COMPUTER_ENTRIES_H
 #define QVN_COMPUTER_COMPUTER_ENTRIES_H
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
+#include "frame/list_properties.h"
 #include "frame/ref.h"
+#include "qo/fact_keys.hpp"
 
 namespace qvn::computer {
 
-inline constexpr const char* kGraphicsEntryPath = "IODeviceTree:/graphics";
-inline constexpr const char* kStorageEntryPath = "IODeviceTree:/storage";
-inline constexpr const char* kFirmwareEntryPath = "IODeviceTree:/efi";
-inline constexpr const char* kServiceRootPath = "IOService:/";
+inline constexpr const char* kGraphicsEntryPath = qo::facts::kGraphicsEntry;
+inline constexpr const char* kStorageEntryPath = qo::facts::kStorageEntry;
+inline constexpr const char* kFirmwareEntryPath = qo::facts::kFirmwareEntry;
+inline constexpr const char* kServiceRootPath = qo::facts::kServiceRoot;
 
-// The entries of the name list under `key` (zero-terminated UTF-8 texts), as strings; empty
-// when the property is absent, not byte data or not UTF-8.
-std::vector<frame::StringRef> CopyNameList(QoDictionaryRef properties, QoStringRef key);
-// The big-endian numbers of `width` bytes each under `key`; a trailing part shorter than the
-// width is left out.
-std::vector<uint64_t> ReadBigEndianList(QoDictionaryRef properties, QoStringRef key, size_t width);
+// The place a display controller of `kind` takes in the graphics line: discrete ones first (0),
+// then the integrated ones and any other kind (1), then the board's own, "onboard" (2).
+int GraphicsPlace(std::string_view kind);
+
 // The string property `key`, when it is a non-empty string.
 frame::StringRef CopyStringProperty(QoDictionaryRef properties, QoStringRef key);
 

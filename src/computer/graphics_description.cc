@@ -24,10 +24,9 @@ struct Controller {
 };
 
 int RankOf(const StringRef* kind) {
-  if (kind == nullptr) return 1;
-  if (QoStringEqual(kind->get(), QVN_STR("discrete"))) return 0;
-  if (QoStringEqual(kind->get(), QVN_STR("onboard"))) return 2;
-  return 1;
+  if (kind == nullptr) return GraphicsPlace("");
+  return GraphicsPlace(
+      std::string_view(QoStringGetUTF8(kind->get()), QoStringGetUTF8Length(kind->get())));
 }
 
 StringRef CopyIdsName(uint64_t ids) {

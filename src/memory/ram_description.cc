@@ -6,11 +6,12 @@
 
 #include "frame/cpu_family.h"
 #include "frame/export.h"
+#include "frame/list_properties.h"
 #include "frame/platform_ops.h"
 #include "frame/text.h"
 #include "memory/dimm_speeds.h"
-#include "memory/memory_entry.h"
 #include "memory/ram_description.h"
+#include "qo/fact_keys.hpp"
 #include "quorvane.h"
 
 using namespace qvn::frame;
@@ -50,7 +51,7 @@ StringRef CopyRAMLine(QoDictionaryRef memory_entry) {
 
 extern "C" QVN_EXPORT QoStringRef QVN_CopyCurrentRAMDescription(void) {
   return Guarded<QoStringRef>(nullptr, []() -> QoStringRef {
-    const Ref<QoDictionaryRef> properties = RegistryCopyProperties(kMemoryEntryPath);
+    const Ref<QoDictionaryRef> properties = RegistryCopyProperties(qo::facts::kMemoryEntry);
     return CopyRAMLine(properties.get()).release();
   });
 }

@@ -9,10 +9,11 @@
 #include <string_view>
 
 #include "frame/export.h"
+#include "frame/list_properties.h"
 #include "frame/platform_ops.h"
 #include "frame/text.h"
-#include "memory/memory_entry.h"
 #include "memory/ram_description.h"
+#include "qo/fact_keys.hpp"
 #include "quorvane.h"
 
 using namespace qvn::frame;
@@ -117,7 +118,7 @@ StringRef CreateTypeName(QoDictionaryRef properties) {
 extern "C" QVN_EXPORT QoStringRef QVN_CopyCurrentRAMDescriptionWithType(void) {
   return Guarded<QoStringRef>(nullptr, []() -> QoStringRef {
     // One read of the memory entry gives the line and the type.
-    const Ref<QoDictionaryRef> properties = RegistryCopyProperties(kMemoryEntryPath);
+    const Ref<QoDictionaryRef> properties = RegistryCopyProperties(qo::facts::kMemoryEntry);
     StringRef description = CopyRAMLine(properties.get());
     // Without the line there is nothing to add a type to.
     if (!description) return nullptr;

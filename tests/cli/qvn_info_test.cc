@@ -24,12 +24,20 @@ Json InfoJson(const std::string& words, const std::string& environment = "") {
   return Json::parse(run.out);
 }
 
-const char* const kRawKeys[] = {
-    "memory_bytes", "cpu_hz", "bus_hz", "packages",         "cores",
-    "logical_cpus", "serial", "uuid",   "model_identifier", "memory_upgradable"};
-const char* const kDisplayKeys[] = {"model_name",       "processor",     "memory",
-                                    "bus_speed",        "serial_number", "configuration_code",
-                                    "board_identifier", "hardware_uuid"};
+const char* const kRawKeys[] = {"memory_bytes",
+                                "usable_memory_bytes",
+                                "cpu_hz",
+                                "bus_hz",
+                                "packages",
+                                "cores",
+                                "logical_cpus",
+                                "serial",
+                                "uuid",
+                                "model_identifier",
+                                "memory_upgradable"};
+const char* const kDisplayKeys[] = {"model_name",         "processor",        "memory",
+                                    "usable_memory",      "bus_speed",        "serial_number",
+                                    "configuration_code", "board_identifier", "hardware_uuid"};
 // The rest of the computer: display texts and raw values, null where the machine states none.
 const char* const kComputerKeys[] = {"graphics",         "gpus",
                                      "storage",          "disks",

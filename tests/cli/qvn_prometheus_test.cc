@@ -36,12 +36,13 @@ TEST(QvnPrometheus, EveryStatedFactIsAGaugeInEnglishAndPosixNumbers) {
             std::string::npos)
       << run.out;
   for (const char* sample :
-       {"\nquorvane_memory_bytes 34359738368\n", "\nquorvane_cpu_hz 3700000000\n",
-        "\nquorvane_bus_hz 100000000\n", "\nquorvane_cpu_packages 1\n", "\nquorvane_cpu_cores 8\n",
-        "\nquorvane_memory_upgradable 1\n"}) {
+       {"\nquorvane_memory_bytes 34359738368\n", "\nquorvane_cpu_frequency_hertz 3700000000\n",
+        "\nquorvane_bus_frequency_hertz 100000000\n", "\nquorvane_cpu_packages 1\n",
+        "\nquorvane_cpu_cores 8\n", "\nquorvane_memory_upgradable 1\n"}) {
     EXPECT_NE(run.out.find(sample), std::string::npos) << sample << run.out;
   }
-  EXPECT_EQ(run.out.find("quorvane_cpu_logical"), std::string::npos) << "not stated: no sample";
+  EXPECT_EQ(run.out.find("quorvane_logical_processors"), std::string::npos)
+      << "not stated: no sample";
 }
 
 TEST(QvnPrometheus, NothingStatedLeavesTheInfoSampleAlone) {
@@ -73,6 +74,16 @@ TEST(QvnPrometheus, PromtoolAcceptsTheSampleMachines) {
     EXPECT_EQ(check.status, 0) << name << ": " << check.out;
     EXPECT_EQ(check.out, "") << name << ": lint findings";
   }
+  // Two identical disks and GPUs, one of each named by the machine, and usable memory.
+  const QvnRun check = CheckedByPromtool(WriteProfile(R"({
+      "kernel": {"6.24": 17179869184, "hw.memsize_usable": 16642998272},
+      "registry": {
+        "IODeviceTree:/graphics": {"gpu-ids": {"hex": "1f4a3e92 1f4a3e92"},
+                                   "gpu-addresses": {"strings": ["0000:00:02.0"]}},
+        "IODeviceTree:/storage": {"disk-sizes": {"hex": "0000007470c06000 0000007470c06000"},
+                                  "disk-devices": {"strings": ["nvme0n1"]}}}})"));
+  EXPECT_EQ(check.status, 0) << check.out;
+  EXPECT_EQ(check.out, "") << "lint findings";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/machine_test_support.h"
+#include "quorvane.h"
 #include "support/case_name.h"
 
 namespace {
@@ -158,6 +159,20 @@ TEST(KernelRead, SizeQueryAndBadArguments) {
   EXPECT_EQ(qo_sysctlbyname(nullptr, nullptr, &length), -1);
   EXPECT_EQ(qo_sysctl(nullptr, 2, nullptr, &length), -1);
   EXPECT_EQ(qo_sysctl(model, 0, nullptr, &length), -1);
+}
+
+// A string is its ASCII bytes and one zero byte for every variable, the numeric ones too: read in
+// a numeric variable's width, or refused where it does not fit.
+TEST(KernelRead, AStringIsItsBytesAndAZeroByteForNumericVariablesToo) {
+  ASSERT_EQ(LoadProfile(R"({"kernel": {"6.14": "abc"}})"), "");
+  EXPECT_EQ(QVN_BusSpeedInHz(), 6513249u) << "'a' 'b' 'c' 0 as a little-endian 32-bit number";
+  ASSERT_EQ(LoadProfile(R"({"kernel": {"6.14": "abcd"}})"), "");
+  EXPECT_EQ(QVN_BusSpeedInHz(), 0u) << "five bytes do not fit the 32-bit variable";
+  ASSERT_EQ(LoadProfile(R"({"kernel": {"6.24": "abc"}})"), "");
+  const machine_test::KernelRead read = ReadKernel("6.24", 8);
+  ASSERT_EQ(read.result, 0) << "errno " << read.error;
+  EXPECT_EQ(read.length, 4u);
+  EXPECT_EQ(std::vector<uint8_t>(read.bytes.begin(), read.bytes.begin() + 4), Text("abc"));
 }
 
 TEST(KernelRead, EmptyProfileHasNoVariables) {

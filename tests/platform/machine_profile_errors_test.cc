@@ -60,11 +60,12 @@ const BadProfile kBadProfiles[] = {
     BadProfile{R"({"kernel": {"6.14": {"error": 5, "hex": "00"}}})",
                R"(kernel."6.14".hex: unknown member)"},
     BadProfile{R"({"kernel": {"hw.a": 1, "hw.a": 2}})", R"(kernel."hw.a": duplicate member)"},
-    // A variable the library reads as a number (or as text) takes only that kind, or bytes.
-    BadProfile{R"({"kernel": {"hw.packages": "two"}})",
-               R"(kernel."hw.packages": expected an integer)"},
-    BadProfile{R"({"kernel": {"6.24": "16 GB"}})", R"(kernel."6.24": expected an integer)"},
+    // A variable that holds a text has no width to write an integer in. (A string for a
+    // numeric variable is its bytes: machine_kernel_test.cc.)
     BadProfile{R"({"kernel": {"6.2": 7}})", R"(kernel."6.2": expected a string)"},
+    BadProfile{R"({"kernel": {"kern.osrelease": 6}})",
+               R"(kernel."kern.osrelease": expected a string)"},
+    BadProfile{R"({"kernel": {"6.14": "abç"}})", R"(kernel."6.14": not ASCII text)"},
     BadProfile{R"({"kernel": {"": 1}})", R"(kernel."": empty variable name)"},
     // A numeric path sysctl could never ask for.
     BadProfile{R"({"kernel": {"6.024": 1}})",

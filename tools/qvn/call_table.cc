@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The 28 exported functions `qvn call` can make, by subsystem, each with the kinds of its
+// The 29 exported functions `qvn call` can make, by subsystem, each with the kinds of its
 // parameters and an adapter that makes the call and turns the result into a CallResult.
 #include "calls.h"
 #include "quorvane.h"
@@ -73,6 +73,12 @@ std::vector<CallSpec> ExportedCalls() {
        [](A) { return UnownedString(QVN_GetComputerUniqueIdentfier()); }},
       {"QVN_CopyHostUUID", {}, [](A) { return OwnedString(QVN_CopyHostUUID()); }},
       {"QVN_CopyFactSources", {}, [](A) { return OwnedString(QVN_CopyFactSources()); }},
+      {"QVN_CopyComputerSummary",
+       {ArgKind::kOptionalString},
+       [](A a) {
+         return OwnedString(QVN_CopyComputerSummary(
+             a.String(0) != nullptr ? QoStringGetUTF8(a.String(0)) : nullptr));
+       }},
       {"QVN_IsPlatformFeatureEnabled",
        {ArgKind::kUInt32},
        [](A a) { return Boolean(QVN_IsPlatformFeatureEnabled(a.UInt32(0))); }},

@@ -3,6 +3,8 @@
 
 #include <map>
 
+#include "qo_text.h"
+
 namespace qvn_tool {
 
 namespace {
@@ -14,10 +16,6 @@ const std::map<std::string, CallSpec>& Table() {
     return by_name;
   }();
   return table;
-}
-
-std::string TextOf(QoStringRef string) {
-  return std::string(QoStringGetUTF8(string), QoStringGetUTF8Length(string));
 }
 }  // namespace
 

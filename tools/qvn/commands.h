@@ -10,8 +10,8 @@
 namespace qvn_tool {
 
 int RunCall(const std::vector<std::string>& words);
-// `on_this_computer`: the facts come from the computer qvn runs on, not from a profile.
-int RunInfo(const std::vector<std::string>& words, bool on_this_computer);
+// The library's summary of the machine in use, in the form the words ask for.
+int RunInfo(const std::vector<std::string>& words);
 int RunDumpProfile(const std::vector<std::string>& words);
 
 // A result as JSON: a string, null, a number or true/false.

@@ -3,11 +3,11 @@
 #include <cstdio>
 
 #include "commands.h"
-#include "info_formats.h"
-#include "machine_facts.h"
 #include "options.h"
 #include "output.h"
 #include "qo/qo.h"
+#include "qo_text.h"
+#include "quorvane.h"
 
 namespace qvn_tool {
 
@@ -55,37 +55,43 @@ InfoWords ParseInfoWords(const std::vector<std::string>& words) {
   return {format.value_or(InfoFormat::kText), explain};
 }
 
+// The summary's form for the words.
+const char* SummaryForm(const InfoWords& words) {
+  switch (words.format) {
+    case InfoFormat::kText: return words.explain ? "explain" : "text";
+    case InfoFormat::kJson: return "json";
+    case InfoFormat::kPrometheus: return "prometheus";
+  }
+  return "text";
+}
+
 }  // namespace
 
-int RunInfo(const std::vector<std::string>& words, bool on_this_computer) {
-  const auto [format, explain] = ParseInfoWords(words);
-  if (format == InfoFormat::kPrometheus) {
+int RunInfo(const std::vector<std::string>& words) {
+  const InfoWords info = ParseInfoWords(words);
+  if (info.format == InfoFormat::kPrometheus) {
     // A fleet's labels stay the same on every computer, whatever its language settings.
     QoSetupSetPreferredLanguages("en");
     QoSetupSetCurrentLocale("POSIX");
   }
-  AskedMachine machine = AskMachine();
-  switch (format) {
-    case InfoFormat::kText:
-      MarkWhatRootWouldShow(machine.facts, on_this_computer);
-      Print(InfoAsText(machine.facts, explain));
-      break;
-    case InfoFormat::kJson: Print(InfoAsJson(machine)); break;
-    case InfoFormat::kPrometheus: Print(InfoAsPrometheus(machine)); break;
+  const std::optional<std::string> summary = TakeText(QVN_CopyComputerSummary(SummaryForm(info)));
+  if (!summary) {
+    std::fputs("qvn: the summary could not be made\n", stderr);
+    return 1;
   }
+  Print(*summary);
   return 0;
 }
 
 int RunDumpProfile(const std::vector<std::string>& words) {
   if (!words.empty()) throw UsageError("dump-profile takes no words");
-  QoStringRef profile = QoSetupCopyMachineProfile();
-  if (profile == nullptr) {
+  const std::optional<std::string> profile = TakeText(QoSetupCopyMachineProfile());
+  if (!profile) {
     std::fputs("qvn: the machine could not be written as a profile\n", stderr);
     return 1;
   }
-  Print(std::string_view(QoStringGetUTF8(profile), QoStringGetUTF8Length(profile)));
+  Print(*profile);
   Print("\n");
-  QoRelease(profile);
   return 0;
 }
 

@@ -6,6 +6,7 @@
 
 #include "options.h"
 #include "qo/qo.h"
+#include "qo_text.h"
 
 namespace qvn_tool {
 
@@ -34,11 +35,10 @@ std::string LanguageWarning(const std::string& requested, const std::string& cho
 
 void WarnIfLanguageNotShipped(const std::string& requested) {
   QoBundleRef bundle = QoBundleGetWithIdentifier(QoStringMakeConstant(kBundleIdentifier));
-  QoStringRef chosen = bundle != nullptr ? QoBundleCopyChosenLanguage(bundle) : nullptr;
-  if (chosen == nullptr) return;  // no bundle: every text is English, nothing was chosen
-  const std::string warning = LanguageWarning(
-      requested, std::string(QoStringGetUTF8(chosen), QoStringGetUTF8Length(chosen)));
-  QoRelease(chosen);
+  const std::optional<std::string> chosen =
+      TakeText(bundle != nullptr ? QoBundleCopyChosenLanguage(bundle) : nullptr);
+  if (!chosen) return;  // no bundle: every text is English, nothing was chosen
+  const std::string warning = LanguageWarning(requested, *chosen);
   if (!warning.empty()) std::fprintf(stderr, "%s\n", warning.c_str());
 }
 

@@ -34,9 +34,7 @@ int Run(int argc, char** argv) {
   }
   const qvn_tool::LibraryDiagnostics diagnostics(line.global.verbose);
   qvn_tool::ApplyGlobalOptions(line.global);
-  if (line.command == "info")
-    return qvn_tool::RunInfo(
-        line.words, !line.global.machine && !line.global.sysroot && !line.global.from_dump);
+  if (line.command == "info") return qvn_tool::RunInfo(line.words);
   return qvn_tool::RunDumpProfile(line.words);
 }
 

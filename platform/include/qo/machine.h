@@ -50,6 +50,10 @@ QO_EXPORT int QoHostUUIDBytes(uint8_t bytes[16], int64_t waitSeconds, int64_t wa
  * nothing, as JSON text (docs/linux.md), owned; made once for the machine. NULL on failure. */
 QO_EXPORT QoStringRef QoMachineCopyFactSources(void);
 
+/* Whether the machine in use is the computer the process runs on, read at "/" with its own
+ * firmware tables (not a profile, another root or a table from a dump). */
+QO_EXPORT bool QoMachineIsThisComputer(void);
+
 QO_EXTERN_C_END
 
 #endif

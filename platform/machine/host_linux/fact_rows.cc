@@ -10,6 +10,7 @@
 #include "machine/host_linux/facts/product_name.h"
 #include "machine/host_linux/facts/registry_properties.h"
 #include "machine/host_linux/tables/firmware_files.h"
+#include "qo/fact_keys.hpp"
 #include "qo/machine.h"
 #include "qo/made_once.hpp"
 
@@ -23,27 +24,18 @@ using Sources = std::vector<FactSource>;
 // A per-processor number; the first processor's stands for all of them.
 constexpr FactSource NumberFile(std::string_view path) { return File(path, SourceCheck::kNumber); }
 
-// The key of a hardware kernel variable reached by numeric path ("6.24").
-std::string HardwareKey(int second_level) {
-  return std::to_string(kQoCtlHardware) + "." + std::to_string(second_level);
+// The variable's key and width come from the one list of them (qo/fact_keys.hpp).
+FactRow Kernel(const facts::KernelVariable& variable, std::string label,
+               FactReader<KernelValue> reader, Sources sources, FactDocs docs) {
+  return {FactKind::kKernel, "",     variable.key,       std::move(label),
+          variable.width,    reader, std::move(sources), docs};
 }
 
-FactRow Kernel(std::string key, std::string label, uint8_t width, FactReader<KernelValue> reader,
-               Sources sources, FactDocs docs) {
-  return {FactKind::kKernel,  "",  std::move(key), std::move(label), width, reader,
-          std::move(sources), docs};
-}
-
-FactRow Registry(std::string entry, std::string key, FactReader<Properties> reader, Sources sources,
-                 FactDocs docs) {
-  return {FactKind::kRegistry,
-          std::move(entry),
-          std::move(key),
-          "",
-          0,
-          reader,
-          std::move(sources),
-          docs};
+// The property's entry and key come from the one list of them (qo/fact_keys.hpp).
+FactRow Registry(const facts::RegistryProperty& property, FactReader<Properties> reader,
+                 Sources sources, FactDocs docs) {
+  return {
+      FactKind::kRegistry, property.entry, property.key, "", 0, reader, std::move(sources), docs};
 }
 
 FactRow Device(std::string key, DeviceFactReader reader, Sources sources, FactDocs docs) {
@@ -100,19 +92,19 @@ const Sources kMemorySizes = {Smbios(17, 0x0C, 2, "size"), Udev("SIZE")};
 
 std::vector<FactRow> MakeRows() {
   return {
-      Kernel(HardwareKey(kQoHardwareModel), "(model identifier)", 0, ModelIdentifier,
+      Kernel(facts::kModelIdentifier, "(model identifier)", ModelIdentifier,
              Then({Firmware(kProductName)}, kDeviceTreeModels),
              {"the product name, ASCII",
               "`/sys/class/dmi/id/product_name`; else the device-tree model "
               "(`/proc/device-tree/model`, `/sys/firmware/devicetree/base/model`)",
               "no"}),
-      Kernel(HardwareKey(kQoHardwareBusFrequency), "(bus frequency)", 4, BusFrequency,
+      Kernel(facts::kBusFrequency, "(bus frequency)", BusFrequency,
              {Smbios(4, 0x12, 2, "external clock")},
              {"the processor's external clock, Hz",
               "SMBIOS processor record (type 4, external clock) in "
               "`/sys/firmware/dmi/tables/DMI`",
               "yes"}),
-      Kernel(HardwareKey(kQoHardwareMemorySize), "(memory size)", 8, MemorySize,
+      Kernel(facts::kMemorySize, "(memory size)", MemorySize,
              Then(kMemorySizes, {Field("proc/meminfo", "MemTotal")}),
              {"installed memory, bytes",
               "sum of the SMBIOS memory-device sizes (type 17, in a system-memory array or naming "
@@ -120,7 +112,11 @@ std::vector<FactRow> MakeRows() {
               "else `MemTotal` of `/proc/meminfo` (which is a little less than what is "
               "installed). Sizes that add up past 2^64 bytes count as unreadable",
               "SMBIOS: yes; udev, meminfo: no"}),
-      Kernel("hw.cpufamily", "", 4, ProcessorFamily,
+      Kernel(facts::kUsableMemorySize, "", UsableMemorySize, {Field("proc/meminfo", "MemTotal")},
+             {"the memory the kernel can use, bytes: what is installed less what the firmware "
+              "and the kernel's own image keep",
+              "`MemTotal` of `/proc/meminfo`", "no"}),
+      Kernel(facts::kCPUFamily, "", ProcessorFamily,
              {CPUID(0x1), CPUInfoField("cpu family", SourceArch::kX86),
               CPUInfoField("CPU implementer", SourceArch::kArm)},
              {"a code for the processor's design, the same for every processor of one design; "
@@ -132,7 +128,7 @@ std::vector<FactRow> MakeRows() {
               "processor "
               "nothing identifies. Read once per host machine",
               "no"}),
-      Kernel("hw.packages", "", 4, Packages,
+      Kernel(facts::kPackages, "", Packages,
              {File("sys/devices/system/cpu/cpu0/of_node"),
               File("sys/devices/system/cpu/cpu0/topology/package_cpus_list"),
               File("sys/devices/system/cpu/cpu0/topology/core_siblings_list"),
@@ -145,17 +141,17 @@ std::vector<FactRow> MakeRows() {
               "packages. Walked again only when `/sys/devices/system/cpu/online` (read each "
               "call) changes",
               "no"}),
-      Kernel("hw.logicalcpu", "", 4, LogicalCPUs,
+      Kernel(facts::kLogicalCPUs, "", LogicalCPUs,
              {File("sys/devices/system/cpu/online", SourceCheck::kNumber)},
              {"online logical processors", "`/sys/devices/system/cpu/online`", "no"}),
-      Kernel("hw.cpufrequency", "", 8, ClockFrequency,
+      Kernel(facts::kCPUFrequency, "", ClockFrequency,
              Then(RatedClockSources(),
                   {CPUInfoField("cpu MHz", SourceArch::kAny, SourceCheck::kNumber)}),
              {"the rated clock, Hz",
               "as `hw.cpufrequency_max`; where no rated clock is stated, the first `cpu MHz` of "
               "`/proc/cpuinfo` (the clock at the moment it was read). Read once per host machine",
               "no"}),
-      Kernel("hw.cpufrequency_max", "", 8, RatedClockFrequency, RatedClockSources(),
+      Kernel(facts::kCPUFrequencyMax, "", RatedClockFrequency, RatedClockSources(),
              {"the rated clock, Hz (64-bit): the highest clock the maker rates the processor for, "
               "never a boost or turbo figure, which the library would show as the processor's "
               "speed",
@@ -168,7 +164,7 @@ std::vector<FactRow> MakeRows() {
               "tried where `/sys/devices/system/cpu/cpufreq` exists and holds no `policyN`). Read "
               "once per host machine",
               "no"}),
-      Kernel("machdep.cpu.core_count", "", 4, Cores,
+      Kernel(facts::kCoreCount, "", Cores,
              {File("sys/devices/system/cpu/cpu0/topology/core_cpus_list"),
               File("sys/devices/system/cpu/cpu0/topology/thread_siblings_list"),
               File("sys/devices/system/cpu/cpu0/topology/core_id")},
@@ -176,15 +172,15 @@ std::vector<FactRow> MakeRows() {
               "cores of the same folders: one `core_cpus_list` (or `thread_siblings_list`) read "
               "per core, else distinct (package, `core_id`) pairs; the same walk as `hw.packages`",
               "no"}),
-      Kernel("kern.osrelease", "", 0, KernelRelease,
+      Kernel(facts::kOSRelease, "", KernelRelease,
              {File("proc/sys/kernel/osrelease", SourceCheck::kReadable)},
              {"the kernel's release, ASCII", "`/proc/sys/kernel/osrelease`", "no"}),
 
       Registry(
-          "IOService:/", "IOPlatformSerialNumber", SerialNumberProperty, {Firmware(kProductSerial)},
+          facts::kSerialNumber, SerialNumberProperty, {Firmware(kProductSerial)},
           {"the product serial number, a string", "`/sys/class/dmi/id/product_serial`", "yes"}),
       NotEverywhere(Registry(
-          "IOService:/", "platform-feature", PlatformFeatureProperty,
+          facts::kPlatformFeature, PlatformFeatureProperty,
           Then(kMemorySizes, {Firmware(kDeviceTreeModel), Companion(kProductName),
                               Companion(kSysVendor), Firmware(kDeviceTreeBaseModel)}),
           {"the feature word, 8 bytes little-endian: 2 (memory cannot be upgraded) where the "
@@ -195,11 +191,10 @@ std::vector<FactRow> MakeRows() {
            "(`/proc/device-tree/model`) without DMI. Modules in slots: form factor SIMM, "
            "DIMM, RIMM, SODIMM, SRIMM or FB-DIMM",
            "SMBIOS: yes; udev, device tree: no"})),
-      Registry("IOService:/", "board-id", BoardIdProperty, {Firmware(kBoardName)},
+      Registry(facts::kBoardId, BoardIdProperty, {Firmware(kBoardName)},
                {"the board name, text and one zero byte", "`/sys/class/dmi/id/board_name`", "no"}),
       NotEverywhere(Registry(
-          "IODeviceTree:/cpus/cpu0", "cpu-type", CPUTypeProperty,
-          {CPUID(0x80000002), CPUInfoField("model name")},
+          facts::kCPUType, CPUTypeProperty, {CPUID(0x80000002), CPUInfoField("model name")},
           {"two bytes, minor then major processor line, for Intel Core Solo/Duo (2), Core 2 "
            "(3), Xeon (5), Core i5 (6), i7 (7), i3 (9), Xeon E5 (10), Core M (11), m3 (12), "
            "m5 (13), m7 (14), Xeon W (15), i9 (16); minor is always 1. Absent for every "
@@ -207,7 +202,7 @@ std::vector<FactRow> MakeRows() {
            "the brand string: CPUID leaves 0x80000002-4 (x86), else `model name` of "
            "`/proc/cpuinfo`",
            "no"})),
-      Registry("IODeviceTree:/cpus/cpu0", "processor-name", ProcessorNameProperty,
+      Registry(facts::kProcessorName, ProcessorNameProperty,
                {CPUID(0x80000002), CPUInfoField("model name", SourceArch::kX86),
                 CPUInfoField("CPU implementer", SourceArch::kArm),
                 CPUInfoField("uarch", SourceArch::kRiscV),
@@ -223,7 +218,7 @@ std::vector<FactRow> MakeRows() {
                 "(RISC-V); `cpu` (POWER); the machine type (s390); `Model Name` (LoongArch); `cpu` "
                 "(SPARC). Read once per host machine",
                 "no"}),
-      Registry("IODeviceTree:/memory", "dimm-speeds", MemoryDeviceProperties,
+      Registry(facts::kDIMMSpeeds, MemoryDeviceProperties,
                {Smbios(17, 0x20, 2, "configured speed"), Smbios(17, 0x15, 2, "speed"),
                 Udev("CONFIGURED_SPEED_MTS"), Udev("SPEED_MTS")},
                {"one \"N MHz\" text a slot (\"0 MHz\" for an empty one)",
@@ -231,25 +226,25 @@ std::vector<FactRow> MakeRows() {
                 "extended field, in MT/s); else udev's `MEMORY_DEVICE_n_CONFIGURED_SPEED_MTS`, "
                 "else `_SPEED_MTS`, in `/run/udev/data/+dmi:id`",
                 "SMBIOS: yes; udev: no"}),
-      Registry("IODeviceTree:/memory", "dimm-types", MemoryDeviceProperties,
+      Registry(facts::kDIMMTypes, MemoryDeviceProperties,
                {Smbios(17, 0x12, 1, "memory type"), Udev("TYPE")},
                {"one type name a slot (\"DDR4\"; empty for an empty slot)",
                 "SMBIOS memory type; else udev's `MEMORY_DEVICE_n_TYPE`", "as above"}),
-      Registry("IODeviceTree:/memory", "slot-names", MemoryDeviceProperties,
+      Registry(facts::kSlotNames, MemoryDeviceProperties,
                {Smbios(17, 0x10, 1, "device locator"), Udev("LOCATOR")},
                {"four zero bytes, then one name a slot: locator/bank (\"DIMM1/BANK 0\")",
                 "SMBIOS device and bank locators; else udev's `LOCATOR` and `BANK_LOCATOR`",
                 "as above"}),
-      Registry("IODeviceTree:/memory", "reg", MemoryDeviceProperties, kMemorySizes,
+      Registry(facts::kMemoryModuleSizes, MemoryDeviceProperties, kMemorySizes,
                {"one 8-byte record a slot: the module size in bytes, big-endian; zero for an "
                 "empty slot",
                 "the same sizes", "as above"}),
-      Registry("IODeviceTree:/efi/platform", "chassis-type", ChassisTypeProperty,
+      Registry(facts::kChassisType, ChassisTypeProperty,
                {Firmware(kChassisType, SourceCheck::kNumber)},
                {"the chassis type as SMBIOS names it (\"Desktop\", \"Notebook\"; \"Rack Mount "
                 "Chassis\" is written \"Rack Mount\"), text and one zero byte",
                 "`/sys/class/dmi/id/chassis_type`", "no"}),
-      Registry("IODeviceTree:/efi", "firmware-vendor", FirmwareProperty,
+      Registry(facts::kFirmwareVendor, FirmwareProperty,
                {Firmware(kBiosVendor), Companion(kBiosVersion), Companion(kBiosDate),
                 Smbios(0, 0x04, 1, "vendor"), File("proc/device-tree/firmware/compatible")},
                {"the firmware's maker, a string",
@@ -257,7 +252,7 @@ std::vector<FactRow> MakeRows() {
                 "the SMBIOS BIOS record (type 0) of `/sys/firmware/dmi/tables/DMI`; else the "
                 "device tree's `firmware` node (its `compatible`)",
                 "no"}),
-      Registry("IODeviceTree:/efi", "firmware-version", FirmwareProperty,
+      Registry(facts::kFirmwareVersion, FirmwareProperty,
                {Firmware(kBiosVersion), Companion(kBiosVendor), Companion(kBiosDate),
                 Smbios(0, 0x05, 1, "version"), File("proc/device-tree/chosen/u-boot,version")},
                {"the firmware's version, a string",
@@ -266,14 +261,14 @@ std::vector<FactRow> MakeRows() {
                 "`/chosen/u-boot,version` beside the device tree's firmware node",
                 "no"}),
       Registry(
-          "IODeviceTree:/efi", "firmware-date", FirmwareProperty,
+          facts::kFirmwareDate, FirmwareProperty,
           {Firmware(kBiosDate), Companion(kBiosVendor), Companion(kBiosVersion),
            Smbios(0, 0x08, 1, "release date")},
           {"the firmware's release date, \"YYYY-MM-DD\" (a date of that form with a month "
            "past 12 or a day past 31 is none; other texts as written)",
            "`/sys/class/dmi/id/bios_date`; else the SMBIOS BIOS record, as for the vendor", "no"}),
       NothingThere(Registry(
-          "IODeviceTree:/graphics", "gpu-ids", GraphicsProperty, kGraphicsSources,
+          facts::kGPUIds, GraphicsProperty, kGraphicsSources,
           {"4 bytes a display controller, vendor then device id, big-endian (zero for a "
            "device-tree GPU); in bus order, device-tree GPUs last. A display function in "
            "the slot of a GPU listed before it (an old chipset's function 1) is the same GPU",
@@ -282,7 +277,7 @@ std::vector<FactRow> MakeRows() {
            "`soc`). Read once per host machine",
            "no"})),
       NothingThere(Registry(
-          "IODeviceTree:/graphics", "gpu-names", GraphicsProperty,
+          facts::kGPUNames, GraphicsProperty,
           Then(kGraphicsSources,
                {File("usr/share/misc/pci.ids"), File("usr/share/hwdata/pci.ids")}),
           {"one name a GPU: the maker as its database writes it, without legal and generic "
@@ -298,7 +293,7 @@ std::vector<FactRow> MakeRows() {
            "`compatible` of a device-tree GPU",
            "no"})),
       NothingThere(Registry(
-          "IODeviceTree:/graphics", "gpu-kinds", GraphicsProperty, kGraphicsSources,
+          facts::kGPUKinds, GraphicsProperty, kGraphicsSources,
           {"one word a GPU: \"integrated\" (part of the processor), \"discrete\" (a card) "
            "or \"onboard\" (the VGA of the board's management controller)",
            "the device's ids and place: ASPEED's and Matrox's G200 server parts (and "
@@ -307,13 +302,12 @@ std::vector<FactRow> MakeRows() {
            "(a processor's internal bridge) integrated; else discrete; device-tree GPUs "
            "integrated",
            "no"})),
-      NothingThere(Registry("IODeviceTree:/graphics", "gpu-addresses", GraphicsProperty,
-                            kGraphicsSources,
+      NothingThere(Registry(facts::kGPUAddresses, GraphicsProperty, kGraphicsSources,
                             {"one PCI address a GPU (\"0000:01:00.0\"; a device-tree GPU's node, "
                              "\"gpu@fd4a0000\")",
                              "the device's entry in `/sys/bus/pci/devices`", "no"})),
       NothingThere(
-          Registry("IODeviceTree:/storage", "disk-sizes", StorageProperty, {File("sys/block")},
+          Registry(facts::kDiskSizes, StorageProperty, {File("sys/block")},
                    {"8 bytes a fixed disk, its capacity in bytes, big-endian; disks in name order",
                     "`size` (in 512-byte units) of the disks under `/sys/block`: NVMe, SATA/SAS, "
                     "virtio, eMMC and md arrays (their members not again); not loop, ram, zram, "
@@ -321,7 +315,7 @@ std::vector<FactRow> MakeRows() {
                     "SD cards, eMMC boot areas or empty devices",
                     "no"})),
       NothingThere(Registry(
-          "IODeviceTree:/storage", "disk-kinds", StorageProperty, {File("sys/block")},
+          facts::kDiskKinds, StorageProperty, {File("sys/block")},
           {"one word a disk: \"SSD\", \"HDD\" or \"virtual\" (a disk a hypervisor "
            "provides, which is neither)",
            "virtio (`vdX`) and Xen (`xvdX`) disks, and disks whose `device/model` or "
@@ -329,18 +323,18 @@ std::vector<FactRow> MakeRows() {
            "or Amazon, are virtual; else NVMe is SSD; else `queue/rotational` (0 SSD, 1 HDD)",
            "no"})),
       NothingThere(
-          Registry("IODeviceTree:/storage", "disk-models", StorageProperty, {File("sys/block")},
+          Registry(facts::kDiskModels, StorageProperty, {File("sys/block")},
                    {"one model name a disk (empty where none is stated), at most 128 bytes",
                     "`device/model`, else `device/name` (eMMC)", "no"})),
       NothingThere(Registry(
-          "IODeviceTree:/storage", "disk-devices", StorageProperty, {File("sys/block")},
+          facts::kDiskDevices, StorageProperty, {File("sys/block")},
           {"the kernel's name of each disk (\"nvme0n1\", \"sda\")",
            "the disk's entry in `/sys/block`. `sys/block` is listed once a call and each md "
            "array's `slaves` once",
            "no"})),
       AnsweredFrom(
           NotEverywhere(Registry(
-              "IOService:/", "hypervisor", VirtualizationProperty,
+              facts::kHypervisor, VirtualizationProperty,
               {CPUID(0x40000000), File("sys/hypervisor/type", SourceCheck::kReadable),
                Firmware(kSysVendor), Companion(kBoardVendor), Companion(kProductName),
                File("proc/device-tree/hypervisor")},
@@ -352,7 +346,7 @@ std::vector<FactRow> MakeRows() {
                "no"})),
           HypervisorSource),
       AnsweredFrom(NotEverywhere(Registry(
-                       "IOService:/", "container", VirtualizationProperty,
+                       facts::kContainer, VirtualizationProperty,
                        {File("run/systemd/container", SourceCheck::kReadable),
                         File("run/host/container-manager", SourceCheck::kReadable),
                         File(".dockerenv"), File("run/.containerenv"), File("proc/vz"),
@@ -364,7 +358,7 @@ std::vector<FactRow> MakeRows() {
                         "no"})),
                    ContainerSource),
       AnsweredFrom(
-          Registry("IOService:/", "os-name", OSNameProperty,
+          Registry(facts::kOSName, OSNameProperty,
                    {File("etc/os-release", SourceCheck::kReadable),
                     File("usr/lib/os-release", SourceCheck::kReadable)},
                    {"the operating system's name, a string",
@@ -376,15 +370,16 @@ std::vector<FactRow> MakeRows() {
                     "no"}),
           OSPrettyNameSource),
 
-      Device("HWModelStr", ReadProductName, Then({Firmware(kProductName)}, kDeviceTreeModels),
+      Device(facts::kProductNameFact, ReadProductName,
+             Then({Firmware(kProductName)}, kDeviceTreeModels),
              {"the product name", "DMI `product_name`, else the device-tree model", "no"}),
-      Device("marketing-name", ReadMarketingName,
+      Device(facts::kMarketingNameFact, ReadMarketingName,
              Then({Firmware(kProductName), Companion(kProductVersion)}, kDeviceTreeModels),
              {"product name and version (\"20KHCTO1WW ThinkPad X1 Carbon 6th\")",
               "DMI `product_name` and `product_version`", "no"}),
       AnsweredFrom(
           Device(
-              "product-name", ReadMakersProductName,
+              facts::kMakersProductNameFact, ReadMakersProductName,
               Then({Firmware(kProductName), Companion(kSysVendor), Companion(kProductVersion),
                     Companion(kProductFamily), Firmware(kBoardName), Companion(kBoardVendor)},
                    kDeviceTreeModels),
@@ -395,7 +390,7 @@ std::vector<FactRow> MakeRows() {
                "no"}),
           MakersProductNameSource),
       HostUUID(
-          "host UUID", ReadHostUUID,
+          facts::kHostUUIDFact, ReadHostUUID,
           {Firmware(kProductUUID, SourceCheck::kUUID), File("etc/machine-id", SourceCheck::kUUID)},
           {"the hardware UUID",
            "`/sys/class/dmi/id/product_uuid`; else `/etc/machine-id` (the installation's id, "

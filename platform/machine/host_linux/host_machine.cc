@@ -25,7 +25,10 @@ const RegistryNode* FindEntry(const std::string& path) {
 }  // namespace
 
 HostMachine::HostMachine(std::string root, std::optional<std::string> smbios_table)
-    : files_(std::move(root), HostFirmwareFiles(), std::move(smbios_table)) {}
+    : table_from_dump_(smbios_table.has_value()),
+      files_(std::move(root), HostFirmwareFiles(), std::move(smbios_table)) {}
+
+bool HostMachine::IsThisComputer() const { return files_.IsRealSystem() && !table_from_dump_; }
 
 template <class Value>
 Value HostMachine::Read(const FactReader<Value>& reader) const {

@@ -35,6 +35,7 @@ class HostMachine final : public Machine {
   HostUUID HostUUIDValue() const override;
   std::string DescribeAsProfile() const override;
   const std::string& DescribeSources() const override;
+  bool IsThisComputer() const override;
 
   const HostFiles& files() const { return files_; }
   // The processor's unchanging facts, read on first use and kept for this machine's life.
@@ -52,6 +53,7 @@ class HostMachine final : public Machine {
   template <class Value>
   Value Read(const FactReader<Value>& reader) const;
 
+  bool table_from_dump_;  // the SMBIOS table was handed in, not read below the root
   HostFiles files_;
   mutable qo::Published<ProcessorFacts> processor_;
   mutable qo::Published<std::vector<GraphicsDevice>> graphics_;

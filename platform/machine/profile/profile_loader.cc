@@ -15,6 +15,7 @@
 
 #include "common/text.h"
 #include "machine/profile/profile.h"
+#include "qo/fact_keys.hpp"
 
 namespace qo::machine {
 namespace {
@@ -372,30 +373,12 @@ std::string LoadKernelText(const Path& path, const std::string& text) {
   return text;
 }
 
-// The variables the library reads as numbers, and the one it reads as text. A value of the
-// other kind would be read as its bytes (the string "two" as the number 7305076), so it is
-// refused; byte data stays allowed for either, for profiles that state the exact bytes.
-enum class KernelKind { kAny, kNumber, kText };
-
-KernelKind KindOfVariable(std::string_view name) {
-  static constexpr std::string_view kNumbers[] = {"6.14",
-                                                  "6.24",
-                                                  "hw.cpufamily",
-                                                  "hw.cpufrequency",
-                                                  "hw.cpufrequency_max",
-                                                  "hw.packages",
-                                                  "machdep.cpu.core_count"};
-  if (name == "6.2") return KernelKind::kText;
-  for (std::string_view number : kNumbers) {
-    if (name == number) return KernelKind::kNumber;
-  }
-  return KernelKind::kAny;
-}
-
+// A string is its ASCII bytes and a zero byte, which a numeric variable reads in its width as
+// well ("abc" is 6513249 in 32 bits). A variable that holds a text has no width to write an
+// integer in, so an integer for one is refused.
 KernelValue LoadKernelValue(const Path& path, const std::string& name, const Json& value) {
-  const KernelKind kind = KindOfVariable(name);
-  if (kind == KernelKind::kNumber && value.is_string()) path.Fail("expected an integer");
-  if (kind == KernelKind::kText && value.is_number()) path.Fail("expected a string");
+  const std::optional<facts::KernelVariable> known = facts::FindKernelVariable(name);
+  if (known && known->width == 0 && value.is_number()) path.Fail("expected a string");
   if (std::optional<Integer> integer = AsInteger(value)) return *integer;
   if (value.is_number_float()) path.Fail("expected an integer within 64 bits");
   if (value.is_string()) return LoadKernelText(path, value.get_ref<const std::string&>());

@@ -46,6 +46,8 @@ KernelValue MemorySize(const HostFiles& files) {
   return Unsigned(KernelTotalMemoryBytes(files));
 }
 
+KernelValue UsableMemorySize(const HostFiles& files) { return Unsigned(ReadMemTotalBytes(files)); }
+
 KernelValue LogicalCPUs(const HostFiles& files) { return Unsigned(ReadOnlineCPUCount(files)); }
 
 KernelValue Packages(const std::optional<CPUTopology>& topology) {

@@ -16,6 +16,7 @@ namespace qo::machine {
 KernelValue ModelIdentifier(const HostFiles& files);
 KernelValue BusFrequency(const HostFiles& files);
 KernelValue MemorySize(const HostFiles& files);
+KernelValue UsableMemorySize(const HostFiles& files);
 KernelValue LogicalCPUs(const HostFiles& files);
 KernelValue Packages(const std::optional<CPUTopology>& topology);
 KernelValue Cores(const std::optional<CPUTopology>& topology);

@@ -19,7 +19,7 @@
 #include "common/file_tree.h"
 #include "machine/host_linux/sources/firmware_file.h"
 #include "qo/runtime.h"
-#include "qo/setup.h"
+#include "qo/setup_files.h"
 
 namespace qo::machine {
 

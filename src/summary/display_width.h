@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: MIT
+// How many terminal columns a UTF-8 text takes: wide (East Asian) characters take two, combining
+// marks and format characters none, everything else one.
+#ifndef QVN_SUMMARY_DISPLAY_WIDTH_H
+#define QVN_SUMMARY_DISPLAY_WIDTH_H
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace qvn::summary {
+
+size_t DisplayWidth(std::string_view utf8);
+
+// `text` followed by spaces up to `columns` columns (nothing added when it is as wide already).
+std::string PadToWidth(const std::string& text, size_t columns);
+
+}  // namespace qvn::summary
+
+#endif
