@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // QoFormatLocalizedDecimal: locale, formatter, the two digit numbers, the digit settings and
 // the text, in that order. Any step can be made to fail (for tests) through a process-wide
-// setting; a failure releases everything made so far and names the step.
+// setting; a failure releases everything made so far and names the step. While no step is set
+// to fail, a text the small-number writer has is written without making those objects.
 #include <algorithm>
 #include <atomic>
 
