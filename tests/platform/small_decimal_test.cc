@@ -35,19 +35,25 @@ std::vector<std::string> LocalesToCheck() {
 
 // ICU's own text, from its C++ number formatter: the yardstick for both of the library's ways of
 // writing a decimal.
-// Formatters are made once per locale and digits: making one costs far more than using it.
+// Formatters are made once per locale and digits: making one costs far more than using it. The
+// sweep asks for one locale and digits many times over, so the last one is kept at hand.
 std::u16string ICUText(const std::string& locale, double value, int32_t min, int32_t max) {
   using Key = std::tuple<std::string, int32_t, int32_t>;
   static std::map<Key, icu::number::LocalizedNumberFormatter> formatters;
-  Key key{locale, min, max};
-  auto entry = formatters.find(key);
-  if (entry == formatters.end()) {
-    entry = formatters
-                .emplace(std::move(key),
-                         icu::number::NumberFormatter::withLocale(icu::Locale(locale.c_str()))
-                             .precision(icu::number::Precision::minMaxFraction(min, max)))
-                .first;
+  static std::map<Key, icu::number::LocalizedNumberFormatter>::iterator last = formatters.end();
+  if (last == formatters.end() || std::get<1>(last->first) != min ||
+      std::get<2>(last->first) != max || std::get<0>(last->first) != locale) {
+    Key key{locale, min, max};
+    last = formatters.find(key);
+    if (last == formatters.end()) {
+      last = formatters
+                 .emplace(std::move(key),
+                          icu::number::NumberFormatter::withLocale(icu::Locale(locale.c_str()))
+                              .precision(icu::number::Precision::minMaxFraction(min, max)))
+                 .first;
+    }
   }
+  const auto entry = last;
   UErrorCode status = U_ZERO_ERROR;
   icu::UnicodeString text = entry->second.formatDouble(value, status).toString(status);
   if (U_FAILURE(status)) return u"(failed)";
