@@ -5,11 +5,13 @@ from __future__ import annotations
 
 import argparse
 import sys
-from typing import List, Optional
 
-from ._info import as_text, info, root_would_show
-from ._native import LibraryNotFoundError
-from ._setup import ProfileError, use_host, use_languages, use_locale, use_profile
+from ._errors import ProfileError, QuorvaneError
+from ._info import info, summary
+
+TYPE_CHECKING = False  # typing.TYPE_CHECKING without the cost of importing typing
+if TYPE_CHECKING:
+    from typing import List, Optional
 
 
 def _parser() -> argparse.ArgumentParser:
@@ -23,7 +25,8 @@ def _parser() -> argparse.ArgumentParser:
     parser.add_argument("--from-dump", metavar="FILE",
                         help="take the SMBIOS table from FILE (dmidecode --dump-bin)")
     parser.add_argument("--language", metavar="LANG",
-                        help="preferred languages for the texts (en, de, fr-CA, ...; a list with ,)")
+                        help="preferred languages for the texts (en, de, fr-CA, ...; a list "
+                             "with ,)")
     parser.add_argument("--locale", metavar="ID",
                         help="the locale for numbers (en_US, de_DE, POSIX, ...)")
     parser.add_argument("-J", "--json", action="store_true",
@@ -41,27 +44,19 @@ def main(argv: Optional[List[str]] = None) -> int:
         parser.error("--machine excludes --sysroot and --from-dump")
     if options.explain and options.json:
         parser.error('--explain is for the text summary (--json has "sources")')
+    settings = dict(machine=options.machine, sysroot=options.sysroot, language=options.language,
+                    locale=options.locale, smbios_dump=options.from_dump)
     try:
-        if options.machine is not None:
-            use_profile(options.machine)
-        if options.sysroot is not None or options.from_dump is not None:
-            use_host(options.sysroot, options.from_dump)
-        if options.language is not None:
-            use_languages(options.language)
-        if options.locale is not None:
-            use_locale(options.locale)
-        facts = info()
-        if options.json:
-            sys.stdout.write(facts.to_json() + "\n")
+        if options.explain:
+            sys.stdout.write(summary("explain", **settings))
+        elif options.json:
+            print(info(**settings).to_json())
         else:
-            on_this_computer = (options.machine is None and options.sysroot is None and
-                                options.from_dump is None)
-            sys.stdout.write(as_text(facts, root_would_show(facts, on_this_computer),
-                                     options.explain))
+            print(info(**settings))
     except ProfileError as error:
         print(f"quorvane: {error}", file=sys.stderr)
         return 2
-    except LibraryNotFoundError as error:
+    except QuorvaneError as error:  # the library not found, or an answer it cannot read
         print(f"quorvane: {error}", file=sys.stderr)
         return 1
     return 0

@@ -1,31 +1,33 @@
 # SPDX-License-Identifier: MIT
 """The library's functions under Python names.
 
-Arguments are checked before the call (a wrong type raises TypeError, a number outside the C
-parameter's range ValueError); whatever the library answers, fallback texts included, is
-returned as a value. Texts the library may not have come back as ``Optional[str]``.
+Arguments are checked before the call (a wrong type raises ArgumentTypeError, a TypeError; a
+number outside the C parameter's range ArgumentValueError, a ValueError); whatever the library
+answers, fallback texts included, is returned as a value. Texts the library may not have come
+back as ``Optional[str]``.
 """
 
 from __future__ import annotations
 
-from typing import Callable, Dict, Optional
-
+from ._errors import ArgumentTypeError, ArgumentValueError, UnexpectedAnswerError
 from ._native import OwnedString, library, read_borrowed, take_owned
+
+# typing is imported for the type checker only: it would cost every import of the package
+# a few milliseconds.
+TYPE_CHECKING = False
+if TYPE_CHECKING:
+    from typing import Callable, Dict, Optional
 
 _UINT32_MAX = 2**32 - 1
 _UINT64_MAX = 2**64 - 1
 _INT32_MIN, _INT32_MAX = -(2**31), 2**31 - 1
 
 
-class QuorvaneError(RuntimeError):
-    """The library did not give an answer it promises (a result it never leaves out)."""
-
-
 def _integer(value: object, name: str, minimum: int, maximum: int) -> int:
     if isinstance(value, bool) or not isinstance(value, int):
-        raise TypeError(f"{name} must be an int, not {type(value).__name__}")
+        raise ArgumentTypeError(f"{name} must be an int, not {type(value).__name__}")
     if not minimum <= value <= maximum:
-        raise ValueError(f"{name} must be within {minimum}..{maximum}, not {value}")
+        raise ArgumentValueError(f"{name} must be within {minimum}..{maximum}, not {value}")
     return value
 
 
@@ -39,7 +41,7 @@ def _uint64(value: object, name: str) -> int:
 
 def _flag(value: object, name: str) -> int:
     if not isinstance(value, (bool, int)):
-        raise TypeError(f"{name} must be a bool, not {type(value).__name__}")
+        raise ArgumentTypeError(f"{name} must be a bool, not {type(value).__name__}")
     return 1 if value else 0
 
 
@@ -48,13 +50,13 @@ def _text(value: object, name: str, optional: bool = False) -> Optional[str]:
         return None
     if not isinstance(value, str):
         wanted = "a str or None" if optional else "a str"
-        raise TypeError(f"{name} must be {wanted}, not {type(value).__name__}")
+        raise ArgumentTypeError(f"{name} must be {wanted}, not {type(value).__name__}")
     return value
 
 
 def _always(text: Optional[str], function: str) -> str:
     if text is None:
-        raise QuorvaneError(f"{function} gave no string")
+        raise UnexpectedAnswerError(f"{function} gave no string")
     return text
 
 
@@ -111,11 +113,11 @@ def current_cpu_description() -> str:
     return _always(text, "QVN_CopyCurrentCPUDescription")
 
 
-def current_cpu_description_with_format(format: int) -> Optional[str]:
+def current_cpu_description_with_format(word: int) -> Optional[str]:
     """This machine's processor line in a format word: 0 the translated kind alone, 2 speed,
     kind and the real count, any other value speed and kind with count 1; bit 0x10000 asks for
     the technical name."""
-    word = _uint32(format, "format")
+    word = _uint32(word, "word")
     return read_borrowed(lambda: library().QVN_GetCurrentCPUDescriptionWithFormat(word))
 
 
@@ -246,9 +248,26 @@ def fact_sources() -> str:
     """Where each fact of the machine came from and, for every source tried before it that
     gave nothing, why: the library's record as one line of JSON text ({"facts": {fact:
     {"from": ..., "tried": [{"source", "reason", "cause"}]}}, "uuid_source": ...}).
-    ``info().sources`` holds it read, by the summary's keys."""
+    ``info().sources`` holds the same by the summary's keys."""
     text = take_owned(library().QVN_CopyFactSources())
     return _always(text, "QVN_CopyFactSources")
+
+
+# ---- The whole computer --------------------------------------------------------------------
+
+
+def computer_summary(form: Optional[str]) -> Optional[str]:
+    """The summary of the machine in use, as ``qvn info`` prints it, in the library's form
+    `form`: "text" (the aligned lines), "json" (the line of ``--json``), "prometheus" (the
+    metrics of ``--format prometheus``) or "explain" (each line with its sources under it).
+    None for None or a form the library does not write."""
+    chosen = _text(form, "form", optional=True)
+    if chosen is None:
+        return None
+    name = chosen.encode("utf-8", errors="surrogatepass")
+    if b"\0" in name:
+        return None  # the library would read the name only up to the zero byte
+    return take_owned(library().QVN_CopyComputerSummary(name))
 
 
 # The Python function for each C function, by the C name.
@@ -282,6 +301,5 @@ C_FUNCTIONS: Dict[str, Callable[..., object]] = {
     "QVN_CopyFirmwareDescription": firmware_description,
     "QVN_CopyVirtualizationDescription": virtualization_description,
     "QVN_CopyFactSources": fact_sources,
+    "QVN_CopyComputerSummary": computer_summary,
 }
-
-

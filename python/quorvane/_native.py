@@ -13,20 +13,22 @@ import os
 import sysconfig
 import threading
 from pathlib import Path
-from typing import Any, Callable, List, Optional, Tuple
+
+from ._errors import ArgumentValueError, LibraryNotFoundError
+
+# typing is imported for the type checker only: it would cost every import of the package
+# a few milliseconds.
+TYPE_CHECKING = False
+if TYPE_CHECKING:
+    from typing import Any, Callable, List, Optional, Tuple
+    # A string reference crosses as a plain pointer (an int, or None for NULL).
+    StringRef = Optional[int]
 
 LIBRARY_NAME = "libquorvane.so.0"
 LIBRARY_VARIABLE = "QUORVANE_LIBRARY"
 
-# A string reference crosses as a plain pointer (an int, or None for NULL).
-StringRef = Optional[int]
-
 _UTF8 = 2  # kQoStringEncodingUTF8
 _ERROR_SIZE = 1024
-
-
-class LibraryNotFoundError(OSError):
-    """libquorvane.so.0 could not be loaded; the message names every place tried and why."""
 
 
 class _Prototype:
@@ -41,7 +43,7 @@ _u32, _i32, _u64, _byte = ctypes.c_uint32, ctypes.c_int32, ctypes.c_uint64, ctyp
 _ptr, _cstr, _size, _bool = ctypes.c_void_p, ctypes.c_char_p, ctypes.c_size_t, ctypes.c_bool
 
 # The C declarations the package relies on: the QVN_ functions, the object calls that read and
-# release their results, the set-up calls and the reading calls `qvn info` makes.
+# release their results and the set-up calls.
 _PROTOTYPES = {
     "QVN_BusSpeedInHz": _Prototype(_u32),
     "QVN_CopyBusSpeedDescription": _Prototype(_ptr, _u32),
@@ -72,13 +74,9 @@ _PROTOTYPES = {
     "QVN_CopyFirmwareDescription": _Prototype(_ptr),
     "QVN_CopyVirtualizationDescription": _Prototype(_ptr),
     "QVN_CopyFactSources": _Prototype(_ptr),
+    "QVN_CopyComputerSummary": _Prototype(_ptr, _cstr),
     "QoRelease": _Prototype(None, _ptr),
-    "QoIsData": _Prototype(_bool, _ptr),
-    "QoIsString": _Prototype(_bool, _ptr),
-    "QoDataGetBytePtr": _Prototype(_ptr, _ptr),
-    "QoDataGetLength": _Prototype(_size, _ptr),
     "QoStringCreateWithBytes": _Prototype(_ptr, _cstr, _size, ctypes.c_int),
-    "QoStringMakeConstant": _Prototype(_ptr, _cstr),
     "QoStringGetUTF8": _Prototype(_ptr, _ptr),
     "QoStringGetUTF8Length": _Prototype(_size, _ptr),
     "QoPoolPush": _Prototype(ctypes.c_uint64),
@@ -89,12 +87,6 @@ _PROTOTYPES = {
     "QoSetupSetPreferredLanguages": _Prototype(None, _cstr),
     "QoSetupSetCurrentLocale": _Prototype(None, _cstr),
     "QoSetupSetWriterHook": _Prototype(None, _ptr, _ptr),
-    "QoBundleGetWithIdentifier": _Prototype(_ptr, _ptr),
-    "QoBundleCopyLocalizedString": _Prototype(_ptr, _ptr, _ptr, _ptr, _ptr),
-    "QoRegistryEntryFromPath": _Prototype(_ptr, _cstr),
-    "QoRegistryEntryCopyProperty": _Prototype(_ptr, _ptr, _ptr),
-    "QoRegistryEntryRelease": _Prototype(None, _ptr),
-    "qo_sysctlbyname": _Prototype(ctypes.c_int, _cstr, _ptr, ctypes.POINTER(_size)),
 }
 
 # The writer hook's C type: void (*)(QoWriter writer, const char *text, void *context).
@@ -213,22 +205,19 @@ class OwnedString:
     def __enter__(self) -> StringRef:
         if self._text is None:
             return None
-        data = self._text.encode("utf-8")
+        try:
+            data = self._text.encode("utf-8")
+        except UnicodeEncodeError as error:
+            raise ArgumentValueError(f"not a text the library can hold: {self._text!r}") from error
         self.ref = library().QoStringCreateWithBytes(data, len(data), _UTF8)
         if not self.ref:
-            raise ValueError(f"not a text the library can hold: {self._text!r}")
+            raise ArgumentValueError(f"not a text the library can hold: {self._text!r}")
         return self.ref
 
     def __exit__(self, *exc: object) -> None:
         if self.ref:
             library().QoRelease(self.ref)
             self.ref = None
-
-
-def constant(text: str) -> StringRef:
-    """An immortal string for `text` (never released)."""
-    ref: StringRef = library().QoStringMakeConstant(text.encode("utf-8"))
-    return ref
 
 
 def error_buffer() -> ctypes.Array[ctypes.c_char]:

@@ -11,16 +11,16 @@ from __future__ import annotations
 import os
 import threading
 from types import TracebackType
-from typing import Callable, List, Optional, Type, Union
 
+from ._errors import ArgumentTypeError, ProfileError
 from ._native import error_buffer, library, take_owned
 
-PathLike = Union[str, "os.PathLike[str]"]
-
-
-class ProfileError(ValueError):
-    """A machine profile, a system root or an SMBIOS dump that cannot be used; the message
-    names the file, the place in it and what is wrong."""
+# typing is imported for the type checker only: it would cost every import of the package
+# a few milliseconds.
+TYPE_CHECKING = False
+if TYPE_CHECKING:
+    from typing import Callable, List, Optional, Type, Union
+    PathLike = Union[str, "os.PathLike[str]"]
 
 
 _lock = threading.RLock()
@@ -106,10 +106,10 @@ class Setting:
 
 def _path(value: object, name: str) -> str:
     if not isinstance(value, (str, os.PathLike)):
-        raise TypeError(f"{name} must be a path, not {type(value).__name__}")
+        raise ArgumentTypeError(f"{name} must be a path, not {type(value).__name__}")
     path = os.fspath(value)
     if not isinstance(path, str):
-        raise TypeError(f"{name} must be a text path, not bytes")
+        raise ArgumentTypeError(f"{name} must be a text path, not bytes")
     return path
 
 
@@ -137,7 +137,7 @@ def _language_list(languages: Union[str, List[str], None]) -> Optional[str]:
         return languages
     if isinstance(languages, list) and all(isinstance(entry, str) for entry in languages):
         return ",".join(languages)
-    raise TypeError("languages must be a str, a list of str or None")
+    raise ArgumentTypeError("languages must be a str, a list of str or None")
 
 
 def use_languages(languages: Union[str, List[str], None]) -> Setting:
@@ -150,7 +150,7 @@ def use_locale(locale: Optional[str]) -> Setting:
     """Sets the locale for numbers ("en_US", "de_DE", "POSIX"); None returns to the process
     environment (LC_ALL, LC_NUMERIC, LANG)."""
     if locale is not None and not isinstance(locale, str):
-        raise TypeError(f"locale must be a str or None, not {type(locale).__name__}")
+        raise ArgumentTypeError(f"locale must be a str or None, not {type(locale).__name__}")
     return Setting(_locale, locale)
 
 
@@ -161,4 +161,3 @@ def dump_profile() -> str:
     if text is None:
         raise ProfileError("the machine could not be written as a profile")
     return text
-

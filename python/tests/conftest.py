@@ -1,83 +1,11 @@
 # SPDX-License-Identifier: MIT
-"""Shared fixtures: the qvn tool to compare against, the sample machine profiles and the fake
-system roots."""
+"""Shared fixtures (the helpers they use are in helpers.py)."""
 
 from __future__ import annotations
 
-import dataclasses
-import json
-import os
-import subprocess
-import sys
-from pathlib import Path
-from typing import Any, Dict, List
-
 import pytest
 
-import quorvane
-
-# The tests run against the package on sys.path: the source tree (ctest puts python/ first)
-# or an installed copy.
-_SOURCE_DIR = Path(__file__).resolve().parents[2]
-PROFILES_DIR = Path(os.environ.get("QVN_PROFILES_DIR", _SOURCE_DIR / "profiles"))
-PROFILES = sorted(PROFILES_DIR.glob("*.json"))
-# Fake system roots of whole computers: a laptop, a KVM guest, an Arm board.
-ROOTS_DIR = Path(os.environ.get("QVN_ROOTS_DIR", _SOURCE_DIR / "tests" / "host" / "roots"))
-ROOTS = sorted(path for path in ROOTS_DIR.iterdir() if path.is_dir())
-LANGUAGES = {"en": "en_US", "de": "de_DE", "ja": "ja_JP"}
-
-
-@dataclasses.dataclass(frozen=True)
-class Machine:
-    """A machine to describe: a machine profile, or the host read below a fake system root."""
-
-    path: Path
-    is_root: bool = False
-
-    def words(self) -> List[str]:
-        """qvn's (and ``python3 -m quorvane``'s) options for it."""
-        return ["--sysroot" if self.is_root else "--machine", str(self.path)]
-
-    def use(self) -> quorvane.Setting:
-        return quorvane.use_host(sysroot=self.path) if self.is_root else quorvane.use_profile(self.path)
-
-    def info(self, **settings: Any) -> quorvane.Info:
-        if self.is_root:
-            return quorvane.info(sysroot=self.path, **settings)
-        return quorvane.info(machine=self.path, **settings)
-
-
-MACHINES = [Machine(path) for path in PROFILES] + [Machine(path, is_root=True) for path in ROOTS]
-LAPTOP = Machine(ROOTS_DIR / "laptop", is_root=True)
-
-
-def qvn_path() -> str:
-    path = os.environ.get("QVN")
-    if not path:
-        pytest.skip("QVN names no qvn tool to compare with")
-    return path
-
-
-def run_qvn(words: List[str]) -> str:
-    done = subprocess.run([qvn_path()] + words, capture_output=True, check=True)
-    return done.stdout.decode("utf-8")
-
-
-def qvn_call_result(words: List[str]) -> Any:
-    """The result of `qvn call --json`: the JSON after what the library wrote itself."""
-    out = run_qvn(words)
-    return json.loads(out[out.rindex('{"result":'):])["result"]
-
-
-def run_module(words: List[str]) -> "subprocess.CompletedProcess[bytes]":
-    """`python3 -m quorvane` with `words`, in a process of its own, with this sys.path."""
-    environment = dict(os.environ, PYTHONPATH=os.pathsep.join(p for p in sys.path if p))
-    return subprocess.run([sys.executable, "-m", "quorvane"] + words, capture_output=True,
-                          env=environment)
-
-
-def machine_id(machine: Machine) -> str:
-    return ("root-" if machine.is_root else "") + machine.path.stem
+from helpers import MACHINES, Machine, machine_id
 
 
 @pytest.fixture(params=MACHINES, ids=machine_id)
@@ -85,10 +13,3 @@ def machine(request: pytest.FixtureRequest) -> Machine:
     """Each sample machine profile and each fake system root."""
     chosen: Machine = request.param
     return chosen
-
-
-def qvn_info_json(machine: Machine, language: str) -> Dict[str, Any]:
-    words = machine.words() + ["--language", language, "--locale", LANGUAGES[language],
-                               "info", "--json"]
-    value: Dict[str, Any] = json.loads(run_qvn(words))
-    return value

@@ -7,13 +7,13 @@ from __future__ import annotations
 import threading
 from collections import Counter
 from pathlib import Path
-from typing import Any, List, Tuple
+from typing import Any, List, Tuple, Type
 
 import pytest
 
 import quorvane
 from quorvane import _native
-from conftest import LAPTOP, PROFILES_DIR, ROOTS, Machine, machine_id, qvn_call_result, run_qvn
+from helpers import LAPTOP, PROFILES_DIR, ROOTS, Machine, machine_id, qvn_call_result, run_qvn
 
 # Each function with argument lists that reach its cases: Python arguments, and qvn's words.
 CALLS: List[Tuple[str, Tuple[Any, ...]]] = [
@@ -66,6 +66,12 @@ CALLS: List[Tuple[str, Tuple[Any, ...]]] = [
     ("QVN_CopyFirmwareDescription", ()),
     ("QVN_CopyVirtualizationDescription", ()),
     ("QVN_CopyFactSources", ()),
+    ("QVN_CopyComputerSummary", ("text",)),
+    ("QVN_CopyComputerSummary", ("json",)),
+    ("QVN_CopyComputerSummary", ("prometheus",)),
+    ("QVN_CopyComputerSummary", ("explain",)),
+    ("QVN_CopyComputerSummary", ("yaml",)),
+    ("QVN_CopyComputerSummary", (None,)),
 ]
 
 # Three sample profiles (which state none of the rest of the computer) and the fake roots.
@@ -81,7 +87,10 @@ def qvn_words(arguments: Tuple[Any, ...]) -> List[str]:
     for argument in arguments:
         if argument is None:
             continue
-        words.append(("true" if argument else "false") if isinstance(argument, bool) else str(argument))
+        if isinstance(argument, bool):
+            words.append("true" if argument else "false")
+        else:
+            words.append(str(argument))
     return words
 
 
@@ -126,9 +135,10 @@ def test_each_function_answers_as_qvn_call(machine: Machine, language: str, loca
     (lambda: quorvane.use_languages(["de", 3]), TypeError),  # type: ignore[list-item]
     (lambda: quorvane.use_locale(7), TypeError),  # type: ignore[arg-type]
 ])
-def test_misuse_raises_a_clear_exception(call: Any, error: type) -> None:
-    with pytest.raises(error):
+def test_misuse_raises_a_clear_exception(call: Any, error: Type[BaseException]) -> None:
+    with pytest.raises(error) as raised:
         call()
+    assert isinstance(raised.value, quorvane.QuorvaneError)
 
 
 def test_fallbacks_stay_values(tmp_path: Path) -> None:
@@ -144,7 +154,8 @@ def test_fallbacks_stay_values(tmp_path: Path) -> None:
 def test_settings_come_back_when_their_block_ends() -> None:
     forge, pilot = (str(PROFILES_DIR / f"{name}.json") for name in ("tiv-forge-tower", "tiv-pilot"))
     with quorvane.use_profile(forge), quorvane.use_languages("en"), quorvane.use_locale("en_US"):
-        outer = (quorvane.computer_model_name(raw=True), quorvane.disk_size_description(1500 * 10**9))
+        outer = (quorvane.computer_model_name(raw=True),
+                 quorvane.disk_size_description(1500 * 10**9))
         with quorvane.use_profile(pilot), quorvane.use_locale("de_DE"):
             assert quorvane.computer_model_name(raw=True) == "TivProto1,1"
             assert quorvane.disk_size_description(1500 * 10**9) == "1,5 TB"
@@ -155,10 +166,9 @@ def test_settings_come_back_when_their_block_ends() -> None:
 
 
 # The calls that hand over an owned reference besides the functions, and what releases it: an
-# object (QoRelease), or a registry entry (QoRegistryEntryRelease).
-OWNING_CALLS = {"QoStringCreateWithBytes": "object", "QoRegistryEntryCopyProperty": "object",
-                "QoBundleCopyLocalizedString": "object", "QoRegistryEntryFromPath": "entry"}
-RELEASES = {"QoRelease": "object", "QoRegistryEntryRelease": "entry"}
+# object (QoRelease).
+OWNING_CALLS = {"QoStringCreateWithBytes": "object"}
+RELEASES = {"QoRelease": "object"}
 
 
 class OwnershipLedger:

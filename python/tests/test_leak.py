@@ -6,7 +6,7 @@ from __future__ import annotations
 import pytest
 
 import quorvane
-from conftest import LAPTOP, PROFILES_DIR, Machine, machine_id
+from helpers import LAPTOP, PROFILES_DIR, Machine, machine_id
 
 
 def resident_bytes() -> int:

@@ -4,20 +4,13 @@
 from __future__ import annotations
 
 import os
-import subprocess
-import sys
-import textwrap
 from pathlib import Path
+
+import pytest
 
 import quorvane
 from quorvane import _native
-
-
-def run_python(code: str, **environment: str) -> "subprocess.CompletedProcess[str]":
-    variables = dict(os.environ, PYTHONPATH=os.pathsep.join(p for p in sys.path if p))
-    variables.update(environment)
-    return subprocess.run([sys.executable, "-c", textwrap.dedent(code)], capture_output=True,
-                          text=True, env=variables)
+from helpers import run_python
 
 
 def test_ctypes_loads_the_library_from_a_thread_while_others_run() -> None:
@@ -33,7 +26,8 @@ def test_ctypes_loads_the_library_from_a_thread_while_others_run() -> None:
             answers.append(quorvane.ram_description(8 << 30))
         threads = [threading.Thread(target=ask) for _ in range(8)]
         for thread in threads: thread.start()
-        loader = threading.Thread(target=lambda: answers.append(quorvane.bus_speed_description(2660000000)))
+        loader = threading.Thread(
+            target=lambda: answers.append(quorvane.bus_speed_description(2660000000)))
         loader.start(); loader.join(); go.set()
         for thread in threads: thread.join()
         print(answers[0], sorted(set(answers[1:])), _native.library()._name)
@@ -57,7 +51,8 @@ def test_a_library_that_cannot_be_loaded_names_what_was_tried(tmp_path: Path) ->
     assert run.stdout.count("\n  ") == 1  # the one place it was told to look
 
 
-def test_candidates_follow_the_variable_then_the_package_then_the_loader(monkeypatch) -> None:  # type: ignore[no-untyped-def]
+def test_candidates_follow_the_variable_then_the_package_then_the_loader(
+        monkeypatch: pytest.MonkeyPatch) -> None:
     monkeypatch.setenv("QUORVANE_LIBRARY", "/opt/x/libquorvane.so.0")
     assert quorvane.library_candidates() == ["/opt/x/libquorvane.so.0"]
     monkeypatch.delenv("QUORVANE_LIBRARY")

@@ -167,7 +167,8 @@ constexpr CatalogueEntry kCatalogue[] = {
      .text_key = "model_name",
      .metrics = {.info_label = "model", .order = 1},
      .ask = AskModelName,
-     .record_fact = facts::kMakersProductNameFact},
+     .record_fact = facts::kMakersProductNameFact,
+     .record_fact_also = facts::kHypervisor.key},
     {.fact = Fact::kModelIdentifier,
      .label = {"ModelIdentifier", "Model Identifier"},
      .raw_key = "model_identifier",
@@ -308,7 +309,9 @@ constexpr CatalogueEntry kCatalogue[] = {
      .text_key = "virtualization",
      .raw_key = "virtualization_ids",
      .ask = AskVirtualizationHere,
-     .record_fact = facts::kHypervisor.key,
+     .record_fact = facts::kContainer.key,
+     .record_fact_also = facts::kHypervisor.key,
+     .origin_rule = OriginRule::kBoth,
      .line = Line::kWhenStated},
     {.fact = Fact::kOperatingSystem,
      .label = {"OperatingSystem", "Operating System"},
@@ -360,7 +363,7 @@ class PoolScope {
 // process could not read.
 void MarkWhatRootWouldShow(std::vector<AskedFact>& facts) {
   for (AskedFact& asked : facts) {
-    if (!asked.origin->NeedsRoot()) continue;
+    if (!asked.origin.NeedsRoot()) continue;
     asked.root_only = asked.entry->root_would_show != nullptr
                           ? asked.entry->root_would_show(asked.answer)
                           : RootReadsWhatIsMissing(asked.answer);
@@ -389,7 +392,14 @@ AskedMachine AskMachine() {
   const FactOrigins& origins = MachineFactOrigins();
   machine.facts.reserve(std::size(kCatalogue));
   for (const CatalogueEntry& entry : kCatalogue) {
-    machine.facts.push_back({&entry, entry.ask(), &origins.Find(entry.record_fact)});
+    FactAnswer answer = entry.ask();
+    FactOrigin origin = origins.Find(entry.record_fact);
+    if (entry.record_fact_also != nullptr) {
+      const bool stated = answer.text || !std::holds_alternative<std::monostate>(answer.raw);
+      origin =
+          CombinedOrigin(origin, origins.Find(entry.record_fact_also), entry.origin_rule, stated);
+    }
+    machine.facts.push_back({&entry, std::move(answer), std::move(origin)});
   }
   machine.uuid_source = origins.uuid_source;
   if (IsThisComputer()) MarkWhatRootWouldShow(machine.facts);

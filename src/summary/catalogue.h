@@ -96,8 +96,11 @@ struct CatalogueEntry {
   const char* raw_key = nullptr;   // the JSON member of the raw value
   MetricNames metrics = {};        // none: not a metric
   FactAnswer (*ask)() = nullptr;   // asks the library
-  // The fact of the library's record of sources the line comes from.
+  // The fact of the library's record of sources the line comes from; with a second one, the
+  // line's origin is made from both by `origin_rule`.
   const char* record_fact = nullptr;
+  const char* record_fact_also = nullptr;
+  OriginRule origin_rule = OriginRule::kFallback;
   // Whether root would read more than the answer where a source only root can read was not
   // readable; nullptr: when the fact is not stated.
   bool (*root_would_show)(const FactAnswer&) = nullptr;
@@ -116,8 +119,8 @@ std::span<const CatalogueEntry> Catalogue();
 struct AskedFact {
   const CatalogueEntry* entry = nullptr;
   FactAnswer answer;
-  // Where it came from, why the sources before gave nothing; valid for the library call.
-  const FactOrigin* origin = nullptr;
+  // Where it came from, why the sources before gave nothing.
+  FactOrigin origin;
   bool root_only = false;  // root could read more of it here: marked in the text
 };
 

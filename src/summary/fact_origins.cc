@@ -96,6 +96,22 @@ qo::Published<FactOrigins, qo::Superseded::kFreed> gLastRecord;
 
 }  // namespace
 
+FactOrigin CombinedOrigin(const FactOrigin& first, const FactOrigin& second, OriginRule rule,
+                          bool stated) {
+  FactOrigin origin;
+  origin.tried = first.tried;
+  origin.tried.insert(origin.tried.end(), second.tried.begin(), second.tried.end());
+  if (stated) {
+    if (rule == OriginRule::kFallback || !second.from) {
+      origin.from = first.from ? first.from : second.from;
+    } else {
+      origin.from = first.from ? *first.from + ", " + *second.from : *second.from;
+    }
+  }
+  origin.json = OriginJson(origin);
+  return origin;
+}
+
 bool FactOrigin::NeedsRoot() const {
   for (const TriedSource& source : tried) {
     if (source.reason == "permission") return true;

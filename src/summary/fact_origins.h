@@ -5,6 +5,7 @@
 #ifndef QVN_SUMMARY_FACT_ORIGINS_H
 #define QVN_SUMMARY_FACT_ORIGINS_H
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -37,6 +38,19 @@ struct FactOrigins {
   // The fact's origin; none known when the record does not name it.
   const FactOrigin& Find(std::string_view fact) const;
 };
+
+// How a fact read from two of the record's facts takes its origin from them.
+enum class OriginRule : uint8_t {
+  kFallback,  // the second's source where the first gave the answer no source (a model name
+              // a virtual machine is known by, where the firmware names none)
+  kBoth,      // each that gave a value (a container and the hypervisor it runs on)
+};
+
+// The origin of a fact read from two facts of the record: the sources tried by both, and the
+// source (or, by kBoth, the sources joined with ", ") of a stated answer; none for an answer
+// not stated.
+FactOrigin CombinedOrigin(const FactOrigin& first, const FactOrigin& second, OriginRule rule,
+                          bool stated);
 
 // The record of the machine in use; empty when it cannot be had. A machine makes its record once,
 // so it is read here once for each record and kept until the machine in use states another;

@@ -80,7 +80,7 @@ std::string SummaryAsText(const AskedMachine& machine, bool explain) {
     const std::optional<std::string> shown = ShownValue(facts[i]->answer);
     out += PadToWidth(labels[i], label_columns + 1) + (shown ? ShownOnTerminal(*shown) : unknown) +
            (facts[i]->root_only ? " *\n" : "\n");
-    if (explain) out += Explanation(*facts[i]->origin);
+    if (explain) out += Explanation(facts[i]->origin);
     any_root_only = any_root_only || facts[i]->root_only;
   }
   if (any_root_only) out += WordText("RootFootnote") + "\n";

@@ -135,6 +135,27 @@ TEST(QvnSourcesJson, EveryFactWithItsOriginAndTheUUIDsSource) {
                              "cause": "virtual-machine"}])"));
 }
 
+// A line made from a fact the firmware does not state names the source it was made from: a
+// virtual machine's model name from its hypervisor, a container on a virtual machine from both.
+TEST(QvnSourcesJson, AStatedFactHasASourceAndOneNotStatedNone) {
+  SnapshotWithoutTables plain;
+  SnapshotWithoutTables container_on_xen;
+  container_on_xen.Write("sys/hypervisor/type", "xen\n");
+  container_on_xen.Write(".dockerenv", "");
+  for (const SnapshotWithoutTables* snapshot : {&plain, &container_on_xen}) {
+    const QvnRun run = qvn_test::RunQvn(snapshot->Sysroot() + " info --json");
+    ASSERT_EQ(run.status, 0);
+    const Json info = Json::parse(run.out);
+    for (const auto& [fact, origin] : info.at("sources").items()) {
+      EXPECT_EQ(info.at(fact).is_null(), origin.at("from").is_null()) << fact << ": " << origin;
+    }
+  }
+  const Json sources =
+      Json::parse(qvn_test::RunQvn(container_on_xen.Sysroot() + " info --json").out).at("sources");
+  EXPECT_EQ(sources.at("model_name").at("from"), "/sys/hypervisor/type");
+  EXPECT_EQ(sources.at("virtualization").at("from"), "/.dockerenv, /sys/hypervisor/type");
+}
+
 TEST(QvnPrometheusUUIDSource, ALabelOfTheInfoSampleWhereKnown) {
   SnapshotWithoutTables snapshot;
   const QvnRun host = qvn_test::RunQvn(snapshot.Sysroot() + " info --format prometheus");

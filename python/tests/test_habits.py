@@ -1,0 +1,158 @@
+# SPDX-License-Identifier: MIT
+"""Info and its records behave as frozen dataclasses do; the former names warn; every error
+the package raises is a QuorvaneError."""
+
+from __future__ import annotations
+
+import copy
+import dataclasses
+import json
+import pickle
+import warnings
+from pathlib import Path
+from typing import Any, Callable, Dict
+
+import pytest
+
+import quorvane
+from helpers import LAPTOP, MACHINES, TOWER, machine_id, run_python
+
+
+def pickled(protocol: int) -> Callable[[Any], Any]:
+    return lambda value: pickle.loads(pickle.dumps(value, protocol))
+
+
+# What a caller does with a dataclass first, each giving back an equal object.
+ROUND_TRIPS: Dict[str, Callable[[Any], Any]] = {
+    "copy": copy.copy,
+    "deepcopy": copy.deepcopy,
+    **{f"pickle-{protocol}": pickled(protocol)
+       for protocol in range(2, pickle.HIGHEST_PROTOCOL + 1)},
+}
+
+
+@pytest.fixture(scope="module")
+def laptop() -> quorvane.Info:
+    """A computer that states every record (graphics to operating system)."""
+    return LAPTOP.info(language="de", locale="de_DE")
+
+
+@pytest.mark.parametrize("round_trip", ROUND_TRIPS.values(), ids=ROUND_TRIPS.keys())
+def test_round_trips_keep_the_info_its_hash_and_its_texts(
+        laptop: quorvane.Info, round_trip: Callable[[Any], Any]) -> None:
+    again = round_trip(laptop)
+    assert again == laptop and hash(again) == hash(laptop)
+    assert str(again) == str(laptop) and again.to_json() == laptop.to_json()
+    assert again.gpus == laptop.gpus and again.sources == laptop.sources
+
+
+def test_asdict_gives_plain_data_json_can_write(laptop: quorvane.Info) -> None:
+    members = dataclasses.asdict(laptop)
+    assert [field.name for field in dataclasses.fields(laptop)] == list(members)
+    assert members["gpus"][0] == {"vendor_id": "1e2b", "device_id": "1c8d",
+                                  "name": "HDV Vireo HX 40 Mobile", "kind": "discrete"}
+    assert members["os_release"] == dataclasses.asdict(laptop.os_release)
+    assert dict(members["sources"])["storage"] == {"read_from": "/sys/block", "tried": ()}
+    assert json.loads(json.dumps(members))["disks"][0]["size"] == 512110190592
+
+
+@pytest.mark.parametrize("machine", MACHINES, ids=machine_id)
+def test_equal_exactly_when_the_facts_are(machine: Any) -> None:
+    facts = machine.info(language="en", locale="en_US")
+    assert machine.info(language="en", locale="en_US") == facts
+    assert {facts: "x"}[machine.info(language="en", locale="en_US")] == "x"
+    other = TOWER if machine != TOWER else LAPTOP
+    assert other.info(language="en", locale="en_US") != facts
+    assert dataclasses.replace(facts, model_name="Changed") != facts
+
+
+def test_frozen_all_the_way_down(laptop: quorvane.Info) -> None:
+    assert laptop.gpus is not None and laptop.os_release is not None
+    records = [laptop, laptop.gpus[0], laptop.os_release, laptop.sources[0][1],
+               dict(laptop.sources)["processor"].tried[0]]
+    for record in records:
+        with pytest.raises(dataclasses.FrozenInstanceError):
+            setattr(record, dataclasses.fields(record)[0].name, "changed")
+    assert isinstance(laptop.sources, tuple) and isinstance(laptop.gpus, tuple)
+
+
+def test_an_info_made_otherwise_has_no_summary_texts(laptop: quorvane.Info) -> None:
+    changed = dataclasses.replace(laptop, model_name="Changed")
+    assert str(changed) == repr(changed) and "model_name='Changed'" in str(changed)
+    with pytest.raises(quorvane.QuorvaneError, match="info"):
+        changed.to_json()
+
+
+@pytest.mark.parametrize("old, new", [
+    ("Gpu", "GPU"), ("OsRelease", "OSRelease"), ("VirtualizationIds", "VirtualizationIDs")])
+def test_former_names_warn_and_are_the_new_ones(old: str, new: str) -> None:
+    with pytest.warns(DeprecationWarning, match=f"quorvane.{new}"):
+        assert getattr(quorvane, old) is getattr(quorvane, new)
+    with pytest.warns(DeprecationWarning):
+        exec(f"from quorvane import {old}", {})
+    assert old not in quorvane.__all__ and new in quorvane.__all__
+
+
+def test_current_names_do_not_warn(laptop: quorvane.Info) -> None:
+    with warnings.catch_warnings():
+        warnings.simplefilter("error")
+        exec("from quorvane import *", {})
+        assert laptop.disks is not None and laptop.disks[0].size == 512110190592
+    with pytest.warns(DeprecationWarning, match="Disk.size"):
+        assert laptop.disks[0].bytes == laptop.disks[0].size
+    with pytest.raises(AttributeError, match="Nonesuch"):
+        getattr(quorvane, "Nonesuch")
+
+
+def test_every_error_class_is_exported_under_the_base() -> None:
+    errors = [value for value in vars(quorvane).values()
+              if isinstance(value, type) and issubclass(value, BaseException)]
+    assert quorvane.QuorvaneError in errors and quorvane.LibraryNotFoundError in errors
+    for error in errors:
+        assert issubclass(error, quorvane.QuorvaneError), error
+        assert error.__name__ in quorvane.__all__
+
+
+# Each misuse and failure, with the built-in error it also is.
+FAILURES: Dict[str, Any] = {
+    "missing profile": (lambda tmp: quorvane.info(machine=tmp / "missing.json"), ValueError),
+    "broken profile": (lambda tmp: quorvane.use_profile(tmp / "broken.json"), ValueError),
+    "missing root": (lambda tmp: quorvane.info(sysroot=tmp / "none"), ValueError),
+    "machine and root": (lambda tmp: quorvane.info(machine=TOWER.path, sysroot=tmp),
+                         ValueError),
+    "path of a number": (lambda tmp: quorvane.info(machine=42),  # type: ignore[arg-type]
+                         TypeError),
+    "languages of numbers": (lambda tmp: quorvane.info(language=[3]),  # type: ignore[list-item]
+                             TypeError),
+    "locale of a number": (lambda tmp: quorvane.use_locale(7),  # type: ignore[arg-type]
+                           TypeError),
+    "text for a size": (lambda tmp: quorvane.ram_description("8 GB"),  # type: ignore[arg-type]
+                        TypeError),
+    "negative size": (lambda tmp: quorvane.ram_description(-1), ValueError),
+    "a lone surrogate": (lambda tmp: quorvane.localized_cpu_description("\ud800"), ValueError),
+    "form of a number": (lambda tmp: quorvane.computer_summary(1),  # type: ignore[arg-type]
+                         TypeError),
+    "unknown form": (lambda tmp: quorvane.summary("yaml"), ValueError),
+    "hand-made Info": (lambda tmp: dataclasses.replace(
+        TOWER.info(), model_name="x").to_json(), RuntimeError),
+}
+
+
+@pytest.mark.parametrize("fail, builtin", FAILURES.values(), ids=FAILURES.keys())
+def test_every_error_is_a_quorvane_error(tmp_path: Path, fail: Callable[[Path], Any],
+                                         builtin: type) -> None:
+    (tmp_path / "broken.json").write_text('{"registry": [1, 2', encoding="utf-8")
+    with pytest.raises(quorvane.QuorvaneError) as raised:
+        fail(tmp_path)
+    assert isinstance(raised.value, builtin)
+
+
+def test_a_library_that_cannot_be_loaded_is_a_quorvane_error(tmp_path: Path) -> None:
+    run = run_python("""
+        import quorvane
+        try:
+            quorvane.info()
+        except quorvane.QuorvaneError as error:
+            print(type(error).__name__, isinstance(error, OSError))
+    """, QUORVANE_LIBRARY=str(tmp_path / "libquorvane.so.0"))
+    assert run.stdout == "LibraryNotFoundError True\n", run.stderr
