@@ -13,9 +13,8 @@
 
 namespace qvn_fuzz {
 
-// Sends every log line and description to a hook that drops it, from the first call on. Set
-// once: the platform keeps each superseded setting until exit, so a setting made for every
-// input would grow the process (and make libFuzzer scan for leaks after each input).
+// Sends every log line and description to a hook that drops it, from the first call on (set
+// once: every input after the first finds it in place).
 inline void SilenceWritersOnce() {
   static const bool silenced =
       (QoSetupSetWriterHook([](QoWriter, const char*, void*) {}, nullptr), true);

@@ -50,7 +50,7 @@ thread_local std::array<RecentText, kRecentTexts> recent_texts;
 thread_local size_t next_recent_text = 0;
 
 QoStringRef FindText(const StringTable& strings, QoStringRef key) {
-  const bool constant = key->immortal;
+  const bool constant = qo::object::IsConstant(key);
   if (constant) {
     for (const RecentText& recent : recent_texts) {
       if (recent.key == key && recent.table == &strings) return recent.text;

@@ -56,7 +56,7 @@ class BundleData {
   // One choice a list, never freed, so the language returned stays valid; the last one made
   // or used is published for the fast path (its box is freed once unread).
   mutable common::PublishedTable<Choice> choices_;
-  mutable Published<const Choice*, Superseded::kFreed> choice_;
+  mutable Published<const Choice*> choice_;
   // Keyed by language, a NUL and the table name.
   mutable common::PublishedTable<std::shared_ptr<const StringTable>> tables_;
 };

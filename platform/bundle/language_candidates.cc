@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "bundle/preferred_languages.h"
+#include "qo/call_section.hpp"
 
 namespace qo::bundle {
 namespace {
@@ -98,6 +99,7 @@ std::string LikelyScript(const icu::Locale& locale) {
 }  // namespace
 
 void AddLanguageCandidates(std::string_view entry, Candidates& candidates) {
+  ForeignLockSection icu;  // ICU's locale data takes ICU's locks
   std::string given = LanguageTagFromEntry(entry);
   if (given.empty()) return;
   const std::string script = ScriptOfModifier(entry);

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The table is published whole (qo::Published), newest entry first: a hit is one acquire load
-// and a short scan. The property lists are immortal, so handing one out writes nothing; a
-// replaced version stays allocated like every retired table, which is cheap because resource
-// files change rarely while a process runs.
+// and a short scan inside a call section; a replaced table is freed once unread. The property
+// lists are immortal, so handing one out writes nothing; one the table no longer holds stays
+// allocated, which is cheap because resource files change rarely while a process runs.
 #include "bundle/plist_cache.h"
 
 #include <memory>
@@ -59,6 +59,7 @@ std::optional<FileIdentity> IdentityOfPath(const std::string& path) {
 }
 
 QoTypeRef FindParsedPropertyList(const FileIdentity& identity) {
+  CallSection section;  // the table stays while it is read
   return FindIn(gKept.Get(), identity);
 }
 
@@ -67,6 +68,7 @@ QoTypeRef FindParsedPropertyList(const FileIdentity& identity) {
 // made immortal before anyone can see it; when another thread kept the same file first (both
 // parsed it at once), this copy is freed unseen.
 QoTypeRef KeepParsedPropertyList(const FileIdentity& identity, QoTypeRef plist) {
+  CallSection section;  // the table seen stays while it is copied
   QoTypeRef kept_before = nullptr;
   std::vector<QoTypeRef> made;
   object::MakeTreeImmortal(plist, &made);

@@ -3,8 +3,6 @@
 // stack, so hostile nesting cannot exhaust the call stack.
 #include "bundle/plist_reader.h"
 
-#include <cxxabi.h>
-
 #include <pugixml.hpp>
 
 #include <optional>
@@ -15,6 +13,7 @@
 #include "common/text.h"
 #include "object/string_object.h"
 #include "qo/collections.h"
+#include "qo/guarded.hpp"
 #include "qo/ref.hpp"
 #include "qo/string.h"
 
@@ -221,11 +220,10 @@ QoTypeRef ReadPropertyList(std::string_view bytes, std::string* error) {
     }
     if (!IsPlistText(bytes)) throw std::runtime_error("not valid UTF-8");
     return ReadDocument(bytes).release();
-  } catch (abi::__forced_unwind&) {
-    throw;
   } catch (const std::exception& failure) {
     if (error != nullptr) *error = failure.what();
   } catch (...) {
+    if (qo::IsCancellation()) throw;
     if (error != nullptr) *error = "property list could not be read";
   }
   return nullptr;

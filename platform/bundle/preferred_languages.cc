@@ -24,7 +24,7 @@ using Candidates = std::vector<std::string>;
 common::PublishedTable<Candidates> gInternedLists;
 // The list set by QoSetupSetPreferredLanguages; none: take the environment's. The box is freed
 // once unread, the list it points at never.
-Published<const Candidates*, Superseded::kFreed> gSetCandidates;
+Published<const Candidates*> gSetCandidates;
 
 const Candidates* Interned(Candidates list) {
   std::string key;

@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: MIT
 // A process-wide table from text keys to values, for readers on any thread that take no lock.
 //
-// Entries live in nodes that are never changed or freed: a change links one new node for its
-// key at the head of the key's bucket (published with release ordering), so a reader finds the
-// newest node of a key first and a value it found stays valid for the rest of the process.
-// Memory grows with the number of changes, never with their square (a copy-on-write table kept
-// every superseded copy). Writers take no lock either: a change links its node with a
-// compare-and-swap on the bucket's head, looking again at what another writer linked first. So
-// no lock can be held by a thread that a fork leaves behind.
+// Each key has one node, linked once at the head of its bucket and never changed or freed but
+// for which of its values is current. Every different value a key is given is kept in the
+// node's list of values, once: a change makes an equal value kept before current again, or adds
+// the new one. So a value found stays valid for the rest of the process, and memory grows with
+// the number of keys and different values, never with the number of changes (a program that
+// sets the same two values in turn for months keeps what it kept after the first two). Writers
+// take no lock either: nodes and values are linked with a compare-and-swap on a list's head,
+// looking again at what another writer linked first. So no lock can be held by a thread that a
+// fork leaves behind.
 #ifndef QO_COMMON_PUBLISHED_TABLE_H
 #define QO_COMMON_PUBLISHED_TABLE_H
 
@@ -30,23 +32,20 @@ class PublishedTable {
 
   // The value under `key`, or nullptr.
   const Value* Find(std::string_view key) const {
-    const Node* node = NewestFrom(Head(key).load(std::memory_order_acquire), key);
-    return node != nullptr && node->value ? &*node->value : nullptr;
+    const Node* node = NodeFrom(Head(key).load(std::memory_order_acquire), key);
+    return node != nullptr ? node->current.load(std::memory_order_acquire) : nullptr;
   }
 
-  // Sets (a value) or removes (nullopt) the entry under `key`.
+  // Sets (a value) or removes (nullopt) the entry under `key`. Needs Value's ==.
   void Update(std::string_view key, const std::optional<Value>& value) {
-    std::atomic<const Node*>& head = Head(key);
-    const Node* seen = head.load(std::memory_order_acquire);
-    auto node = std::make_unique<Node>(Node{std::string(key), value, nullptr});
-    for (;;) {
-      const Node* newest = NewestFrom(seen, key);
-      if ((newest == nullptr || !newest->value) && !value) return;  // nothing to remove
-      if (Link(head, &seen, node.get())) {
-        node.release();
-        return;
+    if (!value) {
+      if (Node* node = NodeFrom(Head(key).load(std::memory_order_acquire), key)) {
+        node->current.store(nullptr, std::memory_order_release);
       }
+      return;
     }
+    Node& node = NodeFor(key);
+    node.current.store(&node.Keep(*value), std::memory_order_release);
   }
 
   // The value under `key`; when there is none, `make()` is added under it first, unless
@@ -54,21 +53,62 @@ class PublishedTable {
   template <class Make>
   const Value& FindOrAdd(std::string_view key, Make make) {
     if (const Value* found = Find(key)) return *found;
-    std::atomic<const Node*>& head = Head(key);
-    const Node* seen = head.load(std::memory_order_acquire);
-    auto node = std::make_unique<Node>(Node{std::string(key), make(), nullptr});
-    for (;;) {
-      const Node* newest = NewestFrom(seen, key);
-      if (newest != nullptr && newest->value) return *newest->value;
-      if (Link(head, &seen, node.get())) return *node.release()->value;
+    Node& node = NodeFor(key);
+    auto made = std::make_unique<Version>(make());
+    const Value* seen = nullptr;
+    if (node.current.load(std::memory_order_acquire) == nullptr &&
+        node.current.compare_exchange_strong(seen, &made->value, std::memory_order_acq_rel,
+                                             std::memory_order_acquire)) {
+      return node.Link(std::move(made));
     }
+    return *node.current.load(std::memory_order_acquire);
   }
 
  private:
-  struct Node {
-    std::string key;
-    std::optional<Value> value;  // none: the key was removed
-    const Node* older;
+  // Nodes and values are read by every thread: each has its cache lines to itself, so that no
+  // thread's own writes to memory nearby slow the others' reads.
+  struct alignas(64) Version {
+    explicit Version(Value given) : value(std::move(given)) {}
+    Value value;
+    const Version* older = nullptr;
+  };
+  struct alignas(64) Node {
+    explicit Node(std::string_view name) : key(name) {}
+
+    // The kept value equal to `value`, added when there is none.
+    const Value& Keep(const Value& value) {
+      const Version* seen = versions.load(std::memory_order_acquire);
+      for (const Version* version = seen; version != nullptr; version = version->older) {
+        if (version->value == value) return version->value;
+      }
+      auto made = std::make_unique<Version>(value);
+      for (;;) {
+        made->older = seen;
+        if (versions.compare_exchange_weak(seen, made.get(), std::memory_order_release,
+                                           std::memory_order_acquire)) {
+          return made.release()->value;
+        }
+        // Another writer linked first: it may have kept this very value.
+        for (const Version* version = seen; version != made->older && version != nullptr;
+             version = version->older) {
+          if (version->value == value) return version->value;
+        }
+      }
+    }
+    // Keeps `made` (already current) in the list of values.
+    const Value& Link(std::unique_ptr<Version> made) {
+      const Version* seen = versions.load(std::memory_order_relaxed);
+      do {
+        made->older = seen;
+      } while (!versions.compare_exchange_weak(seen, made.get(), std::memory_order_release,
+                                               std::memory_order_relaxed));
+      return made.release()->value;
+    }
+
+    const std::string key;
+    std::atomic<const Value*> current{nullptr};  // none: the key was removed
+    std::atomic<const Version*> versions{nullptr};
+    const Node* older = nullptr;
   };
   static constexpr size_t kBuckets = 64;
 
@@ -79,19 +119,28 @@ class PublishedTable {
     return buckets_[std::hash<std::string_view>{}(key) % kBuckets];
   }
 
-  static const Node* NewestFrom(const Node* node, std::string_view key) {
+  // Nodes are shared by every thread and only their atomics ever change.
+  static Node* NodeFrom(const Node* node, std::string_view key) {
     for (; node != nullptr; node = node->older) {
-      if (node->key == key) return node;
+      if (node->key == key) return const_cast<Node*>(node);
     }
     return nullptr;
   }
 
-  // Links `node` in front of `*seen` when that is still the head; otherwise `*seen` becomes
-  // the head found, for the caller to look at again.
-  static bool Link(std::atomic<const Node*>& head, const Node** seen, Node* node) {
-    node->older = *seen;
-    return head.compare_exchange_weak(*seen, node, std::memory_order_release,
-                                      std::memory_order_acquire);
+  // The node of `key`, linked when there is none yet.
+  Node& NodeFor(std::string_view key) {
+    std::atomic<const Node*>& head = Head(key);
+    const Node* seen = head.load(std::memory_order_acquire);
+    if (Node* found = NodeFrom(seen, key)) return *found;
+    auto made = std::make_unique<Node>(key);
+    for (;;) {
+      made->older = seen;
+      if (head.compare_exchange_weak(seen, made.get(), std::memory_order_release,
+                                     std::memory_order_acquire)) {
+        return *made.release();
+      }
+      if (Node* found = NodeFrom(seen, key)) return *found;  // another writer linked it
+    }
   }
 
   std::array<std::atomic<const Node*>, kBuckets> buckets_{};

@@ -69,7 +69,7 @@ class Machine {
 
   // The same answers as owned objects (the caller releases them), for the registry calls. By
   // default made afresh from the values above; a machine whose values never change keeps
-  // immortal objects of its own and hands those out.
+  // objects of its own and lends those (object::LentObjects): valid inside the call only.
   virtual QoTypeRef CopyPropertyObject(const std::string& path, const std::string& key) const;
   virtual QoTypeRef SearchPropertyObject(const std::string& path, std::string_view plane,
                                          const std::string& key) const;

@@ -27,7 +27,7 @@ namespace {
 // The machine chosen by a set-up call; none: the host at "/". A replaced one is freed once no
 // call can hold it; registry entries keep their own share.
 using SharedMachine = std::shared_ptr<const Machine>;
-Published<SharedMachine, Superseded::kFreed> gChosen;
+Published<SharedMachine> gChosen;
 
 const SharedMachine& DefaultHost() {
   static Published<SharedMachine> host;

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 // Calls in progress, one slot a thread: the slot holds the reclamation epoch the thread's
-// outermost call entered at (0 outside calls). Slots are never freed; a thread that ends gives
-// its slot back for the next thread, so there are never more slots than threads at once.
+// outermost call entered at (0 outside calls), whether the thread is inside a stretch that may
+// hold another library's lock, and the thread's share of the live-object count. Slots are never
+// freed; a thread that ends gives its slot back for the next thread. The slots in use are linked on
+// their own, so that a set-up call's scan costs the threads alive, not every thread that ever
+// called.
 #include "qo/call_section.hpp"
 
 // ThreadSanitizer does not model fences (GCC warns of each under it). The fences here order a
@@ -26,9 +29,8 @@
 namespace qo {
 namespace call_section_detail {
 
-constinit thread_local ThreadCalls tCalls{nullptr, 0, false, nullptr};
+constinit thread_local ThreadCalls tCalls{nullptr, 0, 0, false, nullptr};
 std::atomic<uint64_t> gEpoch{1};
-std::atomic<uint32_t> gForkPending{0};
 
 }  // namespace call_section_detail
 
@@ -40,42 +42,66 @@ using call_section_detail::ThreadCalls;
 
 using call_section_detail::gAsymmetric;
 using call_section_detail::gEpoch;
-using call_section_detail::gForkPending;
 
-std::atomic<Slot*> gSlots{nullptr};
+// The lists of slots, changed only while holding gSlotsBusy: a thread's first call and its
+// end, a reclamation's scan, a fork's look at the threads inside foreign locks. None of them
+// waits on anything else while holding it, so it is held for a handful of stores or one scan of
+// the slots in use; a child whose fork cut a change short rebuilds the lists (OpenInChild).
+std::atomic<bool> gSlotsBusy{false};
+Slot* gInUse = nullptr;
+Slot* gFree = nullptr;
+std::atomic<Slot*> gMade{nullptr};  // every slot ever made, for the child's rebuild
 
-struct Retired {
-  void* value;
-  void (*free_value)(void*);
-  uint64_t epoch;
-  Retired* next;
+class SlotsHeld {
+ public:
+  SlotsHeld() {
+    while (gSlotsBusy.exchange(true, std::memory_order_acquire)) ::sched_yield();
+  }
+  ~SlotsHeld() { gSlotsBusy.store(false, std::memory_order_release); }
+  SlotsHeld(const SlotsHeld&) = delete;
+  SlotsHeld& operator=(const SlotsHeld&) = delete;
 };
-std::atomic<Retired*> gRetired{nullptr};
+
+void LinkInUse(Slot* slot) {
+  slot->previous = nullptr;
+  slot->next = gInUse;
+  if (gInUse != nullptr) gInUse->previous = slot;
+  gInUse = slot;
+}
 
 Slot* TakeSlot() {
-  for (Slot* slot = gSlots.load(std::memory_order_acquire); slot != nullptr; slot = slot->next) {
-    bool taken = false;
-    if (slot->taken.compare_exchange_strong(taken, true, std::memory_order_acq_rel)) return slot;
+  SlotsHeld held;
+  Slot* slot = gFree;
+  if (slot != nullptr) {
+    gFree = slot->next;
+  } else {
+    slot = new Slot;
+    slot->next_made = gMade.load(std::memory_order_relaxed);
+    gMade.store(slot, std::memory_order_release);
   }
-  auto* slot = new Slot;
-  slot->taken.store(true, std::memory_order_relaxed);
-  Slot* head = gSlots.load(std::memory_order_relaxed);
-  do {
-    slot->next = head;
-  } while (!gSlots.compare_exchange_weak(head, slot, std::memory_order_release,
-                                         std::memory_order_relaxed));
+  LinkInUse(slot);
   return slot;
 }
 
 void GiveBack(Slot* slot) {
   slot->epoch.store(0, std::memory_order_release);
-  slot->taken.store(false, std::memory_order_release);
+  slot->foreign_locks.store(0, std::memory_order_release);
+  SlotsHeld held;
+  if (slot->previous != nullptr) {
+    slot->previous->next = slot->next;
+  } else {
+    gInUse = slot->next;
+  }
+  if (slot->next != nullptr) slot->next->previous = slot->previous;
+  slot->previous = nullptr;
+  slot->next = gFree;
+  gFree = slot;
 }
 
 void OnThreadEnd(void*) {
   ThreadCalls& calls = tCalls;
   calls.ended = true;
-  if (calls.slot != nullptr && calls.depth == 0) {
+  if (calls.slot != nullptr && calls.depth == 0 && calls.foreign_depth == 0) {
     GiveBack(calls.slot);
     calls.slot = nullptr;
   }
@@ -114,6 +140,14 @@ namespace {
 
 using call_section_detail::ReaderFence;
 
+struct Retired {
+  void* value;
+  void (*free_value)(void*);
+  uint64_t epoch;
+  Retired* next;
+};
+std::atomic<Retired*> gRetired{nullptr};
+
 void WriterFence() {
   std::atomic_thread_fence(std::memory_order_seq_cst);
   if (gAsymmetric) ::syscall(SYS_membarrier, MEMBARRIER_CMD_PRIVATE_EXPEDITED, 0, 0);
@@ -127,16 +161,23 @@ void Push(Retired* retired) {
                                            std::memory_order_relaxed));
 }
 
+// The oldest epoch a thread inside a call entered at; the largest epoch when none is inside.
+uint64_t OldestEpochInUse() {
+  uint64_t oldest = std::numeric_limits<uint64_t>::max();
+  SlotsHeld held;
+  for (const Slot* slot = gInUse; slot != nullptr; slot = slot->next) {
+    uint64_t epoch = slot->epoch.load(std::memory_order_acquire);
+    if (epoch != 0 && epoch < oldest) oldest = epoch;
+  }
+  return oldest;
+}
+
 // Frees every retired value no thread inside a call can hold; keeps the others for later.
 void Reclaim() {
   Retired* list = gRetired.exchange(nullptr, std::memory_order_acq_rel);
   if (list == nullptr) return;
   WriterFence();
-  uint64_t oldest = std::numeric_limits<uint64_t>::max();
-  for (Slot* slot = gSlots.load(std::memory_order_acquire); slot != nullptr; slot = slot->next) {
-    uint64_t epoch = slot->epoch.load(std::memory_order_acquire);
-    if (epoch != 0 && epoch < oldest) oldest = epoch;
-  }
+  const uint64_t oldest = OldestEpochInUse();
   while (list != nullptr) {
     Retired* next = list->next;
     if (list->epoch < oldest) {
@@ -149,15 +190,26 @@ void Reclaim() {
   }
 }
 
-// Fork: wait until no other thread is inside a call, keeping new calls out, so the child
-// starts with no call half done; both sides then open the door again.
+// 1 while a fork is being prepared: foreign-lock stretches wait at the door.
+std::atomic<uint32_t> gForkPending{0};
+
+// Fork: wait until no other thread is inside a foreign-lock stretch (each is short and waits on
+// nothing the forking thread could hold), keeping new ones out, so the child finds no such
+// lock held; threads inside calls anywhere else are not waited for.
 void PrepareFork() {
   gForkPending.store(1, std::memory_order_seq_cst);
   WriterFence();
   const Slot* own = tCalls.slot;
-  for (Slot* slot = gSlots.load(std::memory_order_acquire); slot != nullptr; slot = slot->next) {
-    if (slot == own) continue;  // a fork made from inside a call (a writer hook)
-    while (slot->epoch.load(std::memory_order_acquire) != 0) ::sched_yield();
+  for (;;) {
+    bool inside = false;
+    {
+      SlotsHeld held;
+      for (const Slot* slot = gInUse; slot != nullptr && !inside; slot = slot->next) {
+        inside = slot != own && slot->foreign_locks.load(std::memory_order_acquire) != 0;
+      }
+    }
+    if (!inside) return;
+    ::sched_yield();
   }
 }
 
@@ -166,11 +218,23 @@ void OpenAfterFork() {
   gForkPending.notify_all();
 }
 
+// The child has only the forking thread: every other slot is free, and the lists are made
+// again from the slots ever made (a change another thread was making at the fork is dropped).
 void OpenInChild() {
-  // The other threads do not exist here: their slots are free.
-  for (Slot* slot = gSlots.load(std::memory_order_acquire); slot != nullptr; slot = slot->next) {
-    if (slot != tCalls.slot) GiveBack(slot);
+  gSlotsBusy.store(false, std::memory_order_relaxed);
+  Slot* own = tCalls.slot;
+  gInUse = nullptr;
+  gFree = nullptr;
+  for (Slot* slot = gMade.load(std::memory_order_acquire); slot != nullptr;
+       slot = slot->next_made) {
+    if (slot == own) continue;
+    slot->epoch.store(0, std::memory_order_relaxed);
+    slot->foreign_locks.store(0, std::memory_order_relaxed);
+    slot->previous = nullptr;
+    slot->next = gFree;
+    gFree = slot;
   }
+  if (own != nullptr) LinkInUse(own);
   OpenAfterFork();
 }
 
@@ -187,15 +251,7 @@ namespace call_section_detail {
   WatchThreadEnd(calls.slot);
 }
 
-// A fork is being prepared: leave, wait until it is done, and enter again.
-[[gnu::cold]] void WaitOutFork(ThreadCalls& calls) {
-  do {
-    calls.slot->epoch.store(0, std::memory_order_release);
-    gForkPending.wait(1, std::memory_order_acquire);
-    calls.slot->epoch.store(gEpoch.load(std::memory_order_relaxed), std::memory_order_relaxed);
-    ReaderFence();
-  } while (gForkPending.load(std::memory_order_relaxed) != 0);
-}
+const Slot* SlotsEverMade() { return gMade.load(std::memory_order_acquire); }
 
 void FullFence() { std::atomic_thread_fence(std::memory_order_seq_cst); }
 
@@ -206,6 +262,27 @@ void FullFence() { std::atomic_thread_fence(std::memory_order_seq_cst); }
 }
 
 }  // namespace call_section_detail
+
+ForeignLockSection::ForeignLockSection() {
+  ThreadCalls& calls = tCalls;
+  if (calls.foreign_depth++ != 0) return;
+  if (calls.slot == nullptr) call_section_detail::TakeOwnSlot(calls);
+  Slot* slot = calls.slot;
+  for (;;) {
+    slot->foreign_locks.store(1, std::memory_order_relaxed);
+    ReaderFence();  // the mark before the look at the door; the fork's barrier pairs with it
+    if (gForkPending.load(std::memory_order_relaxed) == 0) return;
+    slot->foreign_locks.store(0, std::memory_order_release);
+    gForkPending.wait(1, std::memory_order_acquire);
+  }
+}
+
+ForeignLockSection::~ForeignLockSection() {
+  ThreadCalls& calls = tCalls;
+  if (--calls.foreign_depth != 0) return;
+  calls.slot->foreign_locks.store(0, std::memory_order_release);
+  if (calls.ended && calls.depth == 0) call_section_detail::GiveBackOnEnd(calls);
+}
 
 void RetireWhenUnread(void* value, void (*free_value)(void*)) {
   if (value == nullptr) return;

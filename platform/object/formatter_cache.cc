@@ -10,6 +10,8 @@
 
 #include <array>
 
+#include "qo/call_section.hpp"
+
 namespace qo::object {
 
 namespace {
@@ -169,6 +171,9 @@ class Result {
 std::optional<std::u16string> FormatDecimalWithICU(const std::string& locale_id, double value,
                                                    int32_t min_fraction_digits,
                                                    int32_t max_fraction_digits) {
+  // Loading the library, ICU's locale data and its formatters take ICU's (and the loader's)
+  // locks.
+  const ForeignLockSection locks;
   const FormattingLibrary* icu = Formatting();
   if (icu == nullptr) return std::nullopt;
   UNumberFormatter* formatter =

@@ -13,6 +13,7 @@
 
 #include "common/published_table.h"
 #include "object/string_object.h"
+#include "qo/call_section.hpp"
 #include "qo/format.h"
 #include "qo/guarded.hpp"
 #include "qo/made_once.hpp"
@@ -31,7 +32,7 @@ constexpr const char* kRootLocale = "root";
 // Trivially destructible, so they stay usable while other statics are torn down at exit.
 common::PublishedTable<std::string> gInternedIds;
 // The set-up id, interned; the box is freed once unread, the id it points at never.
-Published<const std::string*, Superseded::kFreed> gSetUpId;
+Published<const std::string*> gSetUpId;
 
 const std::string* Interned(const std::string& id) {
   return &gInternedIds.FindOrAdd(id, [&] { return id; });
@@ -52,6 +53,7 @@ const std::string* EnvironmentId() {
 }  // namespace
 
 std::string NormalizeLocaleId(std::string_view name) {
+  ForeignLockSection icu;  // ICU's locale data takes ICU's locks
   std::string base(name.substr(0, name.find_first_of(".@")));
   if (base.empty() || base == "C" || base == "POSIX") return kPOSIXLocale;
   char canonical[ULOC_FULLNAME_CAPACITY];
@@ -84,7 +86,9 @@ void QoSetupSetCurrentLocale(const char* localeId) {
 
 namespace {
 
-struct QoLocaleObject final : QoObject {
+// Read by every caller: alone on its cache line, so that no thread's writes nearby slow the
+// others' reads.
+struct alignas(64) QoLocaleObject final : QoObject {
   explicit QoLocaleObject(const std::string* locale_id) : QoObject(kQoTypeLocale), id(locale_id) {}
   std::string Describe() const override {
     return qo::object::DescribeKind("QoLocale") + " [" + *id + "]";
@@ -96,7 +100,7 @@ struct QoLocaleObject final : QoObject {
 // current locale allocates nothing and writes nothing. The last one used is published for the
 // fast path; its box is freed once unread, the object never.
 qo::common::PublishedTable<const QoLocaleObject*> gLocales;
-qo::Published<const QoLocaleObject*, qo::Superseded::kFreed> gCurrentLocale;
+qo::Published<const QoLocaleObject*> gCurrentLocale;
 
 std::string AddressKey(const void* address) {
   return std::string(reinterpret_cast<const char*>(&address), sizeof address);

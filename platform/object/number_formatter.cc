@@ -8,6 +8,7 @@
 #include "object/locale.h"
 #include "object/small_decimal.h"
 #include "object/string_object.h"
+#include "qo/call_section.hpp"
 #include "qo/collections.h"
 #include "qo/format.h"
 #include "qo/guarded.hpp"

@@ -26,7 +26,11 @@ struct QoObject {
 
   const QoTypeKind kind;
   std::atomic<int64_t> references{1};
-  bool immortal = false;  // constants: retain and release do nothing
+  bool immortal = false;  // retain and release do nothing: constants, and lent objects
+  // Lent by an owner that frees it when it goes (a machine): valid only inside the library
+  // call that was handed it. Nothing lent leaves a call: the outermost guard, a deferred
+  // release and a copy each hand the caller an object of its own instead (object::Owned).
+  bool lent = false;
 };
 
 namespace qo::object {
@@ -57,18 +61,30 @@ void MakeTreeImmortal(QoTypeRef root, std::vector<QoTypeRef>* made = nullptr);
 // Frees objects MakeTreeImmortal listed, once their owner is sure nobody holds them any more.
 void FreeMadeImmortal(const std::vector<QoTypeRef>& made);
 
-// Immortal objects with an owner: handed out without a count, freed when the owner goes.
-class ImmortalObjects {
- public:
-  ImmortalObjects() = default;
-  ImmortalObjects(const ImmortalObjects&) = delete;
-  ImmortalObjects& operator=(const ImmortalObjects&) = delete;
-  ~ImmortalObjects() { FreeMadeImmortal(made_); }
+// Whether `object` lives until the process ends (a constant): its address names it for good.
+inline bool IsConstant(QoTypeRef object) { return object->immortal && !object->lent; }
 
-  // Makes the owned reference `root` and everything in it immortal and owned here.
+// An object the caller owns with what `object` holds: `object` itself retained, or for a lent
+// one a counted copy (of its contents too, for containers). NULL for NULL.
+QoTypeRef Owned(QoTypeRef object);
+
+// Objects an owner lends: handed out inside calls without a count, freed when the owner goes
+// (once no call can hold them). Whatever leaves a call is a copy of its own (Owned).
+class LentObjects {
+ public:
+  LentObjects() = default;
+  LentObjects(const LentObjects&) = delete;
+  LentObjects& operator=(const LentObjects&) = delete;
+  ~LentObjects() { FreeMadeImmortal(made_); }
+
+  // Makes the owned reference `root` and everything in it lent by this owner.
   template <class Ref>
   Ref Adopt(Ref root) {
+    const size_t first = made_.size();
     MakeTreeImmortal(root, &made_);
+    for (size_t index = first; index < made_.size(); ++index) {
+      const_cast<QoObject*>(made_[index])->lent = true;
+    }
     return root;
   }
 

@@ -60,10 +60,13 @@ void QoPoolPop(QoPoolToken token) { thread_pools.Pop(token); }
 
 QoTypeRef QoDeferRelease(QoTypeRef object) {
   return qo::Guarded<QoTypeRef>(object, [&]() -> QoTypeRef {
+    if (object == nullptr) return nullptr;
+    // A lent object lives no longer than the call: the pool holds a copy of its own.
+    QoTypeRef parked = object->lent ? qo::object::Owned(object) : object;
     // An immortal object's release does nothing: parking it would only grow the pool (on a
     // thread without one of its own, until the thread ends).
-    if (object != nullptr && !object->immortal) thread_pools.Defer(object);
-    return object;
+    if (parked != nullptr && !parked->immortal) thread_pools.Defer(parked);
+    return parked;
   });
 }
 

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "object/formatter_cache.h"
+#include "qo/call_section.hpp"
 
 namespace qo::object {
 namespace {
@@ -219,6 +220,7 @@ std::optional<std::array<std::u16string, 10>> DigitsOf(const std::string& system
 }
 
 LocaleSymbols LoadSymbols(const std::string& locale_id) {
+  ForeignLockSection icu;  // ICU's locale data and formatters take ICU's locks
   LocaleSymbols symbols;
   symbols.locale_id = locale_id;
   // A locale naming a numbering system of its own ("@numbers=...") is left to ICU.

@@ -131,10 +131,10 @@ QoStringRef QoStringCreateCopy(QoStringRef string) {
   return qo::Guarded<QoStringRef>(nullptr, [&]() -> QoStringRef {
     const auto* source = qo::object::AsString(string);
     if (source == nullptr) return nullptr;
+    if (qo::object::IsConstant(string)) return string;  // a constant is its own copy
     // An immutable string with a count is shared: the caller's reference keeps it, and its text
-    // never changes.
+    // never changes. (A lent string, valid only inside the call, is copied.)
     if (!source->is_mutable && !source->immortal) return QoRetain(string);
-    if (source->immortal) return string;  // a constant is its own copy
     const std::string* utf8 = source->KnownUTF8();
     return qo::object::Make<QoStringObject>(
         source->utf16, utf8 != nullptr ? std::optional<std::string>(*utf8) : std::nullopt, false);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "object/string_object.h"
+#include "qo/call_section.hpp"
 #include "qo/collections.h"
 #include "qo/guarded.hpp"
 
@@ -33,6 +34,7 @@ std::u16string FoldCodePoint(std::u16string_view unit_text) {
 }
 
 FoldedText Fold(const std::u16string& text) {
+  qo::ForeignLockSection icu;  // ICU's case data may take ICU's locks
   FoldedText result;
   result.folded.reserve(text.size());
   result.original_start.reserve(text.size() + 1);

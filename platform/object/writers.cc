@@ -11,6 +11,7 @@
 #include <string>
 
 #include "object/object.h"
+#include "qo/call_section.hpp"
 #include "qo/guarded.hpp"
 #include "qo/published.hpp"
 #include "qo/runtime.h"
@@ -24,13 +25,14 @@ struct Hook {
   void* context;
 };
 
-// Hooks once published are kept for the life of the process: a writer may still be calling
-// one that was just replaced.
+// A replaced hook's pair is freed once no writer can still be reading it: writers read it
+// inside a call section.
 qo::Published<Hook> writer_hook;
 std::atomic<bool> error_log_enabled{true};
 
 // True when the hook took the line.
 bool ToHook(QoWriter writer, const char* text) {
+  qo::CallSection section;  // nested in the library's own calls: a thread-local count
   const Hook* hook = writer_hook.Get();
   if (hook == nullptr) return false;
   hook->function(writer, text, hook->context);
@@ -39,7 +41,10 @@ bool ToHook(QoWriter writer, const char* text) {
 
 // The log keeps the calling program's own identity and facility: a library has no business
 // renaming the process's log lines, and every line says where it comes from.
-void ToSystemLog(const char* text) { syslog(LOG_ERR, "%s", text); }
+void ToSystemLog(const char* text) {
+  qo::ForeignLockSection log;  // the C library's log lock, which a child does not get back
+  syslog(LOG_ERR, "%s", text);
+}
 
 // The text and the line end written together, so lines of two threads never interleave.
 void WriteLine(FILE* stream, const char* text) {

@@ -150,8 +150,28 @@ def _load() -> ctypes.CDLL:
     )
 
 
+class ChildSafeLock:
+    """A re-entrant lock of the package's that a child forked while another thread held it
+    finds free: the thread holding it does not exist in the child, so the child would wait on
+    it for ever (``multiprocessing`` with the fork start method does this). Each child makes it
+    afresh (``os.register_at_fork``). Used as a context manager."""
+
+    def __init__(self) -> None:
+        self._lock = threading.RLock()
+        os.register_at_fork(after_in_child=self._make_afresh)
+
+    def _make_afresh(self) -> None:
+        self._lock = threading.RLock()
+
+    def __enter__(self) -> bool:
+        return self._lock.acquire()
+
+    def __exit__(self, *exception: object) -> None:
+        self._lock.release()
+
+
 _library: Optional[ctypes.CDLL] = None
-_load_lock = threading.Lock()
+_load_lock = ChildSafeLock()
 
 
 def library() -> ctypes.CDLL:

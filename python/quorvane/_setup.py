@@ -9,11 +9,10 @@ context manager; leaving its ``with`` block puts back the setting that was in us
 from __future__ import annotations
 
 import os
-import threading
 from types import TracebackType
 
 from ._errors import ArgumentTypeError, ProfileError
-from ._native import error_buffer, library, take_owned
+from ._native import ChildSafeLock, error_buffer, library, take_owned
 
 # typing is imported for the type checker only: it would cost every import of the package
 # a few milliseconds.
@@ -23,7 +22,7 @@ if TYPE_CHECKING:
     PathLike = Union[str, "os.PathLike[str]"]
 
 
-_lock = threading.RLock()
+_lock = ChildSafeLock()
 
 
 class _Machine:

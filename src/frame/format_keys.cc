@@ -48,9 +48,7 @@ std::unique_ptr<const SizeFormatKeyTable> MakeSizeFormatKeys() {
 
 template <class Table>
 const Table& Filled(qo::Published<Table>& table, std::unique_ptr<const Table> (*make)()) {
-  if (const Table* filled = table.Get()) return *filled;
-  table.Publish(make());
-  return *table.Get();
+  return *table.GetOrPublish(make);
 }
 
 }  // namespace

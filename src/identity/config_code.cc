@@ -3,10 +3,9 @@
 // two tables hold) into one dictionary that is filled exactly once and only read afterwards.
 #include "identity/config_code.h"
 
-#include <cxxabi.h>
-
 #include "frame/bundle.h"
 #include "frame/text.h"
+#include "qo/guarded.hpp"
 
 namespace qvn::identity {
 
@@ -32,10 +31,11 @@ void FillConfigCodes(void* context) {
     for (const char* table : kConfigCodeTables) {
       LoadConfigCodes(dictionary, QoStringMakeConstant(table));
     }
-  } catch (abi::__forced_unwind&) {
-    QoRelease(dictionary);
-    throw;
   } catch (...) {
+    if (qo::IsCancellation()) {
+      QoRelease(dictionary);
+      throw;
+    }
   }
   *slot = dictionary;
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <climits>
 #include <memory>
+#include <utility>
 
 #include "frame/export.h"
 #include "frame/platform_ops.h"
@@ -18,14 +19,16 @@ using namespace frame;
 namespace {
 
 // One answer of the lookup, published whole and never changed afterwards, so a reader on any
-// thread sees either a complete earlier entry or a complete later one. Superseded entries and
-// their strings are kept, so every string that was ever cached stays valid for the process.
-struct CPUKindCacheEntry {
+// thread sees either a complete earlier entry or a complete later one. A superseded entry and
+// its strings are freed once no call can still read it: answers are copies, so nothing a
+// caller holds points into an entry. Every caller reads it: it has its cache lines to itself,
+// so that no thread's own writes nearby slow the others' reads.
+struct alignas(64) CPUKindCacheEntry {
   int32_t lastFoundRegMajorType;
   int32_t lastFoundRegMinorType;
   int32_t lastFoundRegNumberOfCores;
-  QoStringRef clastFoundCPURegMarketingName;
-  QoStringRef clastFoundCPURegTechnicalName;  // nullptr when the row has none
+  StringRef clastFoundCPURegMarketingName;
+  StringRef clastFoundCPURegTechnicalName;  // empty when the row has none
 };
 
 struct CPUTypeCodes {
@@ -63,7 +66,7 @@ int32_t ReadCoreCount() {
 }
 
 bool AnswersFor(const CPUKindCacheEntry* entry, const CPUTypeCodes& codes, int32_t cores) {
-  return entry != nullptr && entry->clastFoundCPURegMarketingName != nullptr &&
+  return entry != nullptr && entry->clastFoundCPURegMarketingName &&
          entry->lastFoundRegMajorType == codes.majorType &&
          entry->lastFoundRegMinorType == codes.minorType &&
          entry->lastFoundRegNumberOfCores == cores;
@@ -81,18 +84,14 @@ std::unique_ptr<const CPUKindCacheEntry> MakeEntry(const CPUTypeCodes& codes, in
   StringRef marketing = CreateName(row.marketingName);
   if (!marketing) return nullptr;
   StringRef technical = CreateName(row.technicalName);
-  auto entry = std::make_unique<const CPUKindCacheEntry>(
-      CPUKindCacheEntry{codes.majorType, codes.minorType, cores, marketing.get(), technical.get()});
-  // The entry now holds both references for the rest of the process.
-  (void)marketing.release();
-  (void)technical.release();
-  return entry;
+  return std::make_unique<const CPUKindCacheEntry>(CPUKindCacheEntry{
+      codes.majorType, codes.minorType, cores, std::move(marketing), std::move(technical)});
 }
 
 StringRef CopyAnswer(const CPUKindCacheEntry& entry, bool technical) {
-  QoStringRef name = technical && entry.clastFoundCPURegTechnicalName != nullptr
-                         ? entry.clastFoundCPURegTechnicalName
-                         : entry.clastFoundCPURegMarketingName;
+  QoStringRef name = technical && entry.clastFoundCPURegTechnicalName
+                         ? entry.clastFoundCPURegTechnicalName.get()
+                         : entry.clastFoundCPURegMarketingName.get();
   return Adopt(QoStringCreateCopy(name));
 }
 
@@ -111,7 +110,8 @@ const MajorMinorTypeEntry* FindMajorMinorTypeRow(int32_t major_type, int32_t min
 }
 
 StringRef CopyCPUKindUsingRegistryEntry(bool technical) {
-  // The last lookup that found a row. A hit is one acquire load; a miss publishes a new entry.
+  // The last lookup that found a row. A hit is one acquire load; a miss publishes a new entry
+  // (the one it replaces is freed once unread).
   static qo::Published<CPUKindCacheEntry> last_found;
 
   CPUTypeCodes codes{};

@@ -92,7 +92,7 @@ std::unique_ptr<const FactOrigins> Parsed(std::string text) {
 }
 
 // The record last read, freed once no call can still hold it after another replaced it.
-qo::Published<FactOrigins, qo::Superseded::kFreed> gLastRecord;
+qo::Published<FactOrigins> gLastRecord;
 
 }  // namespace
 

@@ -7,6 +7,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <string>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -16,11 +20,19 @@
 #include "quorvane.h"
 #include "support/fresh_process.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace {
 
 std::atomic<long> gCallsMade{0};
 
 void* CallForEver(void*) {
+#if defined(__SANITIZE_ADDRESS__)
+  // The results this caller holds when it is cancelled are its own to lose, not leaks of ours.
+  __lsan_disable();
+#endif
   for (;;) {
     qvn_fuzz::CallEveryFunction();
     gCallsMade.fetch_add(1, std::memory_order_relaxed);
@@ -47,12 +59,42 @@ void WriteSmallHost(const host_test::FakeRoot& root) {
   root.AddCPU(0, 0, 0);
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+// GCC 12's AddressSanitizer unpoisons the stack at each landing pad of an unwind through its own
+// sigaltstack interceptor, which checks its output on the stack first and then fails its own
+// CHECK describing what the unwound frames left poisoned there (later runtimes call the kernel
+// directly). The fresh processes started while this lives run with that one interceptor's
+// check suppressed.
+class UnwindInterceptorUnchecked {
+ public:
+  UnwindInterceptorUnchecked() {
+    const char* given = std::getenv("ASAN_OPTIONS");
+    if (given != nullptr) before_ = given;
+    std::ofstream(file_) << "interceptor_name:sigaltstack\n";
+    const std::string options =
+        (before_ && !before_->empty() ? *before_ + ":" : "") + "suppressions=" + file_;
+    ::setenv("ASAN_OPTIONS", options.c_str(), 1);
+  }
+  ~UnwindInterceptorUnchecked() {
+    if (before_) {
+      ::setenv("ASAN_OPTIONS", before_->c_str(), 1);
+    } else {
+      ::unsetenv("ASAN_OPTIONS");
+    }
+  }
+  UnwindInterceptorUnchecked(const UnwindInterceptorUnchecked&) = delete;
+  UnwindInterceptorUnchecked& operator=(const UnwindInterceptorUnchecked&) = delete;
+
+ private:
+  qvn_test::ScratchDirectory scratch_;
+  const std::string file_ = (scratch_.path() / "asan.supp").string();
+  std::optional<std::string> before_;
+};
+#endif
+
 TEST(HostCancel, ACancelledCallerEndsCancelledAndTheProcessGoesOn) {
 #if defined(__SANITIZE_ADDRESS__)
-  // GCC 12's AddressSanitizer cannot unwind a cancelled thread: its no-return hook, run at the
-  // first landing pad of the forced unwind, checks the stack through the sigaltstack
-  // interceptor and fails its own CHECK (a runtime fault, fixed in later runtimes).
-  GTEST_SKIP() << "AddressSanitizer of this compiler cannot unwind a cancelled thread";
+  const UnwindInterceptorUnchecked unchecked;
 #endif
   qvn_test::RunInFreshProcess([] {
     host_test::FakeRoot root;

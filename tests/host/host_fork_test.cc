@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: MIT
 // A child forked while other threads make their first calls can call every function: a
 // once-only fill or lock that another thread held at the fork is made afresh in the child,
-// not waited on for ever (the thread that held it does not exist there).
+// not waited on for ever (the thread that held it does not exist there). And a fork never waits
+// for another thread's call, which may itself wait on the forking thread.
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -61,10 +65,12 @@ int ForkDuringFirstCalls(const host_test::FakeRoot* root, std::chrono::microseco
 }
 
 TEST(ForkDuringFirstCalls, EveryChildCallsEveryFunction) {
-#if defined(__SANITIZE_ADDRESS__)
-  // GCC 12's AddressSanitizer does not hold its allocator's locks across fork (glibc's malloc
-  // does): a child forked while another thread allocates anywhere can wait on them for ever.
-  GTEST_SKIP() << "AddressSanitizer of this compiler is not fork-safe itself";
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  // GCC 12's AddressSanitizer and ThreadSanitizer do not hold their allocators' locks across
+  // fork (glibc's malloc does): a child forked while another thread allocates anywhere can wait
+  // on them for ever. Since a fork no longer waits for the other threads' calls, the threads
+  // here are allocating when it comes.
+  GTEST_SKIP() << "the sanitizers' allocators of this compiler are not fork-safe themselves";
 #endif
   qvn_test::RunInFreshProcess([] {
     host_test::FakeRoot root;
@@ -75,6 +81,40 @@ TEST(ForkDuringFirstCalls, EveryChildCallsEveryFunction) {
       EXPECT_EQ(ForkDuringFirstCalls(trial % 2 == 0 ? nullptr : &root, delay), 0)
           << "trial " << trial << ", forked after " << delay.count() << " us";
     }
+  });
+}
+
+// Another thread's call waits in the writer hook for a lock the forking thread holds (as a
+// Python hook waits for the interpreter lock that os.fork holds): the fork returns at once, and
+// the child calls every function. A fork that waited for the call would wait for ever; the
+// alarm then ends the process and the test fails.
+std::mutex gHeldByTheForkingThread;
+std::atomic<bool> gInTheHook{false};
+
+void WaitForTheForkingThread(QoWriter, const char*, void*) {
+  gInTheHook = true;
+  const std::lock_guard<std::mutex> wait(gHeldByTheForkingThread);
+}
+
+TEST(ForkWhileACallWaitsOnTheForkingThread, ForkReturnsAndTheChildCallsEveryFunction) {
+  qvn_test::RunInFreshProcess([] {
+    ::alarm(kChildSeconds);
+    const std::string profile = std::string(QVN_TEST_SOURCE_DIR) + "/profiles/tiv-pilot.json";
+    ASSERT_TRUE(QoSetupUseMachineProfileFile(profile.c_str(), nullptr, 0));  // no host UUID
+    QoSetupSetWriterHook(WaitForTheForkingThread, nullptr);
+    gHeldByTheForkingThread.lock();
+    std::thread caller([] { QoRelease(QVN_CopyHostUUID()); });  // says so through the hook
+    while (!gInTheHook) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    pid_t child = ::fork();
+    if (child == 0) {
+      QoSetupSetWriterHook([](QoWriter, const char*, void*) {}, nullptr);
+      qvn_fuzz::CallEveryFunction();
+      ::_exit(0);
+    }
+    gHeldByTheForkingThread.unlock();
+    caller.join();
+    QoSetupSetWriterHook(nullptr, nullptr);
+    EXPECT_EQ(ExitStatus(child), 0);
   });
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/machine_test_support.h"
+#include "qo/call_section.hpp"
 
 namespace {
 
@@ -222,21 +223,43 @@ TEST(Registry, ResultsAreOwnedAndNothingLeaks) {
 
 // A profile never changes, so its values are handed out by reference: every copy of a value is
 // the same immortal object (handing it out writes nothing), and so is a property dictionary.
-TEST_F(RegistryTest, ProfileValuesAreSharedNotCopied) {
-  Owned first(Copy("IOService:/", "IOPlatformSerialNumber"));
-  Owned second(Copy("IOService:/", "IOPlatformSerialNumber"));
-  EXPECT_EQ(first.get(), second.get());
-  EXPECT_EQ(QoGetRetainCount(first.get()), INT64_MAX);
-  Entry entry("IODeviceTree:/cpus");
-  Owned found(
-      QoRegistryEntrySearchProperty(entry.get(), "IODeviceTree", QoStringMakeConstant("cpu-type")));
-  Owned again(
-      QoRegistryEntrySearchProperty(entry.get(), "IODeviceTree", QoStringMakeConstant("cpu-type")));
-  EXPECT_EQ(found.get(), again.get());
-  Owned properties(QoRegistryEntryCopyProperties(entry.get()));
-  Owned more(QoRegistryEntryCopyProperties(entry.get()));
-  EXPECT_EQ(properties.get(), more.get());
-  EXPECT_EQ(QoDictionaryGetCount(properties.get()), 1u);
+// Inside a library call (the library's own reads), a profile's values are lent: the same
+// object each time, without a count. What reaches a caller outside every call is its own: a
+// counted copy that outlives the machine.
+TEST_F(RegistryTest, ProfileValuesAreLentInsideACallAndCopiedForTheCaller) {
+  const QoStringRef serial_key = QoStringMakeConstant("IOPlatformSerialNumber");
+  const QoStringRef cpu_type = QoStringMakeConstant("cpu-type");
+  {
+    qo::CallSection call;
+    Entry root("IOService:/");
+    Entry cpus("IODeviceTree:/cpus");
+    QoTypeRef first = QoRegistryEntryCopyProperty(root.get(), serial_key);
+    EXPECT_EQ(QoRegistryEntryCopyProperty(root.get(), serial_key), first);
+    EXPECT_EQ(QoGetRetainCount(first), INT64_MAX);
+    QoTypeRef found = QoRegistryEntrySearchProperty(cpus.get(), "IODeviceTree", cpu_type);
+    EXPECT_EQ(QoRegistryEntrySearchProperty(cpus.get(), "IODeviceTree", cpu_type), found);
+    QoDictionaryRef properties = QoRegistryEntryCopyProperties(cpus.get());
+    EXPECT_EQ(QoRegistryEntryCopyProperties(cpus.get()), properties);
+  }
+  Owned mine(Copy("IOService:/", "IOPlatformSerialNumber"));
+  Owned again(Copy("IOService:/", "IOPlatformSerialNumber"));
+  EXPECT_NE(mine.get(), again.get());
+  EXPECT_EQ(QoGetRetainCount(mine.get()), 1);
+  EXPECT_EQ(StringText(mine.get()), "QX4HT7MK2PLV");
+  Entry cpus("IODeviceTree:/cpus");
+  Owned found(QoRegistryEntrySearchProperty(cpus.get(), "IODeviceTree", cpu_type));
+  EXPECT_EQ(QoGetRetainCount(found.get()), 1);
+  EXPECT_EQ(DataHex(found.get()), "0107");
+  Owned properties(QoRegistryEntryCopyProperties(cpus.get()));
+  EXPECT_EQ(QoGetRetainCount(properties.get()), 1);
+  ASSERT_EQ(QoDictionaryGetCount(properties.get()), 1u);
+  QoTypeRef count = QoDictionaryGetValue(properties.get(), QoStringMakeConstant("cpu-count"));
+  int32_t value = 0;
+  EXPECT_TRUE(QoNumberGetInt32(count, &value));
+  EXPECT_EQ(value, 3);
+  ASSERT_EQ(LoadProfile(R"({"registry": {"IOService:/": {}}})"), "");
+  EXPECT_EQ(StringText(mine.get()), "QX4HT7MK2PLV");  // the machine it came from is gone
+  EXPECT_EQ(DataHex(found.get()), "0107");
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The keyed table behind bundle registration, bundle data and string tables: a value once found
-// stays valid, the newest change of a key wins, removal hides a key, and readers on other
-// threads only ever see whole values while writers add keys.
+// stays valid, the newest change of a key wins, removal hides a key, a value set again is the
+// one kept before, and readers on other threads only ever see whole values while writers add
+// keys.
 #include "common/published_table.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +34,24 @@ TEST(PublishedTable, NewestChangeWinsAndFoundValuesStayValid) {
   EXPECT_EQ(table.Find("TivSlate"), nullptr);
   EXPECT_EQ(table.FindOrAdd("TivSlate", [] { return std::string("made"); }), "made");
   EXPECT_EQ(table.FindOrAdd("TivSlate", [] { return std::string("again"); }), "made");
+}
+
+// A value set before is kept once: setting it again makes that same copy current, so a
+// program that sets two values in turn for good keeps two values, not one a change.
+TEST(PublishedTable, AValueSetAgainIsTheOneKeptBefore) {
+  static PublishedTable<std::string> table;
+  table.Update("Halvern", std::string("/bundles/one"));
+  const std::string* one = table.Find("Halvern");
+  table.Update("Halvern", std::string("/bundles/two"));
+  const std::string* two = table.Find("Halvern");
+  for (int round = 0; round < 3; ++round) {
+    table.Update("Halvern", std::string("/bundles/one"));
+    EXPECT_EQ(table.Find("Halvern"), one);
+    table.Update("Halvern", std::nullopt);
+    table.Update("Halvern", std::string("/bundles/two"));
+    EXPECT_EQ(table.Find("Halvern"), two);
+  }
+  EXPECT_EQ(*one, "/bundles/one");
 }
 
 // Many keys, as a program that opens many bundles by path makes: each stays found.

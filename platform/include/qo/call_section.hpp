@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: MIT
 // A library call in progress on this thread. Every exported entry runs inside one (Guarded
-// opens it); nested entries share the outermost. While a thread is inside, two things hold:
-//  - no value it could have read from a publication is freed (a superseded value is freed
-//    once every thread that was inside when it was replaced has left: epoch reclamation);
-//  - a fork waits until every other thread has left, and keeps new calls out meanwhile, so
-//    the child finds no lock held by a thread it does not have (ICU's included, as far as the
-//    library's own calls hold them).
+// opens it); nested entries share the outermost. While a thread is inside, no value it could
+// have read from a publication is freed (a superseded value is freed once every thread that was
+// inside when it was replaced has left: epoch reclamation).
 // Entering costs the outermost call one store to the thread's own slot and a compiler barrier;
 // nested entries a thread-local counter, checked inline.
+//
+// Fork never waits for calls (a call may wait on anything, a lock the forking thread holds
+// included): the child takes over what the library's own state leaves half done. What a child
+// could not take over is a lock of another library held by a thread it does not have (ICU's,
+// the C library's log): the stretches that may hold one run in a ForeignLockSection, which a
+// fork waits out. Those stretches are short and never wait on the caller.
 //
 // Header-only interface, implemented by the platform (object/call_section.cc).
 #ifndef QO_CALL_SECTION_HPP
@@ -22,11 +25,17 @@ namespace call_section_detail {
 
 #define QO_CALL_SECTION_LOCAL __attribute__((visibility("hidden")))
 
-// A thread's slot: the reclamation epoch its outermost call entered at (0 outside calls).
+// A thread's slot: the reclamation epoch its outermost call entered at (0 outside calls),
+// whether it is inside a ForeignLockSection, and the count of the objects its threads made and
+// have not freed (object/live_count.cc; a slot given back keeps its count for the next thread).
+// Written by the thread holding it only. The links belong to call_section.cc.
 struct alignas(64) Slot {
   std::atomic<uint64_t> epoch{0};
-  std::atomic<bool> taken{false};
-  Slot* next = nullptr;
+  std::atomic<uint32_t> foreign_locks{0};
+  std::atomic<int64_t> live_objects{0};
+  Slot* next = nullptr;       // in use: the next slot in use; free: the next free slot
+  Slot* previous = nullptr;   // in use: the slot before it in use
+  Slot* next_made = nullptr;  // every slot ever made
 };
 
 // This thread's calls. Trivially destructible and constant-initialised, so that reaching it is
@@ -35,20 +44,20 @@ struct alignas(64) Slot {
 struct ThreadCalls {
   Slot* slot;
   uint32_t depth;
-  bool ended;         // the thread is ending: a call made now gives its slot back after
-  const void* taken;  // what the outermost call took once (CallSection::Taken); null on entry
+  uint32_t foreign_depth;  // ForeignLockSections open on this thread
+  bool ended;              // the thread is ending: a call made now gives its slot back after
+  const void* taken;       // what the outermost call took once (CallSection::Taken); null on entry
 };
 extern constinit thread_local ThreadCalls tCalls QO_CALL_SECTION_LOCAL;
 
 extern std::atomic<uint64_t> gEpoch QO_CALL_SECTION_LOCAL;
-// 1 while a fork is being prepared: outermost calls wait at the door.
-extern std::atomic<uint32_t> gForkPending QO_CALL_SECTION_LOCAL;
 // Whether the writers make every thread pass a barrier (membarrier), so that an entering call
 // needs only a compiler barrier between its slot store and its reads.
 extern const bool gAsymmetric QO_CALL_SECTION_LOCAL;
 
 QO_CALL_SECTION_LOCAL void TakeOwnSlot(ThreadCalls& calls);
-QO_CALL_SECTION_LOCAL void WaitOutFork(ThreadCalls& calls);
+// Every slot ever made, linked by next_made (those links never change once published).
+QO_CALL_SECTION_LOCAL const Slot* SlotsEverMade();
 QO_CALL_SECTION_LOCAL void FullFence();
 QO_CALL_SECTION_LOCAL void GiveBackOnEnd(ThreadCalls& calls);
 
@@ -68,13 +77,11 @@ inline void EnterOutermost(ThreadCalls& calls) {
   calls.taken = nullptr;
   calls.slot->epoch.store(gEpoch.load(std::memory_order_relaxed), std::memory_order_relaxed);
   ReaderFence();
-  if (gForkPending.load(std::memory_order_relaxed) != 0) [[unlikely]]
-    WaitOutFork(calls);
 }
 
 inline void LeaveOutermost(ThreadCalls& calls) {
   calls.slot->epoch.store(0, std::memory_order_release);
-  if (calls.ended) [[unlikely]]
+  if (calls.ended && calls.foreign_depth == 0) [[unlikely]]
     GiveBackOnEnd(calls);
 }
 
@@ -96,6 +103,8 @@ class CallSection {
   // Whether this call was made from inside another (the library's own calls of its entries):
   // what it makes may lean on the outer call's section and must not outlive that call.
   static bool Nested() { return call_section_detail::tCalls.depth > 1; }
+  // Whether this section is the thread's outermost: what it returns reaches the caller.
+  bool Outermost() const { return calls_.depth == 1; }
   // The one value the outermost call in progress takes at its first read and reads to its
   // end (the machine in use): null until taken. nullptr outside a call.
   static const void** Taken() {
@@ -105,6 +114,18 @@ class CallSection {
 
  private:
   call_section_detail::ThreadCalls& calls_;  // reached once: each thread-local access costs
+};
+
+// A stretch that may hold a lock of another library (ICU's, the C library's log) that a forked
+// child could not take over: a fork waits until no other thread is inside one, and keeps new
+// ones waiting meanwhile. Only for code that calls nothing of the caller's and waits on nothing
+// but such locks.
+class ForeignLockSection {
+ public:
+  ForeignLockSection();
+  ~ForeignLockSection();
+  ForeignLockSection(const ForeignLockSection&) = delete;
+  ForeignLockSection& operator=(const ForeignLockSection&) = delete;
 };
 
 // Frees `value` with `free_value` once no thread can still hold it: every thread inside a

@@ -4,32 +4,48 @@
 // instead of letting the exception cross into C (docs/design.md, "Errors at the C boundary").
 //
 // One unwind passes through: a thread cancelled (pthread_cancel, pthread_exit) inside a body
-// unwinds with abi::__forced_unwind, which must reach the thread's start to end it; swallowing
-// it aborts the process. So the guards are not noexcept, and rethrow it.
+// unwinds with a forced unwind, which must reach the thread's start to end it; swallowing it
+// aborts the process. So the guards are not noexcept, and rethrow it. It is told apart as the
+// one kind of exception that is not a C++ exception (std::current_exception() holds none), not
+// by a handler of abi::__forced_unwind: that handler's reference is bound to no object, which
+// the undefined-behaviour sanitizer rightly reports as a fault.
 //
 // The body runs inside a CallSection (qo/call_section.hpp): what it reads from a publication
-// stays alive until it is done, and a fork waits for it.
+// stays alive until it is done. An object the outermost call returns is the caller's own: one
+// lent for the call's length (a machine's registry value) is handed over as a copy.
 //
 // Header-only C++, shared by the platform and the libraries built on it.
 #ifndef QO_GUARDED_HPP
 #define QO_GUARDED_HPP
 
-#include <cxxabi.h>
-
+#include <exception>
+#include <type_traits>
 #include <utility>
 
+#include "qo/base.h"
 #include "qo/call_section.hpp"
 
 namespace qo {
+
+// Inside a handler: whether what is being handled is a thread's cancellation (its forced
+// unwind), which must be rethrown.
+inline bool IsCancellation() { return !std::current_exception(); }
+
+// `result` when the caller may keep it; for a lent object, a copy the caller owns instead.
+QoTypeRef HandOut(QoTypeRef result);
 
 template <class Result, class Body>
 Result Guarded(Result fallback, Body&& body) {
   try {
     CallSection section;
-    return std::forward<Body>(body)();
-  } catch (abi::__forced_unwind&) {
-    throw;
+    if constexpr (std::is_same_v<Result, QoTypeRef>) {
+      Result result = std::forward<Body>(body)();
+      return section.Outermost() ? HandOut(result) : result;
+    } else {
+      return std::forward<Body>(body)();
+    }
   } catch (...) {
+    if (IsCancellation()) throw;
     return fallback;
   }
 }
@@ -39,9 +55,8 @@ void GuardedVoid(Body&& body) {
   try {
     CallSection section;
     std::forward<Body>(body)();
-  } catch (abi::__forced_unwind&) {
-    throw;
   } catch (...) {
+    if (IsCancellation()) throw;
   }
 }
 

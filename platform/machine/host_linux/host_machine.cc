@@ -69,11 +69,8 @@ std::optional<CPUTopology> HostMachine::Topology() const {
   const KnownTopology* known = topology_.Get();
   if (known != nullptr && known->online == *online) return known->topology;
   std::optional<CPUTopology> topology = ReadCPUTopology(files_);
-  // Superseded walks stay alive until exit; a system whose processors come and go without end
-  // is walked afresh once the bound is reached rather than kept growing.
-  if (topology_walks_kept_.fetch_add(1, std::memory_order_relaxed) < kTopologyWalksKept) {
-    topology_.Publish(std::make_unique<const KnownTopology>(KnownTopology{*online, topology}));
-  }
+  // The walk it replaces is freed once unread: processors that come and go keep nothing.
+  topology_.Publish(std::make_unique<const KnownTopology>(KnownTopology{*online, topology}));
   return topology;
 }
 

@@ -63,8 +63,6 @@ class HostMachine final : public Machine {
     std::optional<CPUTopology> topology;
   };
   mutable qo::Published<KnownTopology> topology_;
-  static constexpr uint32_t kTopologyWalksKept = 64;
-  mutable std::atomic<uint32_t> topology_walks_kept_{0};
   mutable qo::Published<std::string> sources_;
 };
 

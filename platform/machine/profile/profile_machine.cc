@@ -16,12 +16,12 @@ ProfileMachine::ProfileMachine(Profile profile) : profile_(std::move(profile)) {
   for (const ProfileEntry& entry : profile_.registry) {
     EnsureNode(entry.path).properties = &entry.properties;
     for (const auto& [key, value] : entry.properties) {
-      objects_.emplace(&value, immortal_.Adopt(MakeObject(value)));
+      objects_.emplace(&value, lent_.Adopt(MakeObject(value)));
     }
   }
   for (auto& [path, node] : nodes_) {
-    node->dictionary = immortal_.Adopt(
-        MakeDictionary(node->properties != nullptr ? *node->properties : Properties{}));
+    node->dictionary =
+        lent_.Adopt(MakeDictionary(node->properties != nullptr ? *node->properties : Properties{}));
   }
 }
 

@@ -46,9 +46,9 @@ class ProfileMachine final : public Machine {
     std::string_view path;
     const Properties* properties = nullptr;  // into profile_.registry; null when only implied
     std::vector<const Node*> children;       // in the order the profile first names them
-    QoDictionaryRef dictionary = nullptr;    // the properties as one dictionary, immortal
+    QoDictionaryRef dictionary = nullptr;    // the properties as one dictionary, lent
   };
-  // The immortal object kept for a value of the profile; nullptr for none.
+  // The lent object kept for a value of the profile; nullptr for none.
   QoTypeRef Shared(const PropertyValue* value) const;
 
   Node& EnsureNode(std::string_view path);
@@ -62,9 +62,9 @@ class ProfileMachine final : public Machine {
   // Keyed by views of the profile's own names: a lookup makes no string.
   std::unordered_map<std::string_view, const KernelValue*> kernel_;
   std::unordered_map<std::string, const std::string*> facts_;
-  // An object for every registry value, made once (a profile never changes) and immortal, so
-  // handing one out writes nothing; freed with the machine.
-  object::ImmortalObjects immortal_;
+  // An object for every registry value, made once (a profile never changes) and lent, so
+  // handing one out inside a call writes nothing; freed with the machine.
+  object::LentObjects lent_;
   std::unordered_map<const PropertyValue*, QoTypeRef> objects_;
 };
 
