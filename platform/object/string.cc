@@ -155,15 +155,16 @@ int64_t QoStringGetLength(QoStringRef string) {
   return source != nullptr ? static_cast<int64_t>(source->utf16.size()) : 0;
 }
 
+// A string's text is its own: reading it reads nothing a writer replaces.
 const char* QoStringGetUTF8(QoStringRef string) {
-  return qo::Guarded<const char*>(nullptr, [&]() -> const char* {
+  return qo::GuardedOutsideCalls<const char*>(nullptr, [&]() -> const char* {
     const auto* source = qo::object::AsString(string);
     return source != nullptr ? source->UTF8().c_str() : nullptr;
   });
 }
 
 size_t QoStringGetUTF8Length(QoStringRef string) {
-  return qo::Guarded<size_t>(0, [&]() -> size_t {
+  return qo::GuardedOutsideCalls<size_t>(0, [&]() -> size_t {
     const auto* source = qo::object::AsString(string);
     return source != nullptr ? source->UTF8().size() : 0;
   });
