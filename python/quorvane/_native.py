@@ -10,9 +10,7 @@ from __future__ import annotations
 
 import ctypes
 import os
-import sysconfig
 import threading
-from pathlib import Path
 
 from ._errors import ArgumentValueError, LibraryNotFoundError
 
@@ -93,21 +91,31 @@ _PROTOTYPES = {
 WRITER_HOOK = ctypes.CFUNCTYPE(None, ctypes.c_int, ctypes.c_char_p, ctypes.c_void_p)
 
 
-def _package_prefix_dirs(package_dir: Path) -> List[Path]:
+def _package_prefix_dirs(package_dir: str) -> List[str]:
     """The library directories of the prefix this package is installed under.
 
     A package in ``PREFIX/lib/python3/dist-packages/quorvane`` (or ``.../site-packages``) has
     its library in ``PREFIX/lib/<multiarch>``, ``PREFIX/lib64`` or ``PREFIX/lib``.
     """
-    for parent in package_dir.parents:
-        if parent.name in ("lib", "lib64") and parent.parent != parent:
-            prefix = parent.parent
+    # os.path rather than pathlib, and sysconfig only here: importing either would cost every
+    # import of the package a few milliseconds.
+    parent = package_dir
+    while os.path.dirname(parent) != parent:
+        parent, name = os.path.dirname(parent), os.path.basename(parent)
+        if name in ("lib", "lib64"):
+            lib = os.path.join(parent, "lib")
             dirs = []
+            import sysconfig
+
             multiarch = sysconfig.get_config_var("MULTIARCH")
             if isinstance(multiarch, str) and multiarch:
-                dirs.append(prefix / "lib" / multiarch)
-            dirs += sorted((prefix / "lib").glob("*-linux-gnu*"))
-            dirs += [prefix / "lib64", prefix / "lib"]
+                dirs.append(os.path.join(lib, multiarch))
+            try:
+                entries = sorted(os.listdir(lib))
+            except OSError:
+                entries = []
+            dirs += [os.path.join(lib, entry) for entry in entries if "-linux-gnu" in entry]
+            dirs += [os.path.join(parent, "lib64"), lib]
             return list(dict.fromkeys(dirs))
     return []
 
@@ -123,9 +131,9 @@ def library_candidates() -> List[str]:
     chosen = os.environ.get(LIBRARY_VARIABLE)
     if chosen:
         return [chosen]
-    package_dir = Path(__file__).resolve().parent
+    package_dir = os.path.dirname(os.path.realpath(__file__))
     beside = [package_dir] + _package_prefix_dirs(package_dir)
-    paths = [str(directory / LIBRARY_NAME) for directory in beside]
+    paths = [os.path.join(directory, LIBRARY_NAME) for directory in beside]
     return [path for path in paths if os.path.exists(path)] + [LIBRARY_NAME]
 
 

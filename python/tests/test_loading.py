@@ -63,12 +63,11 @@ def test_candidates_follow_the_variable_then_the_package_then_the_loader(
 
 
 def test_prefix_dirs_of_an_installed_package() -> None:
-    package = Path("/usr/lib/python3/dist-packages/quorvane")
-    dirs = _native._package_prefix_dirs(package)
-    assert Path("/usr/lib") in dirs and dirs.index(Path("/usr/lib")) == len(dirs) - 1
-    site = Path("/opt/q/lib/python3.11/site-packages/quorvane")
-    assert Path("/opt/q/lib") in _native._package_prefix_dirs(site)
-    assert _native._package_prefix_dirs(Path("/home/someone/src/quorvane")) == []
+    dirs = _native._package_prefix_dirs("/usr/lib/python3/dist-packages/quorvane")
+    assert "/usr/lib" in dirs and dirs.index("/usr/lib") == len(dirs) - 1
+    site = "/opt/q/lib/python3.11/site-packages/quorvane"
+    assert "/opt/q/lib" in _native._package_prefix_dirs(site)
+    assert _native._package_prefix_dirs("/home/someone/src/quorvane") == []
 
 
 def test_an_installed_package_finds_the_library_beside_it() -> None:
