@@ -15,6 +15,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev
   clang-format  # scripts/format.sh, which CI runs with --check
+  valgrind  # callgrind counts what each call costs (bench/call_instructions.sh, a ctest test)
   # the Python package's tests (pytest, mypy --strict), its wheel installed with pip into a
   # fresh virtual environment (venv), and the check of qvn info --json against its JSON schema
   python3 python3-pytest mypy python3-pip python3-venv python3-jsonschema

@@ -78,12 +78,15 @@ QoStringRef CopyLocalized(const BundleData& data, QoStringRef key, QoStringRef d
 // resources/<name>.<type> in the bundle; nullopt when a part could leave the directory.
 std::optional<std::string> ResourcePath(const BundleData& data, std::string_view name,
                                         std::string_view type) {
-  if (!IsPlainComponent(name)) return std::nullopt;
-  std::string path = data.path + "/resources/";
+  if (!IsPlainComponent(name) || (!type.empty() && !IsPlainComponent(type))) return std::nullopt;
+  constexpr std::string_view kFolder = "/resources/";
+  std::string path;
+  path.reserve(data.path.size() + kFolder.size() + name.size() + 1 + type.size());  // one buffer
+  path += data.path;
+  path += kFolder;
   path += name;
   if (!type.empty()) {
-    if (!IsPlainComponent(type)) return std::nullopt;
-    path += ".";
+    path += '.';
     path += type;
   }
   return path;

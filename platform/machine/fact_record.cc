@@ -3,6 +3,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <utility>
+
 namespace qo::machine {
 
 std::string_view SourceReasonWord(SourceReason reason) {
@@ -29,25 +32,82 @@ std::string_view AbsentCauseWord(AbsentCause cause) {
   return "";
 }
 
-std::string SourcesRecordJson(const SourcesRecord& record) {
-  using Json = nlohmann::ordered_json;
-  Json facts = Json::object();
-  for (const FactRecord& fact : record.facts) {
-    Json tried = Json::array();
-    for (const TriedSource& source : fact.tried) {
-      Json entry = {{"source", source.source},
-                    {"reason", std::string(SourceReasonWord(source.reason))}};
-      if (source.cause != AbsentCause::kNone) {
-        entry["cause"] = std::string(AbsentCauseWord(source.cause));
-      }
-      tried.push_back(std::move(entry));
-    }
-    facts[fact.fact] = {{"from", fact.from ? Json(*fact.from) : Json(nullptr)},
-                        {"tried", std::move(tried)}};
+namespace {
+
+// A JSON string as the library's JSON writer spells it (its escapes; ill-formed UTF-8 replaced).
+void AppendString(std::string& out, const std::string& text) {
+  // Printable ASCII without a quote or a backslash stands as it is (nearly every source name).
+  if (std::all_of(text.begin(), text.end(),
+                  [](char c) { return c >= 0x20 && c < 0x7F && c != '"' && c != '\\'; })) {
+    out += '"';
+    out += text;
+    out += '"';
+    return;
   }
-  Json root = {{"facts", std::move(facts)},
-               {"uuid_source", record.uuid_source ? Json(*record.uuid_source) : Json(nullptr)}};
-  return root.dump(-1, ' ', false, Json::error_handler_t::replace);
+  out += nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+void AppendStringOrNull(std::string& out, const std::optional<std::string>& text) {
+  if (text) {
+    AppendString(out, *text);
+  } else {
+    out += "null";
+  }
+}
+
+// One fact's value: {"from":...,"tried":[{"source":...,"reason":...[,"cause":...]},...]}.
+std::string FactJson(const FactRecord& fact) {
+  std::string out = "{\"from\":";
+  AppendStringOrNull(out, fact.from);
+  out += ",\"tried\":[";
+  for (size_t i = 0; i < fact.tried.size(); ++i) {
+    const TriedSource& source = fact.tried[i];
+    if (i != 0) out += ',';
+    out += "{\"source\":";
+    AppendString(out, source.source);
+    out += ",\"reason\":\"";
+    out += SourceReasonWord(source.reason);
+    out += '"';
+    if (source.cause != AbsentCause::kNone) {
+      out += ",\"cause\":\"";
+      out += AbsentCauseWord(source.cause);
+      out += '"';
+    }
+    out += '}';
+  }
+  out += "]}";
+  return out;
+}
+
+}  // namespace
+
+// Written piece by piece: building the whole document as a JSON value first costs far more
+// than the record itself (an ordered object searches and copies its members as it grows). The
+// text is the one such a value writes: members in the record's order, a fact listed twice
+// keeping its first place and its last value.
+std::string SourcesRecordJson(const SourcesRecord& record) {
+  std::vector<std::pair<const std::string*, std::string>> facts;
+  facts.reserve(record.facts.size());
+  for (const FactRecord& fact : record.facts) {
+    auto same = std::find_if(facts.begin(), facts.end(),
+                             [&](const auto& written) { return *written.first == fact.fact; });
+    if (same != facts.end()) {
+      same->second = FactJson(fact);
+    } else {
+      facts.emplace_back(&fact.fact, FactJson(fact));
+    }
+  }
+  std::string out = "{\"facts\":{";
+  for (size_t i = 0; i < facts.size(); ++i) {
+    if (i != 0) out += ',';
+    AppendString(out, *facts[i].first);
+    out += ':';
+    out += facts[i].second;
+  }
+  out += "},\"uuid_source\":";
+  AppendStringOrNull(out, record.uuid_source);
+  out += '}';
+  return out;
 }
 
 }  // namespace qo::machine

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 // Kernel variables: a value of the machine written into the caller's buffer the way the
 // kernel would, integers in the buffer's width and the machine's byte order.
+#include <array>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
-#include <string>
+#include <string_view>
 
 #include "machine/machine_registry.h"
 #include "qo/guarded.hpp"
@@ -69,7 +71,7 @@ int WriteValue(const KernelValue& value, void* buffer, size_t* length) {
   return std::get<ErrorNumber>(value).number;
 }
 
-int Read(const std::string& key, void* buffer, size_t* length) {
+int Read(std::string_view key, void* buffer, size_t* length) {
   if (length == nullptr) return EINVAL;
   return WriteValue(CurrentMachine().Kernel(key), buffer, length);
 }
@@ -100,12 +102,14 @@ extern "C" {
 QO_EXPORT int qo_sysctl(const int* name, unsigned int namelen, void* oldp, size_t* oldlen) {
   if (name == nullptr || namelen == 0 || namelen > kMaxNameLevels) return Finish(EINVAL);
   return Finish(Guarded(ENOMEM, [&] {
-    std::string key;
+    // "6.24": each level in decimal, dot-separated, written in place.
+    std::array<char, kMaxNameLevels * 12> key;
+    char* end = key.data();
     for (unsigned level = 0; level < namelen; ++level) {
-      if (level != 0) key += '.';
-      key += std::to_string(name[level]);
+      if (level != 0) *end++ = '.';
+      end = std::to_chars(end, key.data() + key.size(), name[level]).ptr;
     }
-    return Read(key, oldp, oldlen);
+    return Read(std::string_view(key.data(), static_cast<size_t>(end - key.data())), oldp, oldlen);
   }));
 }
 

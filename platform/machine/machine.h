@@ -77,7 +77,7 @@ class Machine {
 
   // Kernel variable by key: a dotted name ("hw.packages") or numeric levels ("6.24").
   // ErrorNumber{ENOENT} when the machine has no such variable.
-  virtual KernelValue Kernel(const std::string& key) const = 0;
+  virtual KernelValue Kernel(std::string_view key) const = 0;
   virtual CPUCount HostPhysicalCPUs() const = 0;
   virtual std::optional<std::string> DeviceFact(const std::string& key) const = 0;
   virtual HostUUID HostUUIDValue() const = 0;

@@ -1,12 +1,18 @@
 // SPDX-License-Identifier: MIT
 // QoFormatLocalizedDecimal: locale, formatter, the two digit numbers, the digit settings and
 // the text, in that order. Any step can be made to fail (for tests) through a process-wide
-// setting; a failure releases everything made so far and names the step.
+// setting; a failure releases everything made so far and names the step. While no step is set
+// to fail, a text the small-number writer has is written without making those objects.
+#include <algorithm>
 #include <atomic>
 
+#include "object/locale.h"
 #include "object/object.h"
+#include "object/small_decimal.h"
+#include "object/string_object.h"
 #include "qo/collections.h"
 #include "qo/format.h"
+#include "qo/guarded.hpp"
 #include "qo/ref.hpp"
 #include "qo/setup_object.h"
 
@@ -24,6 +30,23 @@ QoTypeRef Step(QoDecimalStep step, Make make) {
 QoStringRef Failed(QoDecimalStep step, QoDecimalStep* failedStep) {
   if (failedStep != nullptr) *failedStep = step;
   return nullptr;
+}
+
+// The text the steps below make, written straight from the current locale's digits where the
+// small-number writer has it (the formatter's digit settings applied as it applies them), so
+// that no locale, formatter or number object is made for it; nullptr leaves it to the steps.
+QoStringRef FormatDirectly(double value, int32_t min_digits, int32_t max_digits) {
+  if (failing_step.load(std::memory_order_relaxed) != kQoDecimalStepNone) return nullptr;
+  return qo::Guarded<QoStringRef>(nullptr, [&]() -> QoStringRef {
+    const std::string* locale_id = qo::object::CurrentLocaleId();
+    if (locale_id == nullptr) return nullptr;
+    // Negative counts are zero and the maximum wins over the minimum, as the formatter's
+    // settings do; counts past the writer's few digits go to the steps (and ICU) anyway.
+    max_digits = std::max(max_digits, 0);
+    min_digits = std::min(std::max(min_digits, 0), max_digits);
+    auto text = qo::object::FormatSmallDecimal(*locale_id, value, min_digits, max_digits);
+    return text ? qo::object::CreateStringFromUTF16(std::move(*text)) : nullptr;
+  });
 }
 
 template <class Text>
@@ -56,6 +79,10 @@ QoStringRef FormatDecimal(int32_t min_digits, int32_t max_digits, QoDecimalStep*
 
 QoStringRef QoFormatLocalizedDecimal(double value, int32_t minFractionDigits,
                                      int32_t maxFractionDigits, QoDecimalStep* failedStep) {
+  if (QoStringRef text = FormatDirectly(value, minFractionDigits, maxFractionDigits)) {
+    if (failedStep != nullptr) *failedStep = kQoDecimalStepNone;
+    return text;
+  }
   return FormatDecimal(minFractionDigits, maxFractionDigits, failedStep,
                        [value](QoNumberFormatterRef formatter) {
                          return QoNumberFormatterCreateStringWithDouble(formatter, value);
@@ -64,6 +91,10 @@ QoStringRef QoFormatLocalizedDecimal(double value, int32_t minFractionDigits,
 
 QoStringRef QoFormatLocalizedDecimalFloat(float value, int32_t minFractionDigits,
                                           int32_t maxFractionDigits, QoDecimalStep* failedStep) {
+  if (QoStringRef text = FormatDirectly(value, minFractionDigits, maxFractionDigits)) {
+    if (failedStep != nullptr) *failedStep = kQoDecimalStepNone;
+    return text;
+  }
   return FormatDecimal(minFractionDigits, maxFractionDigits, failedStep,
                        [value](QoNumberFormatterRef formatter) {
                          return QoNumberFormatterCreateStringWithFloat(formatter, value);

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Number formatters: a locale id and fraction digits; the ICU formatter itself comes from the
 // calling thread's cache when a text is made, so the object is cheap to make and to share.
-#include <unicode/unistr.h>
-
 #include <algorithm>
 #include <atomic>
 
@@ -80,15 +78,9 @@ QoStringRef QoNumberFormatterCreateStringWithDouble(QoNumberFormatterRef formatt
             qo::object::FormatSmallDecimal(*source->locale_id, value, min_digits, max_digits)) {
       return qo::object::CreateStringFromUTF16(std::move(*text));
     }
-    qo::ForeignLockSection icu;  // ICU's formatters may take ICU's locks
-    const auto* icu_formatter =
-        qo::object::ThreadDecimalFormatter(*source->locale_id, min_digits, max_digits);
-    if (icu_formatter == nullptr) return nullptr;
-    UErrorCode status = U_ZERO_ERROR;
-    icu::UnicodeString text = icu_formatter->formatDouble(value, status).toString(status);
-    if (U_FAILURE(status)) return nullptr;
-    return qo::object::CreateStringFromUTF16(std::u16string(
-        reinterpret_cast<const char16_t*>(text.getBuffer()), static_cast<size_t>(text.length())));
+    auto text = qo::object::FormatDecimalWithICU(*source->locale_id, value, min_digits, max_digits);
+    if (!text) return nullptr;
+    return qo::object::CreateStringFromUTF16(std::move(*text));
   });
 }
 

@@ -52,8 +52,10 @@ thread_local PoolStack thread_pools;
 
 }  // namespace
 
+// The thread's own pool: nothing a writer replaces is read.
 QoPoolToken QoPoolPush(void) {
-  return qo::Guarded<QoPoolToken>(0, [&]() -> QoPoolToken { return thread_pools.Push(); });
+  return qo::GuardedOutsideCalls<QoPoolToken>(0,
+                                              [&]() -> QoPoolToken { return thread_pools.Push(); });
 }
 
 void QoPoolPop(QoPoolToken token) { thread_pools.Pop(token); }

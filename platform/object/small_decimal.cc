@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "object/small_decimal.h"
 
-#include <unicode/dcfmtsym.h>
 #include <unicode/locid.h>
+#include <unicode/resbund.h>
+#include <unicode/ures.h>
+#include <unicode/utf16.h>
 
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <initializer_list>
 #include <string_view>
 
 #include "object/formatter_cache.h"
@@ -34,8 +37,27 @@ struct ThreadSymbols {
 thread_local ThreadSymbols thread_symbols;
 
 // The digits of `value` in plain decimal form, the shortest that reads back as the same double
-// (what ICU rounds from): "2.66", "999", "0.0005".
+// (what ICU rounds from): "2.66", "999", "0.0005"; trailing fraction zeros may follow
+// ("2.660"), which the rounding below drops as it would anyway.
 std::string_view ShortestDigits(double value, std::array<char, 400>& buffer) {
+  // A whole number of thousandths (every clock and size the library writes): those digits are
+  // the shortest form, since another decimal of three places lies a thousandth away, far past
+  // the double's own spacing below 1000, and one of more places has more digits. Written
+  // without the general shortest-form search.
+  const double thousandths = std::nearbyint(value * 1000);
+  if (thousandths >= 0 && thousandths < 1e6 && thousandths / 1000 == value) {
+    auto units = static_cast<uint32_t>(thousandths);
+    char* end = buffer.data() + 8;  // "999.999"
+    char* at = end;
+    for (int place = 0; place < 3; ++place, units /= 10)
+      *--at = static_cast<char>('0' + units % 10);
+    *--at = '.';
+    do {
+      *--at = static_cast<char>('0' + units % 10);
+      units /= 10;
+    } while (units != 0);
+    return std::string_view(at, static_cast<size_t>(end - at));
+  }
   auto written =
       std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed);
   if (written.ec != std::errc()) return {};
@@ -107,16 +129,12 @@ bool AgreesWithICU(const LocaleSymbols& symbols) {
     int32_t min_digits, max_digits;
   } probes[] = {{0, 0, 0}, {7.5, 1, 2}, {123.456, 0, 3}, {999, 0, 0}, {0.05, 1, 2}, {2.66, 1, 2}};
   for (const Probe& probe : probes) {
-    const auto* formatter =
-        ThreadDecimalFormatter(symbols.locale_id, probe.min_digits, probe.max_digits);
-    if (formatter == nullptr) return false;
-    UErrorCode status = U_ZERO_ERROR;
-    icu::UnicodeString expected = formatter->formatDouble(probe.value, status).toString(status);
+    const std::optional<std::u16string> expected =
+        FormatDecimalWithICU(symbols.locale_id, probe.value, probe.min_digits, probe.max_digits);
     std::array<char, 400> buffer;
     auto parts =
         RoundDecimal(ShortestDigits(probe.value, buffer), probe.min_digits, probe.max_digits);
-    if (U_FAILURE(status) || !parts ||
-        Spell(symbols, parts->first, parts->second) != FromICU(expected)) {
+    if (!expected || !parts || Spell(symbols, parts->first, parts->second) != *expected) {
       return false;
     }
   }
@@ -133,19 +151,103 @@ bool CheckedByTheTests(std::string_view locale_id) {
   return false;
 }
 
+// ICU's own data, read the way its decimal-format symbols read it, with the resource bundle of
+// ICU's common library: the formatting library is not needed for them (formatter_cache.h).
+
+// A string resource under `keys` in the locale's bundle, each step falling back through the
+// parent locales as ICU's resources do; nullopt when there is none.
+std::optional<std::u16string> LocaleText(const icu::ResourceBundle& bundle,
+                                         std::initializer_list<const char*> keys) {
+  UErrorCode status = U_ZERO_ERROR;
+  icu::ResourceBundle current = bundle;
+  for (const char* key : keys) {
+    current = current.getWithFallback(key, status);
+    if (U_FAILURE(status)) return std::nullopt;
+  }
+  icu::UnicodeString text = current.getString(status);
+  if (U_FAILURE(status)) return std::nullopt;
+  return FromICU(text);
+}
+
+// The numbering system the locale uses by default ("latn", "arab", "deva"); "latn" where the
+// locale names none.
+std::string DefaultNumberingSystem(const icu::ResourceBundle& bundle) {
+  std::optional<std::u16string> name = LocaleText(bundle, {"NumberElements", "default"});
+  if (!name || name->empty() || name->size() >= ULOC_KEYWORDS_CAPACITY) return "latn";
+  std::string ascii;
+  for (char16_t unit : *name) {
+    if (unit >= 0x80) return std::string();
+    ascii += static_cast<char>(unit);
+  }
+  return ascii;
+}
+
+// The ten digits of a numbering system of decimal digits; nullopt for one that is not (an
+// algorithmic system, another radix) or that ICU does not know.
+std::optional<std::array<std::u16string, 10>> DigitsOf(const std::string& system) {
+  UErrorCode status = U_ZERO_ERROR;
+  UResourceBundle* all = ures_openDirect(nullptr, "numberingSystems", &status);
+  UResourceBundle* systems = ures_getByKey(all, "numberingSystems", nullptr, &status);
+  UResourceBundle* entry = ures_getByKey(systems, system.c_str(), nullptr, &status);
+  int32_t length = 0;
+  const UChar* description = ures_getStringByKey(entry, "desc", &length, &status);
+  UResourceBundle* radix = ures_getByKey(entry, "radix", nullptr, &status);
+  const int32_t base = ures_getInt(radix, &status);
+  UResourceBundle* algorithmic = ures_getByKey(entry, "algorithmic", nullptr, &status);
+  const int32_t by_rule = ures_getInt(algorithmic, &status);
+  std::optional<std::array<std::u16string, 10>> digits;
+  if (U_SUCCESS(status) && base == 10 && by_rule != 1) {
+    digits.emplace();
+    int32_t at = 0;
+    for (std::u16string& digit : *digits) {
+      if (at >= length) {
+        digits.reset();
+        break;
+      }
+      const int32_t start = at;
+      UChar32 code_point;
+      U16_NEXT(description, at, length, code_point);
+      digit.assign(reinterpret_cast<const char16_t*>(description) + start,
+                   static_cast<size_t>(at - start));
+    }
+  }
+  ures_close(algorithmic);
+  ures_close(radix);
+  ures_close(entry);
+  ures_close(systems);
+  ures_close(all);
+  return digits;
+}
+
 LocaleSymbols LoadSymbols(const std::string& locale_id) {
   ForeignLockSection icu;  // ICU's locale data and formatters take ICU's locks
   LocaleSymbols symbols;
   symbols.locale_id = locale_id;
+  // A locale naming a numbering system of its own ("@numbers=...") is left to ICU.
+  if (locale_id.find('@') != std::string::npos) return symbols;
   icu::Locale locale(locale_id.c_str());
+  if (locale.isBogus()) return symbols;
   UErrorCode status = U_ZERO_ERROR;
-  icu::DecimalFormatSymbols icu_symbols(locale, status);
-  if (locale.isBogus() || U_FAILURE(status)) return symbols;
-  for (int32_t digit = 0; digit < 10; ++digit) {
-    symbols.digits[static_cast<size_t>(digit)] = FromICU(icu_symbols.getConstDigitSymbol(digit));
+  const icu::ResourceBundle bundle(nullptr, locale, status);
+  if (U_FAILURE(status)) return symbols;
+  const std::string system = DefaultNumberingSystem(bundle);
+  if (system.empty()) return symbols;  // a name ICU could not have: left to ICU
+  // A system of decimal digits gives its own digits and separator; any other (one written by
+  // rules) writes Latin digits, as ICU's symbols do.
+  std::optional<std::array<std::u16string, 10>> digits =
+      system == "latn" ? std::nullopt : DigitsOf(system);
+  std::optional<std::u16string> separator;
+  if (digits) {
+    symbols.digits = *digits;
+    separator = LocaleText(bundle, {"NumberElements", system.c_str(), "symbols", "decimal"});
+  } else {
+    for (size_t digit = 0; digit < 10; ++digit) {
+      symbols.digits[digit] = std::u16string(1, static_cast<char16_t>(u'0' + digit));
+    }
   }
-  symbols.decimal_separator =
-      FromICU(icu_symbols.getConstSymbol(icu::DecimalFormatSymbols::kDecimalSeparatorSymbol));
+  // The separator of the locale's own system, else of the Latin digits, else ".".
+  if (!separator) separator = LocaleText(bundle, {"NumberElements", "latn", "symbols", "decimal"});
+  symbols.decimal_separator = separator.value_or(u".");
   symbols.usable = CheckedByTheTests(locale_id) || AgreesWithICU(symbols);
   return symbols;
 }

@@ -132,6 +132,9 @@ QoStringRef QoStringCreateCopy(QoStringRef string) {
     const auto* source = qo::object::AsString(string);
     if (source == nullptr) return nullptr;
     if (qo::object::IsConstant(string)) return string;  // a constant is its own copy
+    // An immutable string with a count is shared: the caller's reference keeps it, and its text
+    // never changes. (A lent string, valid only inside the call, is copied.)
+    if (!source->is_mutable && !source->immortal) return QoRetain(string);
     const std::string* utf8 = source->KnownUTF8();
     return qo::object::Make<QoStringObject>(
         source->utf16, utf8 != nullptr ? std::optional<std::string>(*utf8) : std::nullopt, false);
@@ -152,15 +155,16 @@ int64_t QoStringGetLength(QoStringRef string) {
   return source != nullptr ? static_cast<int64_t>(source->utf16.size()) : 0;
 }
 
+// A string's text is its own: reading it reads nothing a writer replaces.
 const char* QoStringGetUTF8(QoStringRef string) {
-  return qo::Guarded<const char*>(nullptr, [&]() -> const char* {
+  return qo::GuardedOutsideCalls<const char*>(nullptr, [&]() -> const char* {
     const auto* source = qo::object::AsString(string);
     return source != nullptr ? source->UTF8().c_str() : nullptr;
   });
 }
 
 size_t QoStringGetUTF8Length(QoStringRef string) {
-  return qo::Guarded<size_t>(0, [&]() -> size_t {
+  return qo::GuardedOutsideCalls<size_t>(0, [&]() -> size_t {
     const auto* source = qo::object::AsString(string);
     return source != nullptr ? source->UTF8().size() : 0;
   });

@@ -3,6 +3,7 @@
 #include <unicode/ustring.h>
 #include <unicode/utf8.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "common/text.h"
@@ -43,6 +44,14 @@ std::u16string DecodeUTF8Lenient(std::string_view bytes) {
 
 std::string EncodeUTF8(std::u16string_view text) {
   if (text.empty()) return std::string();
+  // ASCII units are their own bytes: most texts are ASCII, and need neither ICU nor a buffer
+  // three times their length.
+  if (std::all_of(text.begin(), text.end(), [](char16_t unit) { return unit < 0x80; })) {
+    std::string bytes(text.size(), '\0');
+    std::transform(text.begin(), text.end(), bytes.begin(),
+                   [](char16_t unit) { return static_cast<char>(unit); });
+    return bytes;
+  }
   // ICU counts in int32_t. A text it cannot convert makes no string rather than one whose
   // UTF-8 form is empty while its UTF-16 form is not; callers sit behind the C entry's guard.
   if (text.size() > static_cast<size_t>(INT32_MAX) / 3) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "summary/fact_origins.h"
 
+#include <algorithm>
 #include <memory>
 #include <nlohmann/json.hpp>
 
@@ -18,18 +19,44 @@ std::string TextMember(const Json& object, const char* key) {
   return found != object.end() && found->is_string() ? found->get<std::string>() : std::string();
 }
 
-// The origin in the summary's JSON, its members in their documented order.
-std::string OriginJson(const FactOrigin& origin) {
-  using Ordered = nlohmann::ordered_json;
-  Ordered tried = Ordered::array();
-  for (const TriedSource& source : origin.tried) {
-    Ordered entry = {{"source", source.source}, {"reason", source.reason}};
-    if (!source.cause.empty()) entry["cause"] = source.cause;
-    tried.push_back(std::move(entry));
+// A JSON string as the JSON library writes it (its escapes; ill-formed UTF-8 replaced).
+void AppendString(std::string& out, const std::string& text) {
+  // Printable ASCII without a quote or a backslash stands as it is (nearly every source name).
+  if (std::all_of(text.begin(), text.end(),
+                  [](char c) { return c >= 0x20 && c < 0x7F && c != '"' && c != '\\'; })) {
+    out += '"';
+    out += text;
+    out += '"';
+    return;
   }
-  const Ordered json = {{"from", origin.from ? Ordered(*origin.from) : Ordered(nullptr)},
-                        {"tried", std::move(tried)}};
-  return json.dump(-1, ' ', false, Ordered::error_handler_t::replace);
+  out += Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+// The origin in the summary's JSON, its members in their documented order, written piece by
+// piece: an ordered JSON value of it costs many times the text.
+std::string OriginJson(const FactOrigin& origin) {
+  std::string out = "{\"from\":";
+  if (origin.from) {
+    AppendString(out, *origin.from);
+  } else {
+    out += "null";
+  }
+  out += ",\"tried\":[";
+  for (size_t i = 0; i < origin.tried.size(); ++i) {
+    const TriedSource& source = origin.tried[i];
+    if (i != 0) out += ',';
+    out += "{\"source\":";
+    AppendString(out, source.source);
+    out += ",\"reason\":";
+    AppendString(out, source.reason);
+    if (!source.cause.empty()) {
+      out += ",\"cause\":";
+      AppendString(out, source.cause);
+    }
+    out += '}';
+  }
+  out += "]}";
+  return out;
 }
 
 FactOrigin OriginOf(const Json& fact) {

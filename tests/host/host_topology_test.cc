@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "host/host_fixture.h"
+#include "machine/host_linux/fact_rows.h"
+#include "machine/host_linux/facts/memory_info.h"
 
 namespace {
 
@@ -151,6 +153,15 @@ TEST(HostMachine, MemoryFromMemTotal) {
   // 64-bit only: the value does not fit 32 bits.
   EXPECT_EQ(ReadUnsigned("6.24", 4), -1);
   EXPECT_EQ(errno, ENOMEM);
+}
+
+// On the real system the total comes from sysinfo(2): the same bytes as MemTotal says.
+TEST(HostMachine, SystemCallTotalIsMemTotal) {
+  const qo::machine::HostFiles files("/", qo::machine::HostFirmwareFiles());
+  ASSERT_TRUE(files.IsRealSystem());
+  const std::optional<uint64_t> mem_total = qo::machine::ReadMemTotalBytes(files);
+  if (!mem_total) GTEST_SKIP() << "this system has no readable /proc/meminfo";
+  EXPECT_EQ(qo::machine::KernelTotalMemoryBytes(files), mem_total);
 }
 
 TEST(HostMachine, MalformedMemInfoFails) {

@@ -134,6 +134,34 @@ TEST(LocalizedDecimal, PiecesWorkOnTheirOwn) {
   QoSetupSetCurrentLocale(nullptr);
 }
 
+// The decimal text is the one a formatter made from the same pieces writes, whatever the digit
+// counts: negative counts, a minimum above the maximum, more digits than a quick writer takes.
+TEST(LocalizedDecimal, WritesWhatTheFormatterOfItsStepsWrites) {
+  const struct {
+    double value;
+    int32_t min_digits, max_digits;
+  } cases[] = {{2.666, 3, 1}, {2.5, -2, 2},  {1.25, 2, -1}, {0.0005, 0, 3}, {7.125, 0, 2},
+               {999.5, 0, 0}, {2.66, 0, 12}, {1.5, 9, 9},   {42, 1, 2},     {0.1 + 0.2, 1, 20}};
+  for (const char* locale_id : {"en_US", "de_DE", "ar_EG"}) {
+    QoSetupSetCurrentLocale(locale_id);
+    Owned locale(QoLocaleCopyCurrent());
+    for (const auto& c : cases) {
+      Owned formatter(QoNumberFormatterCreate(locale.get(), kQoNumberFormatterDecimalStyle));
+      Owned min_number(QoNumberCreateInt32(c.min_digits));
+      Owned max_number(QoNumberCreateInt32(c.max_digits));
+      QoNumberFormatterSetProperty(formatter.get(), kQoNumberFormatterMinFractionDigits,
+                                   min_number.get());
+      QoNumberFormatterSetProperty(formatter.get(), kQoNumberFormatterMaxFractionDigits,
+                                   max_number.get());
+      Owned expected(QoNumberFormatterCreateStringWithDouble(formatter.get(), c.value));
+      Owned text(QoFormatLocalizedDecimal(c.value, c.min_digits, c.max_digits, nullptr));
+      EXPECT_EQ(Text(text), Text(expected))
+          << locale_id << ' ' << c.value << ' ' << c.min_digits << ".." << c.max_digits;
+    }
+  }
+  QoSetupSetCurrentLocale(nullptr);
+}
+
 struct LocaleNameCase {
   const char* name;
   const char* identifier;

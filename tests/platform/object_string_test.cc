@@ -88,6 +88,25 @@ TEST(ObjectString, RetainAndReleaseCountAndFree) {
   QoRelease(nullptr);
 }
 
+// A copy of an immutable string is that string, counted once more; a copy of a mutable one
+// keeps the text it had, whatever the mutable string becomes.
+TEST(ObjectString, CopyOfAnImmutableStringSharesItAndOfAMutableOneKeepsItsText) {
+  Owned text = Str("Tiv Korvix");
+  {
+    Owned copy(QoStringCreateCopy(text.get()));
+    EXPECT_EQ(copy.get(), text.get());
+    EXPECT_EQ(QoGetRetainCount(text.get()), 2);
+  }
+  EXPECT_EQ(QoGetRetainCount(text.get()), 1);
+
+  Owned changing(QoStringCreateMutableCopy(text.get()));
+  Owned frozen(QoStringCreateCopy(changing.get()));
+  EXPECT_NE(frozen.get(), changing.get());
+  QoStringAppend(changing.mut(), text.get());
+  EXPECT_EQ(Text(frozen), "Tiv Korvix");
+  EXPECT_EQ(Text(changing), "Tiv KorvixTiv Korvix");
+}
+
 TEST(ObjectString, SubstringCountsUTF16UnitsAndRejectsOutsideRanges) {
   Owned string =
       Str("\xF0\x9F\x98\x80"

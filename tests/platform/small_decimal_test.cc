@@ -3,12 +3,15 @@
 // language the bundle ships (as a locale) and locales with digits of their own, over a sweep
 // of values, exact halves (where half-to-even rounding shows) and single-precision inputs.
 #include <gtest/gtest.h>
+#include <unicode/numberformatter.h>
 #include <unicode/unistr.h>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "object/formatter_cache.h"
@@ -30,11 +33,29 @@ std::vector<std::string> LocalesToCheck() {
   return locales;
 }
 
+// ICU's own text, from its C++ number formatter: the yardstick for both of the library's ways of
+// writing a decimal.
+// Formatters are made once per locale and digits: making one costs far more than using it. The
+// sweep asks for one locale and digits many times over, so the last one is kept at hand.
 std::u16string ICUText(const std::string& locale, double value, int32_t min, int32_t max) {
-  const auto* formatter = qo::object::ThreadDecimalFormatter(locale, min, max);
-  if (formatter == nullptr) return u"(no formatter)";
+  using Key = std::tuple<std::string, int32_t, int32_t>;
+  static std::map<Key, icu::number::LocalizedNumberFormatter> formatters;
+  static std::map<Key, icu::number::LocalizedNumberFormatter>::iterator last = formatters.end();
+  if (last == formatters.end() || std::get<1>(last->first) != min ||
+      std::get<2>(last->first) != max || std::get<0>(last->first) != locale) {
+    Key key{locale, min, max};
+    last = formatters.find(key);
+    if (last == formatters.end()) {
+      last = formatters
+                 .emplace(std::move(key),
+                          icu::number::NumberFormatter::withLocale(icu::Locale(locale.c_str()))
+                              .precision(icu::number::Precision::minMaxFraction(min, max)))
+                 .first;
+    }
+  }
+  const auto entry = last;
   UErrorCode status = U_ZERO_ERROR;
-  icu::UnicodeString text = formatter->formatDouble(value, status).toString(status);
+  icu::UnicodeString text = entry->second.formatDouble(value, status).toString(status);
   if (U_FAILURE(status)) return u"(failed)";
   return std::u16string(reinterpret_cast<const char16_t*>(text.getBuffer()),
                         static_cast<size_t>(text.length()));
@@ -91,6 +112,23 @@ TEST(SmallDecimal, WritesWhatICUWritesInEveryLocale) {
       }
     }
     EXPECT_GT(written_here, 0) << "every one of these locales is written here";
+  }
+}
+
+// ICU's formatter, reached through its C interface in the library loaded on first use, writes
+// what its C++ formatter writes: large values with grouping, many digits, locales of every kind.
+TEST(SmallDecimal, TheICUFormatterWritesICUsText) {
+  const struct {
+    double value;
+    int32_t min, max;
+  } cases[] = {{0, 0, 0},     {2.66, 1, 2},       {1234.5, 3, 3}, {1e15, 0, 0},
+               {-7.25, 0, 1}, {0.1 + 0.2, 0, 20}, {999.96, 0, 1}, {123456.789, 2, 2}};
+  for (const char* locale : {"en_US", "de_DE", "ar_EG", "hi_IN", "fr_CH", "th_TH@numbers=thai"}) {
+    for (const auto& c : cases) {
+      EXPECT_EQ(qo::object::FormatDecimalWithICU(locale, c.value, c.min, c.max).value_or(u"-"),
+                ICUText(locale, c.value, c.min, c.max))
+          << locale << ' ' << c.value << ' ' << c.min << ".." << c.max;
+    }
   }
 }
 

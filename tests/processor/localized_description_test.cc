@@ -51,7 +51,7 @@ TEST_F(LocalizedDescriptionTest, LooksUpTheDescriptionThenWithoutTheChipLineSuff
       {"Quad-Core Intel Xeon", "Xeon, four cores", false},
       {"Some Processor", "Some Processor", true},
       {"Dual-Core Intel Core i5 Korvix", "Core i5, two cores", false},
-      {"Mystery Korvix", "Mystery Korvix", false},
+      {"Mystery Korvix", "Mystery Korvix", true},  // the default, immutable, is shared
       {" Korvix", "(empty)", false},
       {"Quad-Core Intel Xeon korvix", "Quad-Core Intel Xeon korvix", true},
       {"Retired Chip", "Retired Chip", true},  // an entry reading "Unknown" counts as none

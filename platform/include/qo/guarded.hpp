@@ -50,6 +50,20 @@ Result Guarded(Result fallback, Body&& body) {
   }
 }
 
+// The same rule for an entry that reads nothing a writer can replace and hands out nothing lent
+// (a string's own text, the calling thread's pool): it needs no call section, and so costs its
+// callers no more than the handler, which costs nothing until something throws.
+template <class Result, class Body>
+Result GuardedOutsideCalls(Result fallback, Body&& body) {
+  static_assert(!std::is_same_v<Result, QoTypeRef>, "an object result may be lent: use Guarded");
+  try {
+    return std::forward<Body>(body)();
+  } catch (...) {
+    if (IsCancellation()) throw;
+    return fallback;
+  }
+}
+
 template <class Body>
 void GuardedVoid(Body&& body) {
   try {

@@ -26,6 +26,8 @@ QO_EXPORT QoStringRef QoStringGetEmpty(void);
 QO_EXPORT QoStringRef QoStringCreateWithCString(const char *text, QoStringEncoding encoding);
 QO_EXPORT QoStringRef QoStringCreateWithBytes(const uint8_t *bytes, size_t length,
                                               QoStringEncoding encoding);
+/* An immutable string of the same text: an immutable string itself, with one more reference
+   (a constant as it is); a mutable string's text as it is now. */
 QO_EXPORT QoStringRef QoStringCreateCopy(QoStringRef string);
 QO_EXPORT QoStringRef QoStringCreateWithSubstring(QoStringRef string, QoRange range);
 

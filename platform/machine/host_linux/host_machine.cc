@@ -108,7 +108,7 @@ std::vector<std::string> HostMachine::Children(const std::string& path) const {
   return node == nullptr ? std::vector<std::string>() : node->children;
 }
 
-KernelValue HostMachine::Kernel(const std::string& key) const {
+KernelValue HostMachine::Kernel(std::string_view key) const {
   for (const FactRow& row : HostFactRows()) {
     if (row.kind == FactKind::kKernel && row.key == key) {
       return Read(std::get<FactReader<KernelValue>>(row.reader));

@@ -29,7 +29,7 @@ class HostMachine final : public Machine {
                                         const std::string& key) const override;
   std::optional<Properties> AllProperties(const std::string& path) const override;
   std::vector<std::string> Children(const std::string& path) const override;
-  KernelValue Kernel(const std::string& key) const override;
+  KernelValue Kernel(std::string_view key) const override;
   CPUCount HostPhysicalCPUs() const override;
   std::optional<std::string> DeviceFact(const std::string& key) const override;
   HostUUID HostUUIDValue() const override;

@@ -122,7 +122,7 @@ std::optional<PropertyValue> ProfileMachine::Search(const std::string& path, std
   return *value;
 }
 
-KernelValue ProfileMachine::Kernel(const std::string& key) const {
+KernelValue ProfileMachine::Kernel(std::string_view key) const {
   auto found = kernel_.find(key);
   if (found == kernel_.end()) return ErrorNumber{ENOENT};
   return *found->second;

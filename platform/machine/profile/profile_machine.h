@@ -32,7 +32,7 @@ class ProfileMachine final : public Machine {
   QoTypeRef SearchPropertyObject(const std::string& path, std::string_view plane,
                                  const std::string& key) const override;
   QoDictionaryRef CopyPropertiesObject(const std::string& path) const override;
-  KernelValue Kernel(const std::string& key) const override;
+  KernelValue Kernel(std::string_view key) const override;
   CPUCount HostPhysicalCPUs() const override;
   std::optional<std::string> DeviceFact(const std::string& key) const override;
   HostUUID HostUUIDValue() const override;
@@ -59,7 +59,8 @@ class ProfileMachine final : public Machine {
   Profile profile_;
   mutable qo::Published<std::string> sources_;  // made on first use
   std::unordered_map<std::string_view, std::unique_ptr<Node>> nodes_;
-  std::unordered_map<std::string, const KernelValue*> kernel_;
+  // Keyed by views of the profile's own names: a lookup makes no string.
+  std::unordered_map<std::string_view, const KernelValue*> kernel_;
   std::unordered_map<std::string, const std::string*> facts_;
   // An object for every registry value, made once (a profile never changes) and lent, so
   // handing one out inside a call writes nothing; freed with the machine.

@@ -43,7 +43,7 @@ KernelValue MemorySize(const HostFiles& files) {
       return Integer::Unsigned(*installed);
     }
   }
-  return Unsigned(ReadMemTotalBytes(files));
+  return Unsigned(KernelTotalMemoryBytes(files));
 }
 
 KernelValue UsableMemorySize(const HostFiles& files) { return Unsigned(ReadMemTotalBytes(files)); }

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The kernel's total RAM from proc/meminfo ("MemTotal:  16318412 kB").
+// The kernel's total RAM from proc/meminfo ("MemTotal:  16318412 kB"), or from sysinfo(2).
+#include <sys/sysinfo.h>
+
 #include <string>
 #include <string_view>
 
@@ -27,6 +29,17 @@ std::optional<uint64_t> ReadMemTotalBytes(const HostFiles& files) {
     return *kibibytes * 1024;
   }
   return std::nullopt;
+}
+
+std::optional<uint64_t> KernelTotalMemoryBytes(const HostFiles& files) {
+  if (!files.IsRealSystem()) return ReadMemTotalBytes(files);
+  // Reading proc/meminfo makes the kernel write every one of its lines; sysinfo(2) hands over
+  // the one count. The total is in units of mem_unit bytes.
+  struct sysinfo info {};
+  if (sysinfo(&info) != 0 || info.mem_unit == 0) return ReadMemTotalBytes(files);
+  const uint64_t units = info.totalram;
+  if (units > UINT64_MAX / info.mem_unit) return std::nullopt;
+  return units * info.mem_unit;
 }
 
 }  // namespace qo::machine

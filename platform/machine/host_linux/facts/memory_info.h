@@ -12,6 +12,9 @@ namespace qo::machine {
 
 // The kernel's total RAM (MemTotal of proc/meminfo) in bytes.
 std::optional<uint64_t> ReadMemTotalBytes(const HostFiles& files);
+// The same figure at the cost of one system call: on the real system the kernel's sysinfo(2)
+// total (MemTotal is that count of pages, in kB), below any other root its proc/meminfo.
+std::optional<uint64_t> KernelTotalMemoryBytes(const HostFiles& files);
 
 }  // namespace qo::machine
 
