@@ -11,6 +11,7 @@
 #include <array>
 
 #include "qo/call_section.hpp"
+#include "qo/made_once.hpp"
 
 namespace qo::object {
 
@@ -38,23 +39,31 @@ bool Find(void* library, const char* name, Function* function) {
 }
 
 // The library of the ICU version the platform was built with, loaded once and kept for the
-// process; nullptr when it cannot be loaded.
+// process; nullptr when it cannot be loaded. A thread that loses the race to make it leaves
+// one more count on the same loaded library, which is kept anyway.
+struct LoadedFormatting {
+  bool found = false;
+  FormattingLibrary functions;
+};
+
 const FormattingLibrary* Formatting() {
-  static const FormattingLibrary* const loaded = []() -> const FormattingLibrary* {
+  static MadeOnce<LoadedFormatting> loaded;
+  const LoadedFormatting& made = loaded.Get([] {
+    LoadedFormatting result;
     void* library =
         dlopen("libicui18n.so." QO_ICU_NAME(U_ICU_VERSION_MAJOR_NUM), RTLD_NOW | RTLD_LOCAL);
-    if (library == nullptr) return nullptr;
-    static FormattingLibrary functions;
-    const bool found =
+    if (library == nullptr) return result;
+    FormattingLibrary& functions = result.functions;
+    result.found =
         Find(library, QO_ICU_NAME(unumf_openForSkeletonAndLocale), &functions.open_formatter) &&
         Find(library, QO_ICU_NAME(unumf_close), &functions.close_formatter) &&
         Find(library, QO_ICU_NAME(unumf_openResult), &functions.open_result) &&
         Find(library, QO_ICU_NAME(unumf_closeResult), &functions.close_result) &&
         Find(library, QO_ICU_NAME(unumf_formatDouble), &functions.format_double) &&
         Find(library, QO_ICU_NAME(unumf_resultToString), &functions.result_to_string);
-    return found ? &functions : nullptr;
-  }();
-  return loaded;
+    return result;
+  });
+  return made.found ? &made.functions : nullptr;
 }
 
 #undef QO_ICU_NAME
