@@ -157,13 +157,21 @@ FileHandle FileTree::Open(std::string_view relative, int flags, int* error) cons
     open_how how{};
     how.flags = static_cast<uint64_t>(flags | O_CLOEXEC);
     how.resolve = RESOLVE_IN_ROOT | RESOLVE_NO_MAGICLINKS;
-    long fd = ::syscall(SYS_openat2, root.fd(), path.c_str(), &how, sizeof how);
-    if (fd >= 0) return FileHandle(static_cast<int>(fd));
-    if (errno != ENOSYS && errno != EPERM) {
-      SetError(error, errno);
-      return FileHandle();
+    // The kernel answers EAGAIN when a rename anywhere in the system raced a ".." of the path
+    // (a link such as sysfs' device links): it cannot tell then that the lookup stayed inside.
+    // A few tries see a quiet moment; past them the walk below resolves the path itself.
+    constexpr int kTriesBeforeWalking = 8;
+    for (int tries = 0; tries < kTriesBeforeWalking; ++tries) {
+      long fd = ::syscall(SYS_openat2, root.fd(), path.c_str(), &how, sizeof how);
+      if (fd >= 0) return FileHandle(static_cast<int>(fd));
+      if (errno == EAGAIN) continue;
+      if (errno != ENOSYS && errno != EPERM) {
+        SetError(error, errno);
+        return FileHandle();
+      }
+      gKernelLookupMissing.store(true, std::memory_order_relaxed);
+      break;
     }
-    gKernelLookupMissing.store(true, std::memory_order_relaxed);
   }
   return OpenInRootByWalk(root.fd(), path, flags, error);
 }

@@ -5,10 +5,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -97,6 +99,36 @@ TEST_P(ConfinedLink, WalkWithoutTheKernelGivesTheSame) {
   std::optional<std::string> read =
       file.IsOpen() ? qo::common::ReadToEnd(file, 4096) : std::nullopt;
   EXPECT_EQ(read, GetParam().read);
+}
+
+// A rename anywhere in the system while a lookup climbs a ".." makes the kernel refuse the
+// confined lookup for that moment (EAGAIN), as sysfs' device links climb: the file is still
+// read, never reported missing because another program renamed something meanwhile.
+TEST(ConfinedLookup, ALinkThatClimbsIsReadWhileOthersRename) {
+  host_test::FakeRoot root;
+  root.Write("sys/devices/pci0000:00/0000:00:02.0/vendor", "0x1f4a\n");
+  fs::create_directories(root.path() / "sys/bus/pci/devices");
+  fs::create_symlink("../../../devices/pci0000:00/0000:00:02.0",
+                     root.path() / "sys/bus/pci/devices/0000:00:02.0");
+  qvn_test::ScratchDirectory elsewhere;
+  std::atomic<bool> renaming{true};
+  std::thread renamer([&] {
+    const fs::path a = elsewhere.path() / "a", b = elsewhere.path() / "b";
+    std::ofstream(a) << "x";
+    while (renaming.load()) {
+      std::error_code ignored;
+      fs::rename(a, b, ignored);
+      fs::rename(b, a, ignored);
+    }
+  });
+  const qo::common::FileTree tree(root.path().string());
+  int unreadable = 0;
+  for (int read = 0; read < 20000; ++read) {
+    if (!tree.Open("sys/bus/pci/devices/0000:00:02.0/vendor", O_RDONLY).IsOpen()) ++unreadable;
+  }
+  renaming = false;
+  renamer.join();
+  EXPECT_EQ(unreadable, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(EachLink, ConfinedLink, ::testing::ValuesIn(kLinkCases),
