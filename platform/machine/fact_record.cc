@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "machine/fact_record.h"
 
-#include <nlohmann/json.hpp>
-
-#include <algorithm>
 #include <utility>
+
+#include "qo/json_text.hpp"
 
 namespace qo::machine {
 
@@ -34,37 +33,16 @@ std::string_view AbsentCauseWord(AbsentCause cause) {
 
 namespace {
 
-// A JSON string as the library's JSON writer spells it (its escapes; ill-formed UTF-8 replaced).
-void AppendString(std::string& out, const std::string& text) {
-  // Printable ASCII without a quote or a backslash stands as it is (nearly every source name).
-  if (std::all_of(text.begin(), text.end(),
-                  [](char c) { return c >= 0x20 && c < 0x7F && c != '"' && c != '\\'; })) {
-    out += '"';
-    out += text;
-    out += '"';
-    return;
-  }
-  out += nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
-
-void AppendStringOrNull(std::string& out, const std::optional<std::string>& text) {
-  if (text) {
-    AppendString(out, *text);
-  } else {
-    out += "null";
-  }
-}
-
 // One fact's value: {"from":...,"tried":[{"source":...,"reason":...[,"cause":...]},...]}.
 std::string FactJson(const FactRecord& fact) {
   std::string out = "{\"from\":";
-  AppendStringOrNull(out, fact.from);
+  qo::AppendJsonStringOrNull(out, fact.from);
   out += ",\"tried\":[";
   for (size_t i = 0; i < fact.tried.size(); ++i) {
     const TriedSource& source = fact.tried[i];
     if (i != 0) out += ',';
     out += "{\"source\":";
-    AppendString(out, source.source);
+    qo::AppendJsonString(out, source.source);
     out += ",\"reason\":\"";
     out += SourceReasonWord(source.reason);
     out += '"';
@@ -100,12 +78,12 @@ std::string SourcesRecordJson(const SourcesRecord& record) {
   std::string out = "{\"facts\":{";
   for (size_t i = 0; i < facts.size(); ++i) {
     if (i != 0) out += ',';
-    AppendString(out, *facts[i].first);
+    qo::AppendJsonString(out, *facts[i].first);
     out += ':';
     out += facts[i].second;
   }
   out += "},\"uuid_source\":";
-  AppendStringOrNull(out, record.uuid_source);
+  qo::AppendJsonStringOrNull(out, record.uuid_source);
   out += '}';
   return out;
 }

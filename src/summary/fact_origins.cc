@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "summary/fact_origins.h"
 
-#include <algorithm>
 #include <memory>
 #include <nlohmann/json.hpp>
 
 #include "frame/platform_ops.h"
+#include "qo/json_text.hpp"
 #include "qo/published.hpp"
 
 namespace qvn::summary {
@@ -19,39 +19,22 @@ std::string TextMember(const Json& object, const char* key) {
   return found != object.end() && found->is_string() ? found->get<std::string>() : std::string();
 }
 
-// A JSON string as the JSON library writes it (its escapes; ill-formed UTF-8 replaced).
-void AppendString(std::string& out, const std::string& text) {
-  // Printable ASCII without a quote or a backslash stands as it is (nearly every source name).
-  if (std::all_of(text.begin(), text.end(),
-                  [](char c) { return c >= 0x20 && c < 0x7F && c != '"' && c != '\\'; })) {
-    out += '"';
-    out += text;
-    out += '"';
-    return;
-  }
-  out += Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
-}
-
 // The origin in the summary's JSON, its members in their documented order, written piece by
 // piece: an ordered JSON value of it costs many times the text.
 std::string OriginJson(const FactOrigin& origin) {
   std::string out = "{\"from\":";
-  if (origin.from) {
-    AppendString(out, *origin.from);
-  } else {
-    out += "null";
-  }
+  qo::AppendJsonStringOrNull(out, origin.from);
   out += ",\"tried\":[";
   for (size_t i = 0; i < origin.tried.size(); ++i) {
     const TriedSource& source = origin.tried[i];
     if (i != 0) out += ',';
     out += "{\"source\":";
-    AppendString(out, source.source);
+    qo::AppendJsonString(out, source.source);
     out += ",\"reason\":";
-    AppendString(out, source.reason);
+    qo::AppendJsonString(out, source.reason);
     if (!source.cause.empty()) {
       out += ",\"cause\":";
-      AppendString(out, source.cause);
+      qo::AppendJsonString(out, source.cause);
     }
     out += '}';
   }
