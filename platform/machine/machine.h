@@ -70,9 +70,9 @@ class Machine {
   // The same answers as owned objects (the caller releases them), for the registry calls. By
   // default made afresh from the values above; a machine whose values never change keeps
   // objects of its own and lends those (object::LentObjects): valid inside the call only.
-  virtual QoTypeRef CopyPropertyObject(const std::string& path, const std::string& key) const;
+  virtual QoTypeRef CopyPropertyObject(const std::string& path, std::string_view key) const;
   virtual QoTypeRef SearchPropertyObject(const std::string& path, std::string_view plane,
-                                         const std::string& key) const;
+                                         std::string_view key) const;
   virtual QoDictionaryRef CopyPropertiesObject(const std::string& path) const;
 
   // Kernel variable by key: a dotted name ("hw.packages") or numeric levels ("6.24").

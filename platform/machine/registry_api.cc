@@ -23,7 +23,8 @@ struct QoRegistryEntry {
 namespace qo::machine {
 namespace {
 
-bool KeyText(QoStringRef key, std::string* text) {
+// The key's text, a view of the key's own: no string is made for a lookup.
+bool KeyText(QoStringRef key, std::string_view* text) {
   if (key == nullptr || !QoIsString(key)) return false;
   *text = object::TextOf(key);
   return true;
@@ -53,7 +54,7 @@ QO_EXPORT void QoRegistryEntryRelease(QoRegistryEntryRef entry) { delete entry; 
 
 QO_EXPORT QoTypeRef QoRegistryEntryCopyProperty(QoRegistryEntryRef entry, QoStringRef key) {
   return Guarded<QoTypeRef>(nullptr, [&]() -> QoTypeRef {
-    std::string key_text;
+    std::string_view key_text;
     if (entry == nullptr || !KeyText(key, &key_text)) return nullptr;
     return entry->machine->CopyPropertyObject(entry->path, key_text);
   });
@@ -62,7 +63,7 @@ QO_EXPORT QoTypeRef QoRegistryEntryCopyProperty(QoRegistryEntryRef entry, QoStri
 QO_EXPORT QoTypeRef QoRegistryEntrySearchProperty(QoRegistryEntryRef entry, const char* plane,
                                                   QoStringRef key) {
   return Guarded<QoTypeRef>(nullptr, [&]() -> QoTypeRef {
-    std::string key_text;
+    std::string_view key_text;
     if (entry == nullptr || plane == nullptr || !KeyText(key, &key_text)) return nullptr;
     return entry->machine->SearchPropertyObject(entry->path, plane, key_text);
   });

@@ -49,13 +49,13 @@ QoDictionaryRef MakeDictionary(const Properties& properties) {
   return dictionary;
 }
 
-QoTypeRef Machine::CopyPropertyObject(const std::string& path, const std::string& key) const {
-  return MakeObject(Property(path, key));
+QoTypeRef Machine::CopyPropertyObject(const std::string& path, std::string_view key) const {
+  return MakeObject(Property(path, std::string(key)));
 }
 
 QoTypeRef Machine::SearchPropertyObject(const std::string& path, std::string_view plane,
-                                        const std::string& key) const {
-  return MakeObject(Search(path, plane, key));
+                                        std::string_view key) const {
+  return MakeObject(Search(path, plane, std::string(key)));
 }
 
 QoDictionaryRef Machine::CopyPropertiesObject(const std::string& path) const {

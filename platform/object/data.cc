@@ -48,7 +48,7 @@ const QoDataObject* AsData(QoTypeRef ref) { return qo::object::As<QoDataObject>(
 }  // namespace
 
 QoDataRef QoDataCreate(const uint8_t* bytes, size_t length) {
-  return qo::Guarded<QoDataRef>(nullptr, [&]() -> QoDataRef {
+  return qo::GuardedNew<QoDataRef>(nullptr, [&]() -> QoDataRef {
     if (bytes == nullptr && length != 0) return nullptr;
     std::vector<uint8_t> copy;
     if (length != 0) copy.assign(bytes, bytes + length);
@@ -57,7 +57,7 @@ QoDataRef QoDataCreate(const uint8_t* bytes, size_t length) {
 }
 
 QoDataRef QoDataCreateCopy(QoDataRef data) {
-  return qo::Guarded<QoDataRef>(nullptr, [&]() -> QoDataRef {
+  return qo::GuardedNew<QoDataRef>(nullptr, [&]() -> QoDataRef {
     const auto* source = AsData(data);
     return source != nullptr ? qo::object::Make<QoDataObject>(source->bytes) : nullptr;
   });

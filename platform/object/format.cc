@@ -6,7 +6,7 @@
 
 QoStringRef QoStringCreateWithFormatArgs(QoStringRef format, const QoFormatArg* args,
                                          size_t count) {
-  return qo::Guarded<QoStringRef>(nullptr, [&]() -> QoStringRef {
+  return qo::GuardedNew<QoStringRef>(nullptr, [&]() -> QoStringRef {
     const auto* pattern = qo::object::AsString(format);
     if (pattern == nullptr) return nullptr;
     auto text = qo::object::ExpandFormat(pattern->utf16, args, count);

@@ -2,7 +2,8 @@
 // Making a finished object and everything inside it immortal, for values shared by every
 // caller (parsed resource tables) or lent by an owner (a machine's registry values): handing
 // one out then writes nothing, not even a count. A lent object never leaves a call: what the
-// caller is handed instead is a copy of its own.
+// caller is handed instead is a counted copy that outlives the owner (for a lent string, one
+// copy made on first hand-out and shared by every caller after).
 #include <vector>
 
 #include "object/object.h"
@@ -48,7 +49,13 @@ void CopyEntryInto(QoTypeRef key, QoTypeRef value, void* dictionary) {
 
 QoTypeRef CopyLent(QoTypeRef lent) {
   switch (lent->kind) {
-    case kQoTypeString: return QoStringCreateCopy(lent);  // its UTF-8 form too
+    case kQoTypeString: {
+      // An immutable string's copy is made once and shared by every caller (its text never
+      // changes, and each caller's reference keeps it); a mutable one is copied as it is now.
+      const QoStringObject* string = AsString(lent);
+      if (!string->is_mutable) return string->SharedCopy();
+      return QoStringCreateCopy(lent);  // its UTF-8 form too
+    }
     case kQoTypeData: return QoDataCreate(QoDataGetBytePtr(lent), QoDataGetLength(lent));
     case kQoTypeNumber: {
       int64_t integer = 0;

@@ -92,13 +92,13 @@ QoNumberRef MakeInteger(int64_t value) {
 }  // namespace
 
 QoNumberRef QoNumberCreateInt32(int32_t value) {
-  return qo::Guarded<QoNumberRef>(nullptr, [&] { return MakeInteger(value); });
+  return qo::GuardedNew<QoNumberRef>(nullptr, [&] { return MakeInteger(value); });
 }
 QoNumberRef QoNumberCreateInt64(int64_t value) {
-  return qo::Guarded<QoNumberRef>(nullptr, [&] { return MakeInteger(value); });
+  return qo::GuardedNew<QoNumberRef>(nullptr, [&] { return MakeInteger(value); });
 }
 QoNumberRef QoNumberCreateDouble(double value) {
-  return qo::Guarded<QoNumberRef>(
+  return qo::GuardedNew<QoNumberRef>(
       nullptr, [&]() -> QoNumberRef { return qo::object::Make<QoNumberObject>(value); });
 }
 

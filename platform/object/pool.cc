@@ -15,7 +15,6 @@ class PoolStack {
   PoolStack() = default;
   PoolStack(const PoolStack&) = delete;
   PoolStack& operator=(const PoolStack&) = delete;
-  ~PoolStack() { DrainTo(0); }
 
   QoPoolToken Push() {
     starts_.push_back(pending_.size());
@@ -33,7 +32,6 @@ class PoolStack {
   void Defer(QoTypeRef object) { pending_.push_back(object); }
   size_t Pending() const { return pending_.size(); }
 
- private:
   // Releases, newest first, until `start` entries are left; a release that defers another
   // object is handled too.
   void DrainTo(size_t start) {
@@ -44,32 +42,64 @@ class PoolStack {
     }
   }
 
+ private:
   std::vector<QoTypeRef> pending_;
   std::vector<size_t> starts_;  // where each open pool's entries begin
 };
 
-thread_local PoolStack thread_pools;
+// The thread's stack, made on its first use. The pointer is trivially destructible and
+// constant-initialised, so reaching it is a plain thread-local access on every push and pop;
+// the owner below, whose destructor drains and frees the stack when the thread ends, is
+// reached once, when the stack is made.
+constinit thread_local PoolStack* tStack = nullptr;
+
+struct StackOwner {
+  PoolStack* stack = nullptr;
+  ~StackOwner() {
+    if (stack == nullptr) return;
+    stack->DrainTo(0);  // a release that defers another object still finds the stack
+    tStack = nullptr;
+    delete stack;
+  }
+};
+thread_local StackOwner tStackOwner;
+
+[[gnu::cold]] PoolStack& MakeStack() {
+  auto* made = new PoolStack;
+  tStackOwner.stack = made;  // its first use on the thread: the destructor is registered
+  tStack = made;
+  return *made;
+}
+
+PoolStack& Stack() {
+  PoolStack* stack = tStack;
+  return stack != nullptr ? *stack : MakeStack();
+}
 
 }  // namespace
 
 // The thread's own pool: nothing a writer replaces is read.
 QoPoolToken QoPoolPush(void) {
-  return qo::GuardedOutsideCalls<QoPoolToken>(0,
-                                              [&]() -> QoPoolToken { return thread_pools.Push(); });
+  return qo::GuardedOutsideCalls<QoPoolToken>(0, [&]() -> QoPoolToken { return Stack().Push(); });
 }
 
-void QoPoolPop(QoPoolToken token) { thread_pools.Pop(token); }
+void QoPoolPop(QoPoolToken token) {
+  if (PoolStack* stack = tStack) stack->Pop(token);  // no stack: no pool was ever pushed
+}
 
 QoTypeRef QoDeferRelease(QoTypeRef object) {
-  return qo::Guarded<QoTypeRef>(object, [&]() -> QoTypeRef {
+  return qo::GuardedNew<QoTypeRef>(object, [&]() -> QoTypeRef {
     if (object == nullptr) return nullptr;
     // A lent object lives no longer than the call: the pool holds a copy of its own.
     QoTypeRef parked = object->lent ? qo::object::Owned(object) : object;
     // An immortal object's release does nothing: parking it would only grow the pool (on a
     // thread without one of its own, until the thread ends).
-    if (parked != nullptr && !parked->immortal) thread_pools.Defer(parked);
+    if (parked != nullptr && !parked->immortal) Stack().Defer(parked);
     return parked;
   });
 }
 
-size_t QoPoolPendingCount(void) { return thread_pools.Pending(); }
+size_t QoPoolPendingCount(void) {
+  const PoolStack* stack = tStack;
+  return stack != nullptr ? stack->Pending() : 0;
+}

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "common/text.h"
+#include "object/live_count.h"
 #include "object/string_object.h"
 #include "qo/guarded.hpp"
 
@@ -15,7 +16,30 @@ QoStringObject::QoStringObject(std::u16string text_utf16, std::optional<std::str
       is_mutable(mutable_text),
       given_utf8_(std::move(text_utf8)) {}
 
-QoStringObject::~QoStringObject() { delete made_utf8_.load(std::memory_order_relaxed); }
+QoStringObject::~QoStringObject() {
+  delete made_utf8_.load(std::memory_order_relaxed);
+  if (QoStringObject* copy = shared_copy_.load(std::memory_order_acquire)) {
+    qo::object::detail::CountLiveObjects(1);  // no longer one of the owner's: callers' alone
+    QoRelease(copy);
+  }
+}
+
+QoStringRef QoStringObject::SharedCopy() const {
+  if (QoStringObject* copy = shared_copy_.load(std::memory_order_acquire)) return QoRetain(copy);
+  const std::string* utf8 = KnownUTF8();
+  auto* made = qo::object::Make<QoStringObject>(
+      utf16, utf8 != nullptr ? std::optional<std::string>(*utf8) : std::nullopt, false);
+  QoStringObject* published = nullptr;
+  if (shared_copy_.compare_exchange_strong(published, made, std::memory_order_acq_rel,
+                                           std::memory_order_acquire)) {
+    // The reference this string holds counts with the owner's lent values, which are not live
+    // objects; the caller's (the retain) is one of the caller's.
+    qo::object::detail::UncountLiveObject();
+    return QoRetain(made);
+  }
+  QoRelease(made);  // another thread's copy won: the same text
+  return QoRetain(published);
+}
 
 const std::string* QoStringObject::KnownUTF8() const {
   if (given_utf8_) return &*given_utf8_;
@@ -111,7 +135,7 @@ bool RangeInside(QoRange range, size_t length) {
 }  // namespace
 
 QoStringRef QoStringCreateWithCString(const char* text, QoStringEncoding encoding) {
-  return qo::Guarded<QoStringRef>(nullptr, [&]() -> QoStringRef {
+  return qo::GuardedNew<QoStringRef>(nullptr, [&]() -> QoStringRef {
     if (text == nullptr) return nullptr;
     return CreateFromBytes(std::string_view(text), encoding);
   });
@@ -119,7 +143,7 @@ QoStringRef QoStringCreateWithCString(const char* text, QoStringEncoding encodin
 
 QoStringRef QoStringCreateWithBytes(const uint8_t* bytes, size_t length,
                                     QoStringEncoding encoding) {
-  return qo::Guarded<QoStringRef>(nullptr, [&]() -> QoStringRef {
+  return qo::GuardedNew<QoStringRef>(nullptr, [&]() -> QoStringRef {
     if (bytes == nullptr && length != 0) return nullptr;
     if (length == 0) return CreateFromBytes(std::string_view(), encoding);
     return CreateFromBytes(std::string_view(reinterpret_cast<const char*>(bytes), length),
@@ -128,13 +152,14 @@ QoStringRef QoStringCreateWithBytes(const uint8_t* bytes, size_t length,
 }
 
 QoStringRef QoStringCreateCopy(QoStringRef string) {
-  return qo::Guarded<QoStringRef>(nullptr, [&]() -> QoStringRef {
+  return qo::GuardedNew<QoStringRef>(nullptr, [&]() -> QoStringRef {
     const auto* source = qo::object::AsString(string);
     if (source == nullptr) return nullptr;
     if (qo::object::IsConstant(string)) return string;  // a constant is its own copy
     // An immutable string with a count is shared: the caller's reference keeps it, and its text
-    // never changes. (A lent string, valid only inside the call, is copied.)
+    // never changes. A lent string, valid only inside the call, is handed out as its copy.
     if (!source->is_mutable && !source->immortal) return QoRetain(string);
+    if (!source->is_mutable && source->lent) return source->SharedCopy();
     const std::string* utf8 = source->KnownUTF8();
     return qo::object::Make<QoStringObject>(
         source->utf16, utf8 != nullptr ? std::optional<std::string>(*utf8) : std::nullopt, false);
@@ -142,7 +167,7 @@ QoStringRef QoStringCreateCopy(QoStringRef string) {
 }
 
 QoStringRef QoStringCreateWithSubstring(QoStringRef string, QoRange range) {
-  return qo::Guarded<QoStringRef>(nullptr, [&]() -> QoStringRef {
+  return qo::GuardedNew<QoStringRef>(nullptr, [&]() -> QoStringRef {
     const auto* source = qo::object::AsString(string);
     if (source == nullptr || !RangeInside(range, source->utf16.size())) return nullptr;
     return qo::object::CreateStringFromUTF16(source->utf16.substr(

@@ -5,13 +5,13 @@
 #include "qo/guarded.hpp"
 
 QoMutableStringRef QoStringCreateMutable(void) {
-  return qo::Guarded<QoMutableStringRef>(nullptr, [&]() -> QoMutableStringRef {
+  return qo::GuardedNew<QoMutableStringRef>(nullptr, [&]() -> QoMutableStringRef {
     return qo::object::CreateMutableStringFromUTF16(std::u16string());
   });
 }
 
 QoMutableStringRef QoStringCreateMutableCopy(QoStringRef string) {
-  return qo::Guarded<QoMutableStringRef>(nullptr, [&]() -> QoMutableStringRef {
+  return qo::GuardedNew<QoMutableStringRef>(nullptr, [&]() -> QoMutableStringRef {
     const auto* source = qo::object::AsString(string);
     if (source == nullptr) return nullptr;
     return qo::object::Make<QoStringObject>(source->utf16, std::nullopt, true);

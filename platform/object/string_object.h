@@ -30,6 +30,12 @@ struct QoStringObject final : QoObject {
   // The UTF-8 form when the string has one already, else nullptr.
   const std::string* KnownUTF8() const;
 
+  // For a lent string: the counted copy every caller is handed in its place (object::Owned),
+  // made on the first hand-out and retained for each one after it. The copy is immutable and
+  // holds its own text, so it stays valid and unchanged when the owner frees this string; this
+  // string holds one reference to it until then, outside the live count (like itself).
+  QoStringRef SharedCopy() const;
+
   // Replaces or extends the text (mutable strings only); the UTF-8 form is made again later.
   void SetText(std::u16string text);
   void AppendText(std::u16string_view tail);
@@ -41,7 +47,8 @@ struct QoStringObject final : QoObject {
   void ForgetUTF8();
 
   std::optional<std::string> given_utf8_;  // the form it was made from, kept in place
-  mutable std::atomic<std::string*> made_utf8_{nullptr};  // owned; made from utf16 on request
+  mutable std::atomic<std::string*> made_utf8_{nullptr};       // owned; made from utf16 on request
+  mutable std::atomic<QoStringObject*> shared_copy_{nullptr};  // one reference held; lent only
   // An immutable string's hash once asked for (0: not yet); every thread computes the same.
   mutable std::atomic<size_t> known_hash_{0};
 };

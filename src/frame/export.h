@@ -9,6 +9,7 @@
 namespace qvn::frame {
 
 using qo::Guarded;
+using qo::GuardedVoid;
 
 }  // namespace qvn::frame
 

@@ -46,9 +46,10 @@ QVN_GetLocalizedCPUDescriptionForCPUDescription(QoStringRef description) {
   });
 }
 
+// The answer is always the empty constant, whether or not the fill succeeds: nothing to hand
+// over, so the guard is the one of a call without a result.
 extern "C" QVN_EXPORT QoStringRef QVN_GetLocalizedMarketingName(void) {
-  return Guarded<QoStringRef>(QoStringGetEmpty(), []() -> QoStringRef {
-    CPUFormatKeys();  // the call's only effect: the CPU format-key table is filled
-    return QoStringGetEmpty();
-  });
+  GuardedVoid(
+      [] { CPUFormatKeys(); });  // the call's only effect: the CPU format-key table is filled
+  return QoStringGetEmpty();
 }

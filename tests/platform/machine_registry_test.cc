@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/machine_test_support.h"
@@ -221,11 +222,38 @@ TEST(Registry, ResultsAreOwnedAndNothingLeaks) {
   EXPECT_EQ(QoLiveObjectCount(), before);
 }
 
+// The copy of a lent string that every caller shares is made once, whichever threads ask first,
+// outlives its machine unchanged, and leaves nothing once every caller has released it.
+TEST(Registry, TheSharedCopyOfALentStringIsOneObjectAndLeavesNothing) {
+  ASSERT_EQ(LoadProfile(kRegistryProfile), "");
+  const int64_t before = QoLiveObjectCount();
+  constexpr int kThreads = 8;
+  std::vector<QoTypeRef> seen(kThreads);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&seen, t] { seen[t] = Copy("IOService:/", "IOPlatformSerialNumber"); });
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (QoTypeRef copy : seen) {
+    EXPECT_EQ(copy, seen[0]);
+    EXPECT_EQ(StringText(copy), "QX4HT7MK2PLV");
+  }
+  for (int t = 1; t < kThreads; ++t) QoRelease(seen[t]);
+  EXPECT_EQ(QoLiveObjectCount(), before);  // the machine holds the copy with its own values
+  ASSERT_EQ(LoadProfile(R"({"registry": {"IOService:/": {"IOPlatformSerialNumber": "B"}}})"), "");
+  EXPECT_EQ(StringText(seen[0]), "QX4HT7MK2PLV");  // unchanged by the switch
+  QoRelease(seen[0]);
+  EXPECT_EQ(QoLiveObjectCount(), before);
+  Owned next(Copy("IOService:/", "IOPlatformSerialNumber"));
+  EXPECT_EQ(StringText(next.get()), "B");
+}
+
 // A profile never changes, so its values are handed out by reference: every copy of a value is
 // the same immortal object (handing it out writes nothing), and so is a property dictionary.
 // Inside a library call (the library's own reads), a profile's values are lent: the same
 // object each time, without a count. What reaches a caller outside every call is its own: a
-// counted copy that outlives the machine.
+// counted copy that outlives the machine. A lent string's copy is made once and shared: every
+// caller holds a reference of its own to the same immutable text.
 TEST_F(RegistryTest, ProfileValuesAreLentInsideACallAndCopiedForTheCaller) {
   const QoStringRef serial_key = QoStringMakeConstant("IOPlatformSerialNumber");
   const QoStringRef cpu_type = QoStringMakeConstant("cpu-type");
@@ -242,10 +270,15 @@ TEST_F(RegistryTest, ProfileValuesAreLentInsideACallAndCopiedForTheCaller) {
     EXPECT_EQ(QoRegistryEntryCopyProperties(cpus.get()), properties);
   }
   Owned mine(Copy("IOService:/", "IOPlatformSerialNumber"));
+  const int64_t references = QoGetRetainCount(mine.get());
+  EXPECT_LT(references, INT64_MAX);  // counted: not the lent value itself
   Owned again(Copy("IOService:/", "IOPlatformSerialNumber"));
-  EXPECT_NE(mine.get(), again.get());
-  EXPECT_EQ(QoGetRetainCount(mine.get()), 1);
+  EXPECT_EQ(mine.get(), again.get());
+  EXPECT_EQ(QoGetRetainCount(mine.get()), references + 1);
   EXPECT_EQ(StringText(mine.get()), "QX4HT7MK2PLV");
+  const QoStringRef copied = QoStringCreateCopy(mine.get());  // the caller's: itself, retained
+  EXPECT_EQ(copied, mine.get());
+  QoRelease(copied);
   Entry cpus("IODeviceTree:/cpus");
   Owned found(QoRegistryEntrySearchProperty(cpus.get(), "IODeviceTree", cpu_type));
   EXPECT_EQ(QoGetRetainCount(found.get()), 1);
@@ -259,6 +292,7 @@ TEST_F(RegistryTest, ProfileValuesAreLentInsideACallAndCopiedForTheCaller) {
   EXPECT_EQ(value, 3);
   ASSERT_EQ(LoadProfile(R"({"registry": {"IOService:/": {}}})"), "");
   EXPECT_EQ(StringText(mine.get()), "QX4HT7MK2PLV");  // the machine it came from is gone
+  EXPECT_EQ(StringText(again.get()), "QX4HT7MK2PLV");
   EXPECT_EQ(DataHex(found.get()), "0107");
 }
 

@@ -64,6 +64,21 @@ Result GuardedOutsideCalls(Result fallback, Body&& body) {
   }
 }
 
+// The same rule for an entry that reads nothing a writer can replace and returns an object it
+// made for the caller, or one of the caller's own (a string made from bytes or a format, a
+// number): no call section, and nothing to hand over, as what it returns is never lent. Its
+// arguments are the caller's to keep valid, lent ones included: a caller holding a lent object
+// is inside a call, whose section covers it.
+template <class Result, class Body>
+Result GuardedNew(Result fallback, Body&& body) {
+  try {
+    return std::forward<Body>(body)();
+  } catch (...) {
+    if (IsCancellation()) throw;
+    return fallback;
+  }
+}
+
 template <class Body>
 void GuardedVoid(Body&& body) {
   try {

@@ -33,14 +33,13 @@ QoTypeRef ProfileMachine::Shared(const PropertyValue* value) const {
   return found != objects_.end() ? found->second : nullptr;
 }
 
-QoTypeRef ProfileMachine::CopyPropertyObject(const std::string& path,
-                                             const std::string& key) const {
+QoTypeRef ProfileMachine::CopyPropertyObject(const std::string& path, std::string_view key) const {
   const Node* node = Find(path);
   return node != nullptr ? Shared(FindProperty(*node, key)) : nullptr;
 }
 
 QoTypeRef ProfileMachine::SearchPropertyObject(const std::string& path, std::string_view plane,
-                                               const std::string& key) const {
+                                               std::string_view key) const {
   const Node* node = Find(path);
   if (node == nullptr) return nullptr;
   const PropertyValue* value = FindProperty(*node, key);
@@ -71,7 +70,7 @@ const ProfileMachine::Node* ProfileMachine::Find(std::string_view path) const {
   return found == nodes_.end() ? nullptr : found->second.get();
 }
 
-const PropertyValue* ProfileMachine::FindProperty(const Node& node, const std::string& key) {
+const PropertyValue* ProfileMachine::FindProperty(const Node& node, std::string_view key) {
   if (node.properties == nullptr) return nullptr;
   for (const auto& [name, value] : *node.properties) {
     if (name == key) return &value;
@@ -79,7 +78,7 @@ const PropertyValue* ProfileMachine::FindProperty(const Node& node, const std::s
   return nullptr;
 }
 
-const PropertyValue* ProfileMachine::SearchBelow(const Node& node, const std::string& key) {
+const PropertyValue* ProfileMachine::SearchBelow(const Node& node, std::string_view key) {
   for (const Node* child : node.children) {
     if (const PropertyValue* value = FindProperty(*child, key)) return value;
     if (const PropertyValue* value = SearchBelow(*child, key)) return value;

@@ -28,9 +28,9 @@ class ProfileMachine final : public Machine {
   std::vector<std::string> Children(const std::string& path) const override;
   std::optional<PropertyValue> Search(const std::string& path, std::string_view plane,
                                       const std::string& key) const override;
-  QoTypeRef CopyPropertyObject(const std::string& path, const std::string& key) const override;
+  QoTypeRef CopyPropertyObject(const std::string& path, std::string_view key) const override;
   QoTypeRef SearchPropertyObject(const std::string& path, std::string_view plane,
-                                 const std::string& key) const override;
+                                 std::string_view key) const override;
   QoDictionaryRef CopyPropertiesObject(const std::string& path) const override;
   KernelValue Kernel(std::string_view key) const override;
   CPUCount HostPhysicalCPUs() const override;
@@ -53,8 +53,8 @@ class ProfileMachine final : public Machine {
 
   Node& EnsureNode(std::string_view path);
   const Node* Find(std::string_view path) const;
-  static const PropertyValue* FindProperty(const Node& node, const std::string& key);
-  static const PropertyValue* SearchBelow(const Node& node, const std::string& key);
+  static const PropertyValue* FindProperty(const Node& node, std::string_view key);
+  static const PropertyValue* SearchBelow(const Node& node, std::string_view key);
 
   Profile profile_;
   mutable qo::Published<std::string> sources_;  // made on first use
