@@ -40,12 +40,13 @@ extern "C" {
 
 QO_EXPORT QoRegistryEntryRef QoRegistryEntryFromPath(const char* path) {
   if (path == nullptr) return nullptr;
+  const bool nested = qo::CallSection::Inside();
   return Guarded<QoRegistryEntryRef>(nullptr, [&]() -> QoRegistryEntryRef {
     const Machine& machine = CurrentMachine();
     std::string entry_path = path;
     if (!machine.EntryExists(entry_path)) return nullptr;
     std::shared_ptr<const Machine> share;
-    if (!qo::CallSection::Nested()) share = CurrentMachineShared();
+    if (!nested) share = CurrentMachineShared();
     return new QoRegistryEntry{&machine, std::move(share), std::move(entry_path)};
   });
 }

@@ -32,7 +32,7 @@ std::atomic<bool> error_log_enabled{true};
 
 // True when the hook took the line.
 bool ToHook(QoWriter writer, const char* text) {
-  qo::CallSection section;  // nested in the library's own calls: a thread-local count
+  qo::EntrySection section;  // nested in the library's own calls: a look at the depth
   const Hook* hook = writer_hook.Get();
   if (hook == nullptr) return false;
   hook->function(writer, text, hook->context);

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
-// The exception rule without a call section: a throw gives the fallback, a thread's cancellation
-// passes through to end the thread, and no call section is entered.
+// The exception rule: a throw gives the fallback and a thread's cancellation passes through to
+// end the thread, with no call section outside calls, and inside one the outer call's.
 #include <gtest/gtest.h>
 #include <pthread.h>
 
+#include <atomic>
 #include <new>
 
 #include "qo/guarded.hpp"
@@ -13,13 +14,9 @@ namespace {
 TEST(GuardedOutsideCalls, AThrowGivesTheFallbackAndNoSectionIsEntered) {
   EXPECT_EQ(qo::GuardedOutsideCalls<int>(7, []() -> int { throw std::bad_alloc(); }), 7);
   EXPECT_EQ(qo::GuardedOutsideCalls<int>(7, [] { return 3; }), 3);
-  // Inside a call the body still runs in that call's section, not in one of its own.
-  qo::Guarded<int>(0, [] {
-    EXPECT_FALSE(qo::CallSection::Nested());
-    qo::GuardedOutsideCalls<int>(0, [] {
-      EXPECT_FALSE(qo::CallSection::Nested());
-      return 0;
-    });
+  EXPECT_FALSE(qo::CallSection::Inside());
+  qo::GuardedOutsideCalls<int>(0, [] {
+    EXPECT_FALSE(qo::CallSection::Inside());  // no section of its own
     return 0;
   });
 }
@@ -39,6 +36,46 @@ TEST(GuardedOutsideCalls, ACancelledThreadEndsCancelled) {
   void* result = nullptr;
   ASSERT_EQ(pthread_join(thread, &result), 0);
   EXPECT_EQ(result, reinterpret_cast<void*>(42));
+}
+
+// A guard inside a call runs in that call's section: a throw there gives its own fallback and
+// leaves the outer call going, still inside its section until it returns.
+TEST(Guarded, ANestedGuardRunsInTheOuterCallsSection) {
+  EXPECT_FALSE(qo::CallSection::Inside());
+  const int outer = qo::Guarded<int>(0, [] {
+    EXPECT_TRUE(qo::CallSection::Inside());
+    const int inner = qo::Guarded<int>(5, []() -> int { throw std::bad_alloc(); });
+    EXPECT_TRUE(qo::CallSection::Inside());
+    qo::GuardedVoid([] { EXPECT_TRUE(qo::CallSection::Inside()); });
+    return inner + 1;
+  });
+  EXPECT_EQ(outer, 6);
+  EXPECT_FALSE(qo::CallSection::Inside());
+}
+
+// A thread cancelled inside a nested guard leaves its call as it ends: nothing retired
+// afterwards waits for it.
+TEST(Guarded, AThreadCancelledInANestedGuardLeavesItsCall) {
+  pthread_t thread;
+  ASSERT_EQ(pthread_create(
+                &thread, nullptr,
+                [](void*) -> void* {
+                  qo::Guarded<int>(0, [] {
+                    return qo::Guarded<int>(0, []() -> int {
+                      pthread_exit(reinterpret_cast<void*>(42));  // unwinds through both guards
+                    });
+                  });
+                  return nullptr;
+                },
+                nullptr),
+            0);
+  void* result = nullptr;
+  ASSERT_EQ(pthread_join(thread, &result), 0);
+  EXPECT_EQ(result, reinterpret_cast<void*>(42));
+  static std::atomic<bool> freed{false};
+  static int value = 0;
+  qo::RetireWhenUnread(&value, [](void*) { freed = true; });
+  EXPECT_TRUE(freed);
 }
 
 }  // namespace

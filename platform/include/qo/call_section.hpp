@@ -4,7 +4,8 @@
 // have read from a publication is freed (a superseded value is freed once every thread that was
 // inside when it was replaced has left: epoch reclamation).
 // Entering costs the outermost call one store to the thread's own slot and a compiler barrier;
-// nested entries a thread-local counter, checked inline.
+// a CallSection opened inside another a thread-local counter, checked inline, and a guarded
+// entry called inside a call (qo/guarded.hpp) only the look at that counter.
 //
 // Fork never waits for calls (a call may wait on anything, a lock the forking thread holds
 // included): the child takes over what the library's own state leaves half done. What a child
@@ -100,9 +101,11 @@ class CallSection {
   CallSection(const CallSection&) = delete;
   CallSection& operator=(const CallSection&) = delete;
 
-  // Whether this call was made from inside another (the library's own calls of its entries):
-  // what it makes may lean on the outer call's section and must not outlive that call.
-  static bool Nested() { return call_section_detail::tCalls.depth > 1; }
+  // Whether the thread is inside a call: asked before an entry's guard, whether the entry was
+  // called from inside another (the library's own calls of its entries), so that what it makes
+  // may lean on the outer call's section and must not outlive that call. (Inside the guard the
+  // answer is always yes.)
+  static bool Inside() { return call_section_detail::tCalls.depth != 0; }
   // Whether this section is the thread's outermost: what it returns reaches the caller.
   bool Outermost() const { return calls_.depth == 1; }
   // The one value the outermost call in progress takes at its first read and reads to its
@@ -114,6 +117,34 @@ class CallSection {
 
  private:
   call_section_detail::ThreadCalls& calls_;  // reached once: each thread-local access costs
+};
+
+// The section of a guarded entry (qo/guarded.hpp): the thread's outermost call opens one; an
+// entry called inside a call (the library's own use of its entries) runs in that call's
+// section, looks at the thread's depth and writes nothing.
+class EntrySection {
+ public:
+  EntrySection() : calls_(call_section_detail::tCalls), outermost_(calls_.depth == 0) {
+    if (outermost_) {
+      calls_.depth = 1;
+      call_section_detail::EnterOutermost(calls_);
+    }
+  }
+  ~EntrySection() {
+    if (outermost_) {
+      calls_.depth = 0;
+      call_section_detail::LeaveOutermost(calls_);
+    }
+  }
+  EntrySection(const EntrySection&) = delete;
+  EntrySection& operator=(const EntrySection&) = delete;
+
+  // Whether this entry is the thread's outermost call: what it returns reaches the caller.
+  bool Outermost() const { return outermost_; }
+
+ private:
+  call_section_detail::ThreadCalls& calls_;
+  const bool outermost_;
 };
 
 // A stretch that may hold a lock of another library (ICU's, the C library's log) that a forked

@@ -12,7 +12,10 @@
 //
 // The body runs inside a CallSection (qo/call_section.hpp): what it reads from a publication
 // stays alive until it is done. An object the outermost call returns is the caller's own: one
-// lent for the call's length (a machine's registry value) is handed over as a copy.
+// lent for the call's length (a machine's registry value) is handed over as a copy. A guard
+// entered inside a call already (the library's own use of an entry) runs its body in that
+// call's section and hands nothing over: the outer call covers every read and hands over the
+// result, so a nested entry costs one look at the thread's depth and opens nothing.
 //
 // Header-only C++, shared by the platform and the libraries built on it.
 #ifndef QO_GUARDED_HPP
@@ -37,7 +40,7 @@ QoTypeRef HandOut(QoTypeRef result);
 template <class Result, class Body>
 Result Guarded(Result fallback, Body&& body) {
   try {
-    CallSection section;
+    EntrySection section;
     if constexpr (std::is_same_v<Result, QoTypeRef>) {
       Result result = std::forward<Body>(body)();
       return section.Outermost() ? HandOut(result) : result;
@@ -82,7 +85,7 @@ Result GuardedNew(Result fallback, Body&& body) {
 template <class Body>
 void GuardedVoid(Body&& body) {
   try {
-    CallSection section;
+    EntrySection section;
     std::forward<Body>(body)();
   } catch (...) {
     if (IsCancellation()) throw;
