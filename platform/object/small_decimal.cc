@@ -6,6 +6,7 @@
 #include <unicode/ures.h>
 #include <unicode/utf16.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -27,7 +28,21 @@ struct LocaleSymbols {
   bool usable = false;  // false: this locale's texts are left to ICU
   std::array<std::u16string, 10> digits;
   std::u16string decimal_separator;
+  // The digits as one unit each, where every one is (all but a few systems): set by Finish.
+  bool one_unit_digits = false;
+  std::array<char16_t, 10> digit_units{};
 };
+
+void Finish(LocaleSymbols& symbols) {
+  symbols.one_unit_digits = true;
+  for (size_t digit = 0; digit < 10; ++digit) {
+    if (symbols.digits[digit].size() != 1) {
+      symbols.one_unit_digits = false;
+      return;
+    }
+    symbols.digit_units[digit] = symbols.digits[digit][0];
+  }
+}
 
 struct ThreadSymbols {
   std::array<LocaleSymbols, kCachedLocales> entries;
@@ -64,47 +79,81 @@ std::string_view ShortestDigits(double value, std::array<char, 400>& buffer) {
   return std::string_view(buffer.data(), static_cast<size_t>(written.ptr - buffer.data()));
 }
 
+// A decimal below 1000 after rounding: its integer digits, then its fraction digits, as ASCII.
+struct Rounded {
+  std::array<char, 4 + kMostFractionDigits> digits;  // a carry may make a fourth integer digit
+  size_t whole = 0;                                  // integer digits, at the front
+  size_t fraction = 0;                               // fraction digits, after them
+  std::string_view Whole() const { return std::string_view(digits.data(), whole); }
+  std::string_view Fraction() const { return std::string_view(digits.data() + whole, fraction); }
+};
+
 // Rounds the decimal text to `max_digits` fraction digits, half to even, and trims trailing
-// zeros down to `min_digits` (padding up to it). Returns the integer and fraction digits as
-// ASCII; nullopt when the integer part reaches 1000.
-std::optional<std::pair<std::string, std::string>> RoundDecimal(std::string_view text,
-                                                                int32_t min_digits,
-                                                                int32_t max_digits) {
+// zeros down to `min_digits` (padding up to it); nullopt when the integer part reaches 1000.
+// Written in place, in a buffer of the few digits a text below 1000 can keep.
+std::optional<Rounded> RoundDecimal(std::string_view text, int32_t min_digits, int32_t max_digits) {
   const size_t point = text.find('.');
-  std::string whole(text.substr(0, point));
-  std::string fraction(point == std::string_view::npos ? std::string_view()
-                                                       : text.substr(point + 1));
+  const std::string_view whole = text.substr(0, point);
+  const std::string_view fraction =
+      point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+  if (whole.empty() || whole.size() > 3) return std::nullopt;
+  Rounded rounded;
+  char* digits = rounded.digits.data() + 1;  // room in front for a carry
   const auto keep = static_cast<size_t>(max_digits);
+  const size_t kept = std::min(fraction.size(), keep);
+  whole.copy(digits, whole.size());
+  fraction.copy(digits + whole.size(), kept);
+  size_t length = whole.size() + kept;
+  size_t whole_length = whole.size();
   if (fraction.size() > keep) {
     const char first_dropped = fraction[keep];
-    const bool more_after = fraction.find_first_not_of('0', keep + 1) != std::string::npos;
-    fraction.resize(keep);
-    const char last_kept = keep > 0 ? fraction.back() : whole.back();
+    const bool more_after = fraction.find_first_not_of('0', keep + 1) != std::string_view::npos;
+    const char last_kept = digits[length - 1];
     const bool up = first_dropped > '5' || (first_dropped == '5' && more_after) ||
                     (first_dropped == '5' && (last_kept - '0') % 2 == 1);
     if (up) {
-      std::string digits = whole + fraction;
-      size_t at = digits.size();
+      size_t at = length;
       while (at > 0 && digits[at - 1] == '9') digits[--at] = '0';
       if (at == 0) {
-        digits.insert(digits.begin(), '1');
+        *--digits = '1';
+        ++length;
+        ++whole_length;
       } else {
         ++digits[at - 1];
       }
-      whole = digits.substr(0, digits.size() - fraction.size());
-      fraction = digits.substr(digits.size() - fraction.size());
     }
   }
-  while (fraction.size() > static_cast<size_t>(min_digits) && fraction.back() == '0') {
-    fraction.pop_back();
+  size_t fraction_length = length - whole_length;
+  while (fraction_length > static_cast<size_t>(min_digits) && digits[length - 1] == '0') {
+    --length;
+    --fraction_length;
   }
-  fraction.resize(std::max(fraction.size(), static_cast<size_t>(min_digits)), '0');
-  if (whole.size() > 3) return std::nullopt;
-  return std::make_pair(std::move(whole), std::move(fraction));
+  while (fraction_length < static_cast<size_t>(min_digits)) {
+    digits[length++] = '0';
+    ++fraction_length;
+  }
+  if (whole_length > 3) return std::nullopt;
+  std::copy(digits, digits + length, rounded.digits.begin());
+  rounded.whole = whole_length;
+  rounded.fraction = fraction_length;
+  return rounded;
 }
 
-std::u16string Spell(const LocaleSymbols& symbols, const std::string& whole,
-                     const std::string& fraction) {
+std::u16string Spell(const LocaleSymbols& symbols, const Rounded& rounded) {
+  const std::string_view whole = rounded.Whole();
+  const std::string_view fraction = rounded.Fraction();
+  if (symbols.one_unit_digits && symbols.decimal_separator.size() == 1) {
+    char16_t text[4 + 1 + kMostFractionDigits];
+    size_t length = 0;
+    for (char digit : whole) text[length++] = symbols.digit_units[static_cast<size_t>(digit - '0')];
+    if (!fraction.empty()) {
+      text[length++] = symbols.decimal_separator[0];
+      for (char digit : fraction) {
+        text[length++] = symbols.digit_units[static_cast<size_t>(digit - '0')];
+      }
+    }
+    return std::u16string(text, length);
+  }
   std::u16string text;
   text.reserve((whole.size() + fraction.size()) * symbols.digits[0].size() +
                symbols.decimal_separator.size());
@@ -134,7 +183,7 @@ bool AgreesWithICU(const LocaleSymbols& symbols) {
     std::array<char, 400> buffer;
     auto parts =
         RoundDecimal(ShortestDigits(probe.value, buffer), probe.min_digits, probe.max_digits);
-    if (!expected || !parts || Spell(symbols, parts->first, parts->second) != *expected) {
+    if (!expected || !parts || Spell(symbols, *parts) != *expected) {
       return false;
     }
   }
@@ -248,6 +297,7 @@ LocaleSymbols LoadSymbols(const std::string& locale_id) {
   // The separator of the locale's own system, else of the Latin digits, else ".".
   if (!separator) separator = LocaleText(bundle, {"NumberElements", "latn", "symbols", "decimal"});
   symbols.decimal_separator = separator.value_or(u".");
+  Finish(symbols);
   symbols.usable = CheckedByTheTests(locale_id) || AgreesWithICU(symbols);
   return symbols;
 }
@@ -278,7 +328,7 @@ std::optional<std::u16string> FormatSmallDecimal(const std::string& locale_id, d
   if (digits.empty()) return std::nullopt;
   auto parts = RoundDecimal(digits, min_digits, max_digits);
   if (!parts) return std::nullopt;
-  return Spell(symbols, parts->first, parts->second);
+  return Spell(symbols, *parts);
 }
 
 }  // namespace qo::object
