@@ -4,11 +4,29 @@
 #include "object/string_object.h"
 #include "qo/guarded.hpp"
 
+namespace {
+
+// The string argument a format of only "%@" would copy unit by unit, when the caller may have
+// it instead: immutable and counted (its reference keeps it) or a constant. nullptr otherwise.
+QoStringRef WholeArgument(const QoStringObject& pattern, const QoFormatArg* args, size_t count) {
+  const std::u16string& text = pattern.utf16;
+  if (text.size() != 2 || text[0] != u'%' || text[1] != u'@' || args == nullptr || count == 0) {
+    return nullptr;
+  }
+  if (args[0].kind != kQoFormatArgObject) return nullptr;
+  const QoStringObject* string = qo::object::AsString(args[0].value.object);
+  if (string == nullptr || string->is_mutable || string->lent) return nullptr;
+  return string;
+}
+
+}  // namespace
+
 QoStringRef QoStringCreateWithFormatArgs(QoStringRef format, const QoFormatArg* args,
                                          size_t count) {
   return qo::GuardedNew<QoStringRef>(nullptr, [&]() -> QoStringRef {
     const auto* pattern = qo::object::AsString(format);
     if (pattern == nullptr) return nullptr;
+    if (QoStringRef whole = WholeArgument(*pattern, args, count)) return QoRetain(whole);
     auto text = qo::object::ExpandFormat(pattern->utf16, args, count);
     return text ? qo::object::CreateStringFromUTF16(std::move(*text)) : nullptr;
   });

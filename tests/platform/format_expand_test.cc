@@ -126,6 +126,27 @@ TEST(FormatExpansion, ObjectOfOtherKindWritesItsDescription) {
   EXPECT_EQ(*text, "<QoData>{length = 4, bytes = 0x02000000}");
 }
 
+// A format of only "%@" gives its string argument's text: an immutable string is itself, with
+// one more reference (its text never changes); a mutable one is copied, so that a later change
+// of it leaves the result alone.
+TEST(FormatExpansion, AWholeStringArgumentIsSharedUnlessMutable) {
+  Owned format(QoStringCreateWithCString("%@", kQoStringEncodingUTF8));
+  Owned text(QoStringCreateWithCString("8-Core Halvern", kQoStringEncodingUTF8));
+  std::vector<QoFormatArg> args{Object(text.get())};
+  Owned shared(QoStringCreateWithFormatArgs(format.get(), args.data(), args.size()));
+  EXPECT_EQ(shared.get(), text.get());
+  EXPECT_EQ(QoGetRetainCount(text.get()), 2);
+
+  Owned changing(QoStringCreateMutableCopy(text.get()));
+  args = {Object(changing.get())};
+  Owned copied(QoStringCreateWithFormatArgs(format.get(), args.data(), args.size()));
+  ASSERT_TRUE(copied);
+  EXPECT_NE(copied.get(), changing.get());
+  Owned mark(QoStringCreateWithCString("!", kQoStringEncodingUTF8));
+  QoStringAppend(changing.mut(), static_cast<QoStringRef>(mark.get()));
+  EXPECT_EQ(Text(copied.get()), "8-Core Halvern");
+}
+
 // `piece` written `times` times over.
 std::string Repeated(const std::string& piece, size_t times) {
   std::string text;

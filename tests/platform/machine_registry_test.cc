@@ -268,6 +268,11 @@ TEST_F(RegistryTest, ProfileValuesAreLentInsideACallAndCopiedForTheCaller) {
     EXPECT_EQ(QoRegistryEntrySearchProperty(cpus.get(), "IODeviceTree", cpu_type), found);
     QoDictionaryRef properties = QoRegistryEntryCopyProperties(cpus.get());
     EXPECT_EQ(QoRegistryEntryCopyProperties(cpus.get()), properties);
+    // A format of only "%@" copies a lent string: what it makes may leave the call.
+    const QoFormatArg arg{kQoFormatArgObject, {.object = first}};
+    Owned formatted(QoStringCreateWithFormatArgs(QoStringMakeConstant("%@"), &arg, 1));
+    EXPECT_NE(formatted.get(), first);
+    EXPECT_EQ(QoGetRetainCount(formatted.get()), 1);
   }
   Owned mine(Copy("IOService:/", "IOPlatformSerialNumber"));
   const int64_t references = QoGetRetainCount(mine.get());
