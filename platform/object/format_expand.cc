@@ -6,6 +6,8 @@
 
 #include <unicode/utf16.h>
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstring>
 
@@ -328,11 +330,104 @@ size_t ExpectedLength(std::u16string_view format, const QoFormatArg* args, size_
   return length;
 }
 
+// Room for the decimal text of any 64-bit integer and its sign.
+using IntegerText = std::array<char16_t, 24>;
+
+// The text a simple directive stands for: "%@" with a string argument or "%d" with an integer,
+// either also as "%N$" (N a single digit), without flags, width, precision or length; `at` is
+// just past the '%' and moves past the directive, and an integer's text is written in `digits`.
+// nullopt for any other directive or argument: the general expansion takes them.
+std::optional<std::u16string_view> SimpleDirective(std::u16string_view format, size_t* at,
+                                                   size_t* next_in_sequence,
+                                                   const QoFormatArg* args, size_t count,
+                                                   IntegerText& digits) {
+  size_t position = *at;
+  std::optional<size_t> index;
+  if (position + 2 < format.size() && format[position] >= u'1' && format[position] <= u'9' &&
+      format[position + 1] == u'$') {
+    index = static_cast<size_t>(format[position] - u'1');
+    position += 2;
+  }
+  if (position >= format.size()) return std::nullopt;
+  const char16_t conversion = format[position];
+  if (conversion != u'@' && conversion != u'd') return std::nullopt;
+  if (!index) index = (*next_in_sequence)++;
+  if (*index >= count) return std::nullopt;
+  const QoFormatArg& arg = args[*index];
+  std::u16string_view text;
+  if (conversion == u'@') {
+    const QoStringObject* string =
+        arg.kind == kQoFormatArgObject ? AsString(arg.value.object) : nullptr;
+    if (string == nullptr) return std::nullopt;
+    text = string->utf16;
+  } else {
+    if (!IsInteger(arg)) return std::nullopt;
+    const IntegerValue value = SignedValue(arg, Length::kDefault);
+    char16_t* end = digits.data() + digits.size();
+    char16_t* write = end;
+    uint64_t magnitude = value.magnitude;
+    do {
+      *--write = static_cast<char16_t>(u'0' + magnitude % 10);
+      magnitude /= 10;
+    } while (magnitude != 0);
+    if (value.negative) *--write = u'-';
+    text = std::u16string_view(write, static_cast<size_t>(end - write));
+  }
+  *at = position + 1;
+  return text;
+}
+
+// The expansion of a format whose directives are all simple ones (SimpleDirective) or "%%":
+// what the general expansion writes, measured first and written into a text of exactly its
+// length. nullopt leaves the format to the general expansion.
+std::optional<std::u16string> ExpandSimpleFormat(std::u16string_view format,
+                                                 const QoFormatArg* args, size_t count) {
+  constexpr size_t kMostDirectives = 4;
+  std::array<std::u16string_view, 2 * kMostDirectives + 1> pieces;
+  std::array<IntegerText, kMostDirectives> integers;
+  size_t piece_count = 0;
+  size_t directives = 0;
+  size_t next_in_sequence = 0;
+  size_t start = 0;
+  size_t at = 0;
+  while (at < format.size()) {
+    if (format[at] != u'%') {
+      ++at;
+      continue;
+    }
+    if (directives == kMostDirectives) return std::nullopt;
+    pieces[piece_count++] = format.substr(start, at - start);
+    ++at;
+    if (at < format.size() && format[at] == u'%') {
+      pieces[piece_count++] = u"%";
+      ++at;
+    } else {
+      auto text =
+          SimpleDirective(format, &at, &next_in_sequence, args, count, integers[directives]);
+      if (!text) return std::nullopt;
+      pieces[piece_count++] = *text;
+    }
+    ++directives;
+    start = at;
+  }
+  pieces[piece_count++] = format.substr(start);
+  size_t length = 0;
+  for (size_t index = 0; index < piece_count; ++index) length += pieces[index].size();
+  if (length > kMaxFormatOutput) return std::nullopt;
+  std::u16string out(length, u'\0');
+  char16_t* write = out.data();
+  for (size_t index = 0; index < piece_count; ++index) {
+    write = std::copy(pieces[index].begin(), pieces[index].end(), write);
+  }
+  return out;
+}
+
 }  // namespace
 
 std::optional<std::u16string> ExpandFormat(std::u16string_view format, const QoFormatArg* args,
                                            size_t count) {
   if (args == nullptr) count = 0;
+  if (auto simple = ExpandSimpleFormat(format, args, count)) return simple;
   std::u16string out;
   out.reserve(ExpectedLength(format, args, count));
   Parser parser(format);

@@ -98,6 +98,11 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"%2$@ %1$@", {Object(Ghz()), Object(Xeon())}, "Quad-Core Intel Xeon 2.66 GHz"},
         FormatCase{"%1$d x %2$@ (%1$d)", {Int(2), Object(Xeon())}, "2 x Quad-Core Intel Xeon (2)"},
         FormatCase{"%2$02x-%1$02x", {Int(1), Int(2)}, "02-01"},
+        // Plain directives past the few a format usually has, next to "%%" and to text.
+        FormatCase{"%d%%%@-%@|%d,%@",
+                   {Int(1), Object(Ghz()), Object(Xeon()), Unsigned(5), Object(Ghz())},
+                   "1%2.66 GHz-Quad-Core Intel Xeon|5,2.66 GHz"},
+        FormatCase{"%%@ %1$@%1$@", {Object(Ghz())}, "%@ 2.66 GHz2.66 GHz"},
         // Missing arguments, kind mismatches and malformed conversions give no string.
         FormatCase{"%d %d", {Int(1)}, kNone},
         FormatCase{"%3$@", {Object(Ghz()), Object(Xeon())}, kNone},
