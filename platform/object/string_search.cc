@@ -111,8 +111,9 @@ QoArrayRef ArrayOfStrings(const std::vector<std::u16string>& pieces) {
 
 }  // namespace
 
+// Two strings' own texts: nothing a writer replaces is read.
 QoRange QoStringFind(QoStringRef string, QoStringRef needle, QoCompareOptions options) {
-  return qo::Guarded<QoRange>(kNotFound, [&]() -> QoRange {
+  return qo::GuardedOutsideCalls<QoRange>(kNotFound, [&]() -> QoRange {
     const auto* haystack = qo::object::AsString(string);
     const auto* sought = qo::object::AsString(needle);
     if (haystack == nullptr || sought == nullptr) return kNotFound;

@@ -46,7 +46,16 @@ std::string EncodeUTF8(std::u16string_view text) {
   if (text.empty()) return std::string();
   // ASCII units are their own bytes: most texts are ASCII, and need neither ICU nor a buffer
   // three times their length.
-  if (std::all_of(text.begin(), text.end(), [](char16_t unit) { return unit < 0x80; })) {
+  constexpr size_t kShortText = 128;  // a label or a description: copied through the stack
+  if (text.size() <= kShortText) {
+    char bytes[kShortText];
+    char16_t seen = 0;
+    for (size_t index = 0; index < text.size(); ++index) {
+      seen |= text[index];
+      bytes[index] = static_cast<char>(text[index]);
+    }
+    if (seen < 0x80) return std::string(bytes, text.size());
+  } else if (std::all_of(text.begin(), text.end(), [](char16_t unit) { return unit < 0x80; })) {
     std::string bytes(text.size(), '\0');
     std::transform(text.begin(), text.end(), bytes.begin(),
                    [](char16_t unit) { return static_cast<char>(unit); });
