@@ -149,9 +149,10 @@ std::string HostMachine::DescribeAsProfile() const {
   return WriteProfile(profile);
 }
 
-const std::string& HostMachine::DescribeSources() const {
+const MachineSources& HostMachine::Sources() const {
   return *sources_.GetOrPublish([this] {
-    return std::make_unique<const std::string>(SourcesRecordJson(MakeHostRecord(*this, files_)));
+    return std::make_unique<const MachineSources>(
+        MakeMachineSources(MakeHostRecord(*this, files_)));
   });
 }
 

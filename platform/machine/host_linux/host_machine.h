@@ -34,7 +34,7 @@ class HostMachine final : public Machine {
   std::optional<std::string> DeviceFact(const std::string& key) const override;
   HostUUID HostUUIDValue() const override;
   std::string DescribeAsProfile() const override;
-  const std::string& DescribeSources() const override;
+  const MachineSources& Sources() const override;
   bool IsThisComputer() const override;
 
   const HostFiles& files() const { return files_; }
@@ -63,7 +63,7 @@ class HostMachine final : public Machine {
     std::optional<CPUTopology> topology;
   };
   mutable qo::Published<KnownTopology> topology_;
-  mutable qo::Published<std::string> sources_;
+  mutable qo::Published<MachineSources> sources_;
 };
 
 std::unique_ptr<Machine> MakeHostMachine(const std::string& root,
