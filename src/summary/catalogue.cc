@@ -9,6 +9,7 @@
 #include "processor/cpu_description.h"
 #include "qo/fact_keys.hpp"
 #include "qo/qo.h"
+#include "qo/reads_once.hpp"
 #include "quorvane.h"
 #include "summary/computer_records.h"
 #include "summary/owned_text.h"
@@ -388,6 +389,8 @@ bool ShowsLine(const AskedFact& asked, const AskedMachine& machine) {
 
 AskedMachine AskMachine() {
   const PoolScope pool;
+  // The facts are asked together: one state of the computer, each of its files read once.
+  const qo::ReadsOnce one_reading;
   AskedMachine machine;
   machine.facts.reserve(std::size(kCatalogue));
   for (const CatalogueEntry& entry : kCatalogue) {
