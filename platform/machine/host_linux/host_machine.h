@@ -48,6 +48,10 @@ class HostMachine final : public Machine {
   // runs: read on first use (the PCI ID database once) and kept for this machine's life.
   const std::vector<GraphicsDevice>& Graphics() const;
   const Virtualization& VirtualizationFacts() const;
+  // The fixed disks: walked again when the kernel's partition table changes (a disk or its
+  // media comes or goes, a size changes), and on every call where the table cannot be read or
+  // an md array's members could change without it.
+  std::vector<Disk> Disks() const;
 
  private:
   template <class Value>
@@ -63,6 +67,11 @@ class HostMachine final : public Machine {
     std::optional<CPUTopology> topology;
   };
   mutable qo::Published<KnownTopology> topology_;
+  struct KnownDisks {
+    std::string partitions;  // the kernel's partition table the walk was made under
+    std::vector<Disk> disks;
+  };
+  mutable qo::Published<KnownDisks> disks_;
   mutable qo::Published<MachineSources> sources_;
 };
 
