@@ -55,24 +55,6 @@ thread_local ThreadSymbols thread_symbols;
 // (what ICU rounds from): "2.66", "999", "0.0005"; trailing fraction zeros may follow
 // ("2.660"), which the rounding below drops as it would anyway.
 std::string_view ShortestDigits(double value, std::array<char, 400>& buffer) {
-  // A whole number of thousandths (every clock and size the library writes): those digits are
-  // the shortest form, since another decimal of three places lies a thousandth away, far past
-  // the double's own spacing below 1000, and one of more places has more digits. Written
-  // without the general shortest-form search.
-  const double thousandths = std::nearbyint(value * 1000);
-  if (thousandths >= 0 && thousandths < 1e6 && thousandths / 1000 == value) {
-    auto units = static_cast<uint32_t>(thousandths);
-    char* end = buffer.data() + 8;  // "999.999"
-    char* at = end;
-    for (int place = 0; place < 3; ++place, units /= 10)
-      *--at = static_cast<char>('0' + units % 10);
-    *--at = '.';
-    do {
-      *--at = static_cast<char>('0' + units % 10);
-      units /= 10;
-    } while (units != 0);
-    return std::string_view(at, static_cast<size_t>(end - at));
-  }
   auto written =
       std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed);
   if (written.ec != std::errc()) return {};
@@ -139,6 +121,62 @@ std::optional<Rounded> RoundDecimal(std::string_view text, int32_t min_digits, i
   return rounded;
 }
 
+// A whole number of thousandths below 1000 (every clock and size text), as RoundDecimal rounds
+// its three fraction digits, in integers: `units` is the value times 1000.
+std::optional<Rounded> RoundThousandths(uint32_t units, int32_t min_digits, int32_t max_digits) {
+  int32_t fraction_digits = 3;
+  uint32_t scaled = units;
+  if (max_digits < 3) {
+    const uint32_t divisor = max_digits == 2 ? 10 : max_digits == 1 ? 100 : 1000;
+    uint32_t kept = units / divisor;
+    const uint32_t dropped = units % divisor;
+    if (dropped > divisor / 2 || (dropped == divisor / 2 && kept % 2 == 1)) ++kept;
+    scaled = kept;
+    fraction_digits = max_digits;
+  }
+  while (fraction_digits > min_digits && scaled % 10 == 0) {
+    scaled /= 10;
+    --fraction_digits;
+  }
+  char reversed[12];
+  size_t count = 0;
+  do {
+    reversed[count++] = static_cast<char>('0' + scaled % 10);
+    scaled /= 10;
+  } while (scaled != 0);
+  while (count < static_cast<size_t>(fraction_digits) + 1) reversed[count++] = '0';
+  const size_t whole = count - static_cast<size_t>(fraction_digits);
+  if (whole > 3) return std::nullopt;
+  Rounded rounded;
+  std::reverse_copy(reversed, reversed + count, rounded.digits.begin());
+  size_t fraction = static_cast<size_t>(fraction_digits);
+  while (fraction < static_cast<size_t>(min_digits)) rounded.digits[whole + fraction++] = '0';
+  rounded.whole = whole;
+  rounded.fraction = fraction;
+  return rounded;
+}
+
+// Whether `value` is a whole number of thousandths below 1000; its count of them in `units`.
+// Those digits are its shortest decimal form, since another decimal of three places lies a
+// thousandth away, far past the double's own spacing below 1000, and one of more places has
+// more digits: they are rounded without the general shortest-form search.
+bool Thousandths(double value, uint32_t* units) {
+  const double thousandths = std::nearbyint(value * 1000);
+  if (!(thousandths >= 0 && thousandths < 1e6 && thousandths / 1000 == value)) return false;
+  *units = static_cast<uint32_t>(thousandths);
+  return true;
+}
+
+// `value` rounded to its digits; nullopt when it reaches 1000 or cannot be written.
+std::optional<Rounded> Round(double value, int32_t min_digits, int32_t max_digits) {
+  uint32_t units = 0;
+  if (Thousandths(value, &units)) return RoundThousandths(units, min_digits, max_digits);
+  std::array<char, 400> buffer;
+  const std::string_view digits = ShortestDigits(value, buffer);
+  if (digits.empty()) return std::nullopt;
+  return RoundDecimal(digits, min_digits, max_digits);
+}
+
 std::u16string Spell(const LocaleSymbols& symbols, const Rounded& rounded) {
   const std::string_view whole = rounded.Whole();
   const std::string_view fraction = rounded.Fraction();
@@ -180,9 +218,7 @@ bool AgreesWithICU(const LocaleSymbols& symbols) {
   for (const Probe& probe : probes) {
     const std::optional<std::u16string> expected =
         FormatDecimalWithICU(symbols.locale_id, probe.value, probe.min_digits, probe.max_digits);
-    std::array<char, 400> buffer;
-    auto parts =
-        RoundDecimal(ShortestDigits(probe.value, buffer), probe.min_digits, probe.max_digits);
+    auto parts = Round(probe.value, probe.min_digits, probe.max_digits);
     if (!expected || !parts || Spell(symbols, *parts) != *expected) {
       return false;
     }
@@ -323,10 +359,7 @@ std::optional<std::u16string> FormatSmallDecimal(const std::string& locale_id, d
   }
   const LocaleSymbols& symbols = SymbolsFor(locale_id);
   if (!symbols.usable) return std::nullopt;
-  std::array<char, 400> buffer;
-  std::string_view digits = ShortestDigits(value, buffer);
-  if (digits.empty()) return std::nullopt;
-  auto parts = RoundDecimal(digits, min_digits, max_digits);
+  auto parts = Round(value, min_digits, max_digits);
   if (!parts) return std::nullopt;
   return Spell(symbols, *parts);
 }

@@ -115,6 +115,22 @@ TEST(SmallDecimal, WritesWhatICUWritesInEveryLocale) {
   }
 }
 
+// Digit counts past the three places of a clock or size text, which the sweep does not ask for:
+// padded with zeros, and rounded from the shortest form, as ICU does.
+TEST(SmallDecimal, WritesWhatICUWritesWithMoreDigitsThanThousandths) {
+  const std::pair<int32_t, int32_t> digit_settings[] = {{0, 4}, {4, 6}, {3, 5}, {6, 6}, {1, 3}};
+  for (const char* locale : {"en_US", "de_DE", "ar_EG", "hi_IN"}) {
+    SCOPED_TRACE(locale);
+    for (auto [min, max] : digit_settings) {
+      for (double value : {0.0, 2.66, 3.7, 999.999, 0.001, 12.5, 0.0005, 1.23456, 7.0000001}) {
+        auto text = qo::object::FormatSmallDecimal(locale, value, min, max);
+        ASSERT_TRUE(text) << value;
+        EXPECT_EQ(*text, ICUText(locale, value, min, max)) << value << " " << min << ".." << max;
+      }
+    }
+  }
+}
+
 // ICU's formatter, reached through its C interface in the library loaded on first use, writes
 // what its C++ formatter writes: large values with grouping, many digits, locales of every kind.
 TEST(SmallDecimal, TheICUFormatterWritesICUsText) {
