@@ -383,41 +383,48 @@ std::optional<std::u16string_view> SimpleDirective(std::u16string_view format, s
 std::optional<std::u16string> ExpandSimpleFormat(std::u16string_view format,
                                                  const QoFormatArg* args, size_t count) {
   constexpr size_t kMostDirectives = 4;
-  std::array<std::u16string_view, 2 * kMostDirectives + 1> pieces;
-  std::array<IntegerText, kMostDirectives> integers;
+  struct Piece {  // trivial: the pieces are written before they are read
+    const char16_t* data;
+    size_t size;
+  };
+  Piece pieces[2 * kMostDirectives + 1];
+  IntegerText integers[kMostDirectives];
   size_t piece_count = 0;
+  size_t length = 0;
   size_t directives = 0;
   size_t next_in_sequence = 0;
   size_t start = 0;
   size_t at = 0;
+  const auto add = [&](std::u16string_view text) {
+    pieces[piece_count++] = Piece{text.data(), text.size()};
+    length += text.size();
+  };
   while (at < format.size()) {
     if (format[at] != u'%') {
       ++at;
       continue;
     }
     if (directives == kMostDirectives) return std::nullopt;
-    pieces[piece_count++] = format.substr(start, at - start);
+    add(format.substr(start, at - start));
     ++at;
     if (at < format.size() && format[at] == u'%') {
-      pieces[piece_count++] = u"%";
+      add(u"%");
       ++at;
     } else {
       auto text =
           SimpleDirective(format, &at, &next_in_sequence, args, count, integers[directives]);
       if (!text) return std::nullopt;
-      pieces[piece_count++] = *text;
+      add(*text);
     }
     ++directives;
     start = at;
   }
-  pieces[piece_count++] = format.substr(start);
-  size_t length = 0;
-  for (size_t index = 0; index < piece_count; ++index) length += pieces[index].size();
+  add(format.substr(start));
   if (length > kMaxFormatOutput) return std::nullopt;
   std::u16string out(length, u'\0');
   char16_t* write = out.data();
   for (size_t index = 0; index < piece_count; ++index) {
-    write = std::copy(pieces[index].begin(), pieces[index].end(), write);
+    write = std::copy(pieces[index].data, pieces[index].data + pieces[index].size, write);
   }
   return out;
 }
