@@ -2,8 +2,8 @@
 // Making a finished object and everything inside it immortal, for values shared by every
 // caller (parsed resource tables) or lent by an owner (a machine's registry values): handing
 // one out then writes nothing, not even a count. A lent object never leaves a call: what the
-// caller is handed instead is a counted copy that outlives the owner (for a lent string, one
-// copy made on first hand-out and shared by every caller after).
+// caller is handed instead is a counted copy that outlives the owner (for a lent string, the
+// calling thread's last copy of it where there is one).
 #include <vector>
 
 #include "object/object.h"
@@ -50,10 +50,11 @@ void CopyEntryInto(QoTypeRef key, QoTypeRef value, void* dictionary) {
 QoTypeRef CopyLent(QoTypeRef lent) {
   switch (lent->kind) {
     case kQoTypeString: {
-      // An immutable string's copy is made once and shared by every caller (its text never
-      // changes, and each caller's reference keeps it); a mutable one is copied as it is now.
+      // An immutable string's copy is the thread's last one where it copied the same string
+      // (its text never changes, and each caller's reference keeps it); a mutable one is
+      // copied as it is now.
       const QoStringObject* string = AsString(lent);
-      if (!string->is_mutable) return string->SharedCopy();
+      if (!string->is_mutable) return string->CallerCopy();
       return QoStringCreateCopy(lent);  // its UTF-8 form too
     }
     case kQoTypeData: return QoDataCreate(QoDataGetBytePtr(lent), QoDataGetLength(lent));
@@ -84,6 +85,12 @@ QoTypeRef CopyLent(QoTypeRef lent) {
 }
 
 }  // namespace
+
+void MarkLent(QoTypeRef object) {
+  auto* lent = const_cast<QoObject*>(object);
+  lent->lent = true;
+  if (auto* string = AsMutable<QoStringObject>(lent, kQoTypeString)) string->MarkLent();
+}
 
 QoTypeRef Owned(QoTypeRef object) {
   if (object == nullptr) return nullptr;

@@ -68,6 +68,9 @@ inline bool IsConstant(QoTypeRef object) { return object->immortal && !object->l
 // one a counted copy (of its contents too, for containers). NULL for NULL.
 QoTypeRef Owned(QoTypeRef object);
 
+// Marks a finished immortal object lent by its owner (a string also gets its lent id).
+void MarkLent(QoTypeRef object);
+
 // Objects an owner lends: handed out inside calls without a count, freed when the owner goes
 // (once no call can hold them). Whatever leaves a call is a copy of its own (Owned).
 class LentObjects {
@@ -82,9 +85,7 @@ class LentObjects {
   Ref Adopt(Ref root) {
     const size_t first = made_.size();
     MakeTreeImmortal(root, &made_);
-    for (size_t index = first; index < made_.size(); ++index) {
-      const_cast<QoObject*>(made_[index])->lent = true;
-    }
+    for (size_t index = first; index < made_.size(); ++index) MarkLent(made_[index]);
     return root;
   }
 

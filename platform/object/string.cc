@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 #include "common/text.h"
 #include "object/live_count.h"
@@ -16,29 +17,64 @@ QoStringObject::QoStringObject(std::u16string text_utf16, std::optional<std::str
       is_mutable(mutable_text),
       given_utf8_(std::move(text_utf8)) {}
 
-QoStringObject::~QoStringObject() {
-  delete made_utf8_.load(std::memory_order_relaxed);
-  if (QoStringObject* copy = shared_copy_.load(std::memory_order_acquire)) {
-    qo::object::detail::CountLiveObjects(1);  // no longer one of the owner's: callers' alone
-    QoRelease(copy);
+QoStringObject::~QoStringObject() { delete made_utf8_.load(std::memory_order_relaxed); }
+
+namespace {
+
+// The copy of a lent string this thread handed out last, with one reference of its own, which
+// the live count leaves out (the copy belongs to the thread's hand-outs, like the lent values
+// to their owner); dropped for the next lent string, and when the thread ends.
+struct LastCopy {
+  uint64_t lent_id = 0;
+  QoStringObject* copy = nullptr;
+  void Drop() {
+    if (copy == nullptr) return;
+    qo::object::detail::CountLiveObjects(1);  // now the callers' alone, if they hold it
+    QoRelease(std::exchange(copy, nullptr));
+    lent_id = 0;
   }
+};
+
+// Reached through a constant-initialised pointer; the owner, whose destructor drops the copy
+// when the thread ends, is touched once, on the thread's first hand-out.
+struct LastCopyOwner {
+  LastCopy last;
+  ~LastCopyOwner();
+};
+constinit thread_local LastCopy* tLastCopy = nullptr;
+constinit thread_local bool tLastCopyGone = false;  // the thread's end dropped it: copy afresh
+thread_local LastCopyOwner tLastCopyOwner;
+
+LastCopyOwner::~LastCopyOwner() {
+  tLastCopyGone = true;
+  tLastCopy = nullptr;
+  last.Drop();
 }
 
-QoStringRef QoStringObject::SharedCopy() const {
-  if (QoStringObject* copy = shared_copy_.load(std::memory_order_acquire)) return QoRetain(copy);
+std::atomic<uint64_t> gLentIds{0};
+
+}  // namespace
+
+void QoStringObject::MarkLent() { lent_id_ = gLentIds.fetch_add(1, std::memory_order_relaxed) + 1; }
+
+QoStringRef QoStringObject::CallerCopy() const {
+  LastCopy* last = tLastCopy;
+  if (last != nullptr && last->copy != nullptr && last->lent_id == lent_id_) {
+    return QoRetain(last->copy);
+  }
   const std::string* utf8 = KnownUTF8();
   auto* made = qo::object::Make<QoStringObject>(
       utf16, utf8 != nullptr ? std::optional<std::string>(*utf8) : std::nullopt, false);
-  QoStringObject* published = nullptr;
-  if (shared_copy_.compare_exchange_strong(published, made, std::memory_order_acq_rel,
-                                           std::memory_order_acquire)) {
-    // The reference this string holds counts with the owner's lent values, which are not live
-    // objects; the caller's (the retain) is one of the caller's.
-    qo::object::detail::UncountLiveObject();
-    return QoRetain(made);
+  if (last == nullptr) {
+    if (tLastCopyGone) return made;  // the thread is ending: the caller's copy only
+    last = &tLastCopyOwner.last;
+    tLastCopy = last;
   }
-  QoRelease(made);  // another thread's copy won: the same text
-  return QoRetain(published);
+  last->Drop();
+  qo::object::detail::UncountLiveObject();  // the thread's reference
+  last->lent_id = lent_id_;
+  last->copy = made;
+  return QoRetain(made);
 }
 
 const std::string* QoStringObject::KnownUTF8() const {
@@ -159,7 +195,7 @@ QoStringRef QoStringCreateCopy(QoStringRef string) {
     // An immutable string with a count is shared: the caller's reference keeps it, and its text
     // never changes. A lent string, valid only inside the call, is handed out as its copy.
     if (!source->is_mutable && !source->immortal) return QoRetain(string);
-    if (!source->is_mutable && source->lent) return source->SharedCopy();
+    if (!source->is_mutable && source->lent) return source->CallerCopy();
     const std::string* utf8 = source->KnownUTF8();
     return qo::object::Make<QoStringObject>(
         source->utf16, utf8 != nullptr ? std::optional<std::string>(*utf8) : std::nullopt, false);

@@ -30,11 +30,15 @@ struct QoStringObject final : QoObject {
   // The UTF-8 form when the string has one already, else nullptr.
   const std::string* KnownUTF8() const;
 
-  // For a lent string: the counted copy every caller is handed in its place (object::Owned),
-  // made on the first hand-out and retained for each one after it. The copy is immutable and
-  // holds its own text, so it stays valid and unchanged when the owner frees this string; this
-  // string holds one reference to it until then, outside the live count (like itself).
-  QoStringRef SharedCopy() const;
+  // For a lent string: the counted copy a caller is handed in its place (object::Owned). The
+  // copy is immutable and holds its own text, so it stays valid and unchanged when the owner
+  // frees this string. The calling thread keeps the last copy it handed out and hands it out
+  // again, retained, for the same lent string: a thread asking again and again for the same
+  // value makes no new copy, and writes no count another thread's hand-outs write.
+  QoStringRef CallerCopy() const;
+  // Marks a string lent by its owner with an id no other lent string ever has (the thread's
+  // last copy is found by it: an address may come back for another value).
+  void MarkLent();
 
   // Replaces or extends the text (mutable strings only); the UTF-8 form is made again later.
   void SetText(std::u16string text);
@@ -47,8 +51,8 @@ struct QoStringObject final : QoObject {
   void ForgetUTF8();
 
   std::optional<std::string> given_utf8_;  // the form it was made from, kept in place
-  mutable std::atomic<std::string*> made_utf8_{nullptr};       // owned; made from utf16 on request
-  mutable std::atomic<QoStringObject*> shared_copy_{nullptr};  // one reference held; lent only
+  mutable std::atomic<std::string*> made_utf8_{nullptr};  // owned; made from utf16 on request
+  uint64_t lent_id_ = 0;  // set while the owner makes its values, before anyone reads them
   // An immutable string's hash once asked for (0: not yet); every thread computes the same.
   mutable std::atomic<size_t> known_hash_{0};
 };

@@ -222,38 +222,53 @@ TEST(Registry, ResultsAreOwnedAndNothingLeaks) {
   EXPECT_EQ(QoLiveObjectCount(), before);
 }
 
-// The copy of a lent string that every caller shares is made once, whichever threads ask first,
-// outlives its machine unchanged, and leaves nothing once every caller has released it.
-TEST(Registry, TheSharedCopyOfALentStringIsOneObjectAndLeavesNothing) {
+// A lent string reaches a thread's callers as the thread's own copy: the same one again for
+// the same value, another for the next value, and on another thread another copy, so that
+// threads asking at once touch no count of each other's. Each outlives its machine unchanged,
+// and nothing is left once every caller has released its copy and the threads have ended.
+TEST(Registry, ALentStringsCopyIsTheThreadsOwnAndLeavesNothing) {
   ASSERT_EQ(LoadProfile(kRegistryProfile), "");
   const int64_t before = QoLiveObjectCount();
   constexpr int kThreads = 8;
-  std::vector<QoTypeRef> seen(kThreads);
+  std::vector<QoTypeRef> first(kThreads), again(kThreads);
   std::vector<std::thread> threads;
   for (int t = 0; t < kThreads; ++t) {
-    threads.emplace_back([&seen, t] { seen[t] = Copy("IOService:/", "IOPlatformSerialNumber"); });
+    threads.emplace_back([&first, &again, t] {
+      first[t] = Copy("IOService:/", "IOPlatformSerialNumber");
+      again[t] = Copy("IOService:/", "IOPlatformSerialNumber");
+    });
   }
   for (std::thread& thread : threads) thread.join();
-  for (QoTypeRef copy : seen) {
-    EXPECT_EQ(copy, seen[0]);
-    EXPECT_EQ(StringText(copy), "QX4HT7MK2PLV");
+  for (int t = 0; t < kThreads; ++t) {
+    EXPECT_EQ(again[t], first[t]);
+    if (t > 0) {
+      EXPECT_NE(first[t], first[0]);
+    }
+    EXPECT_EQ(StringText(first[t]), "QX4HT7MK2PLV");
   }
-  for (int t = 1; t < kThreads; ++t) QoRelease(seen[t]);
-  EXPECT_EQ(QoLiveObjectCount(), before);  // the machine holds the copy with its own values
+  Owned mine(Copy("IOService:/", "IOPlatformSerialNumber"));
+  Owned still(Copy("IOService:/", "IOPlatformSerialNumber"));
+  EXPECT_EQ(still.get(), mine.get());
   ASSERT_EQ(LoadProfile(R"({"registry": {"IOService:/": {"IOPlatformSerialNumber": "B"}}})"), "");
-  EXPECT_EQ(StringText(seen[0]), "QX4HT7MK2PLV");  // unchanged by the switch
-  QoRelease(seen[0]);
-  EXPECT_EQ(QoLiveObjectCount(), before);
+  EXPECT_EQ(StringText(first[0]), "QX4HT7MK2PLV");  // unchanged by the switch
   Owned next(Copy("IOService:/", "IOPlatformSerialNumber"));
   EXPECT_EQ(StringText(next.get()), "B");
+  EXPECT_NE(next.get(), mine.get());
+  for (int t = 0; t < kThreads; ++t) {
+    QoRelease(first[t]);
+    QoRelease(again[t]);
+  }
+  // `mine` is the callers' alone now (the thread keeps `next` instead, which counts with the
+  // values it was copied from); the ended threads kept nothing.
+  EXPECT_EQ(QoLiveObjectCount(), before + 1);
 }
 
 // A profile never changes, so its values are handed out by reference: every copy of a value is
 // the same immortal object (handing it out writes nothing), and so is a property dictionary.
 // Inside a library call (the library's own reads), a profile's values are lent: the same
 // object each time, without a count. What reaches a caller outside every call is its own: a
-// counted copy that outlives the machine. A lent string's copy is made once and shared: every
-// caller holds a reference of its own to the same immutable text.
+// counted copy that outlives the machine. A lent string's copy is the thread's last one of it:
+// each caller holds a reference of its own to the same immutable text.
 TEST_F(RegistryTest, ProfileValuesAreLentInsideACallAndCopiedForTheCaller) {
   const QoStringRef serial_key = QoStringMakeConstant("IOPlatformSerialNumber");
   const QoStringRef cpu_type = QoStringMakeConstant("cpu-type");
@@ -278,7 +293,7 @@ TEST_F(RegistryTest, ProfileValuesAreLentInsideACallAndCopiedForTheCaller) {
   const int64_t references = QoGetRetainCount(mine.get());
   EXPECT_LT(references, INT64_MAX);  // counted: not the lent value itself
   Owned again(Copy("IOService:/", "IOPlatformSerialNumber"));
-  EXPECT_EQ(mine.get(), again.get());
+  EXPECT_EQ(mine.get(), again.get());  // the thread's copy, handed out again
   EXPECT_EQ(QoGetRetainCount(mine.get()), references + 1);
   EXPECT_EQ(StringText(mine.get()), "QX4HT7MK2PLV");
   const QoStringRef copied = QoStringCreateCopy(mine.get());  // the caller's: itself, retained
