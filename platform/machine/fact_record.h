@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "qo/sources_record.hpp"
+
 namespace qo::machine {
 
 // Why a source gave nothing; the words of the record are fixed (SourceReasonWord).
@@ -54,9 +56,13 @@ struct SourcesRecord {
 std::string_view SourceReasonWord(SourceReason reason);
 std::string_view AbsentCauseWord(AbsentCause cause);  // empty for kNone
 
-// {"facts": {fact: {"from": text or null, "tried": [{"source", "reason"[, "cause"]}]}},
-//  "uuid_source": text or null}, the facts in the record's order, on one line.
-std::string SourcesRecordJson(const SourcesRecord& record);
+// The record in words, with its JSON text: the facts in the record's order, a fact listed twice
+// keeping its first place and its last value.
+MachineSources MakeMachineSources(const SourcesRecord& record);
+
+// A record kept as JSON text (a profile dumped from a computer): the text as it stands, and
+// what it says of each fact, read leniently (a member of the wrong kind reads as absent).
+MachineSources ReadMachineSources(std::string json);
 
 }  // namespace qo::machine
 

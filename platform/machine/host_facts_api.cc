@@ -2,12 +2,14 @@
 // Host basic information, device facts and the host UUID from the machine in use.
 #include <cerrno>
 #include <cstring>
+#include <exception>
 #include <string>
 
 #include "machine/machine_registry.h"
 #include "object/string_object.h"
 #include "qo/guarded.hpp"
 #include "qo/machine.h"
+#include "qo/sources_record.hpp"
 #include "qo/string.h"
 
 namespace {
@@ -62,7 +64,7 @@ QO_EXPORT int QoHostUUIDBytes(uint8_t bytes[16], int64_t waitSeconds, int64_t wa
 
 QO_EXPORT QoStringRef QoMachineCopyFactSources(void) {
   return Guarded<QoStringRef>(nullptr, [&]() -> QoStringRef {
-    return qo::object::CreateStringFromUTF8(CurrentMachine().DescribeSources());
+    return qo::object::CreateStringFromUTF8(CurrentMachine().Sources().json);
   });
 }
 
@@ -71,3 +73,17 @@ QO_EXPORT bool QoMachineIsThisComputer(void) {
 }
 
 }  // extern "C"
+
+namespace {
+// Made when the library is loaded: a first use guarded by the C++ runtime that another thread
+// has begun when the process forks never ends in the child.
+const qo::MachineSources kNoSources;
+}  // namespace
+
+const qo::MachineSources& qo::CurrentMachineSources() {
+  try {
+    return CurrentMachine().Sources();
+  } catch (const std::exception&) {
+    return kNoSources;
+  }
+}

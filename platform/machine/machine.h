@@ -17,6 +17,7 @@
 
 #include "common/text.h"
 #include "qo/base.h"
+#include "qo/sources_record.hpp"
 
 namespace qo::machine {
 
@@ -46,6 +47,7 @@ using Properties = std::vector<std::pair<std::string, PropertyValue>>;
 using UUIDBytes = common::UUIDBytes;
 using CPUCount = std::variant<int32_t, ErrorNumber>;
 using HostUUID = std::variant<UUIDBytes, ErrorNumber>;
+using qo::MachineSources;
 
 // Every method is const and may be called from any number of threads at once.
 class Machine {
@@ -84,9 +86,11 @@ class Machine {
 
   // The machine's facts as machine-profile JSON text; loading it gives the same answers.
   virtual std::string DescribeAsProfile() const = 0;
-  // Where each fact came from and why the sources tried before gave nothing, as the JSON text
-  // of fact_record.h; made once for the machine and kept.
-  virtual const std::string& DescribeSources() const = 0;
+  // Where each fact came from and why the sources tried before gave nothing (fact_record.h);
+  // made once for the machine and kept.
+  virtual const MachineSources& Sources() const = 0;
+  // The same as its JSON text.
+  const std::string& DescribeSources() const { return Sources().json; }
   // Whether the machine is the computer the process runs on, read at "/" with its own firmware
   // tables.
   virtual bool IsThisComputer() const { return false; }

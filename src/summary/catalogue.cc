@@ -9,6 +9,7 @@
 #include "processor/cpu_description.h"
 #include "qo/fact_keys.hpp"
 #include "qo/qo.h"
+#include "qo/reads_once.hpp"
 #include "quorvane.h"
 #include "summary/computer_records.h"
 #include "summary/owned_text.h"
@@ -388,20 +389,21 @@ bool ShowsLine(const AskedFact& asked, const AskedMachine& machine) {
 
 AskedMachine AskMachine() {
   const PoolScope pool;
+  // The facts are asked together: one state of the computer, each of its files read once.
+  const qo::ReadsOnce one_reading;
   AskedMachine machine;
-  const FactOrigins& origins = MachineFactOrigins();
   machine.facts.reserve(std::size(kCatalogue));
   for (const CatalogueEntry& entry : kCatalogue) {
     FactAnswer answer = entry.ask();
-    FactOrigin origin = origins.Find(entry.record_fact);
+    FactOrigin origin = RecordedOrigin(entry.record_fact);
     if (entry.record_fact_also != nullptr) {
       const bool stated = answer.text || !std::holds_alternative<std::monostate>(answer.raw);
       origin =
-          CombinedOrigin(origin, origins.Find(entry.record_fact_also), entry.origin_rule, stated);
+          CombinedOrigin(origin, RecordedOrigin(entry.record_fact_also), entry.origin_rule, stated);
     }
     machine.facts.push_back({&entry, std::move(answer), std::move(origin)});
   }
-  machine.uuid_source = origins.uuid_source;
+  machine.uuid_source = qo::CurrentMachineSources().uuid_source;
   if (IsThisComputer()) MarkWhatRootWouldShow(machine.facts);
   return machine;
 }

@@ -50,7 +50,7 @@ std::string SummaryAsJson(const AskedMachine& machine) {
   std::string sources;
   for (const AskedFact& asked : machine.facts) {
     sources += (sources.empty() ? "{" : ",") + Json(asked.entry->SourcesKey()).dump() + ":" +
-               asked.origin.json;
+               OriginJson(asked.origin);
     if (asked.entry->text_key != nullptr) {
       const std::optional<std::string>& text = asked.answer.text;
       out += ", " + Member(asked.entry->text_key, text ? Json(*text) : Json(nullptr));

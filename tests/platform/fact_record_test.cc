@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: MIT
-// The record of sources as JSON text: exactly what a JSON value of the same record writes.
+// The record of sources in words and as JSON text: the text exactly what a JSON value of the same
+// record writes, and a record kept as text read back to the same words.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
 #include "machine/fact_record.h"
 
@@ -36,10 +39,11 @@ std::string AsJsonValue(const SourcesRecord& record) {
   return root.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-TEST(SourcesRecordJson, WritesWhatAJsonValueOfTheRecordWrites) {
-  const std::string awkward = "quote \" backslash \\ tab \t newline \n bell \x07 del \x7f";
-  const std::string ill_formed = "cut \xE2\x82 and lone \x80 byte, then \xC3\xA9";
-  const SourcesRecord records[] = {
+const std::string kAwkward = "quote \" backslash \\ tab \t newline \n bell \x07 del \x7f";
+const std::string kIllFormed = "cut \xE2\x82 and lone \x80 byte, then \xC3\xA9";
+
+std::vector<SourcesRecord> Records() {
+  return {
       {},
       {{{"6.24", std::nullopt, {}}}, std::nullopt},
       {{{"6.24",
@@ -48,15 +52,68 @@ TEST(SourcesRecordJson, WritesWhatAJsonValueOfTheRecordWrites) {
           {"udev SIZE", SourceReason::kAbsent, AbsentCause::kContainer}}},
         {"IOPlatformSerialNumber",
          std::nullopt,
-         {{awkward, SourceReason::kPlaceholder, AbsentCause::kVirtualMachine},
-          {ill_formed, SourceReason::kUnparseable, AbsentCause::kOtherRoot}}},
-        {awkward, ill_formed, {{"x", SourceReason::kTooLarge, AbsentCause::kArchitecture}}},
+         {{kAwkward, SourceReason::kPlaceholder, AbsentCause::kVirtualMachine},
+          {"fine", SourceReason::kUnparseable, AbsentCause::kOtherRoot}}},
+        {kAwkward, "from", {{"x", SourceReason::kTooLarge, AbsentCause::kArchitecture}}},
         // Listed twice: the first place, the last value.
         {"6.24", std::nullopt, {{"y", SourceReason::kNotApplicable, AbsentCause::kNone}}}},
        "machine-id"},
   };
+}
+
+void ExpectSameFacts(const qo::MachineSources& read, const qo::MachineSources& made) {
+  ASSERT_EQ(read.facts.size(), made.facts.size());
+  EXPECT_EQ(read.uuid_source, made.uuid_source);
+  for (const auto& [key, fact] : made.facts) {
+    const qo::RecordedFact* found = read.Find(key);
+    ASSERT_NE(found, nullptr) << key;
+    EXPECT_EQ(found->from, fact.from) << key;
+    ASSERT_EQ(found->tried.size(), fact.tried.size()) << key;
+    for (size_t i = 0; i < fact.tried.size(); ++i) {
+      EXPECT_EQ(found->tried[i].source, fact.tried[i].source);
+      EXPECT_EQ(found->tried[i].reason, fact.tried[i].reason);
+      EXPECT_EQ(found->tried[i].cause, fact.tried[i].cause);
+    }
+  }
+}
+
+TEST(MachineSources, TheTextIsWhatAJsonValueOfTheRecordWrites) {
+  std::vector<SourcesRecord> records = Records();
+  // Ill-formed UTF-8 is written replaced, as the JSON library writes it.
+  records.push_back(
+      {{{kIllFormed, kIllFormed, {{kIllFormed, SourceReason::kAbsent}}}}, kIllFormed});
   for (const SourcesRecord& record : records) {
-    EXPECT_EQ(qo::machine::SourcesRecordJson(record), AsJsonValue(record));
+    EXPECT_EQ(qo::machine::MakeMachineSources(record).json, AsJsonValue(record));
+  }
+}
+
+TEST(MachineSources, ARecordKeptAsTextReadsBackToItsWords) {
+  for (const SourcesRecord& record : Records()) {
+    const qo::MachineSources made = qo::machine::MakeMachineSources(record);
+    const qo::MachineSources read = qo::machine::ReadMachineSources(made.json);
+    EXPECT_EQ(read.json, made.json);
+    ExpectSameFacts(read, made);
+  }
+}
+
+TEST(MachineSources, MembersOfTheWrongKindInAKeptRecordReadAsAbsent) {
+  const qo::MachineSources read = qo::machine::ReadMachineSources(
+      R"({"facts":{"a":{"from":7,"tried":[3,{"source":"s","reason":1}]},"b":[],)"
+      R"("c":{"tried":{}}},"uuid_source":false})");
+  ASSERT_EQ(read.facts.size(), 2u);
+  ASSERT_NE(read.Find("a"), nullptr);
+  EXPECT_FALSE(read.Find("a")->from);
+  ASSERT_EQ(read.Find("a")->tried.size(), 1u);
+  EXPECT_EQ(read.Find("a")->tried[0].source, "s");
+  EXPECT_EQ(read.Find("a")->tried[0].reason, "");
+  EXPECT_EQ(read.Find("b"), nullptr);
+  ASSERT_NE(read.Find("c"), nullptr);
+  EXPECT_TRUE(read.Find("c")->tried.empty());
+  EXPECT_FALSE(read.uuid_source);
+  for (const char* not_a_record : {"", "[]", "{\"facts\":1}", "not json"}) {
+    const qo::MachineSources none = qo::machine::ReadMachineSources(not_a_record);
+    EXPECT_TRUE(none.facts.empty()) << not_a_record;
+    EXPECT_EQ(none.json, not_a_record);
   }
 }
 

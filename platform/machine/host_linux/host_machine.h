@@ -34,7 +34,7 @@ class HostMachine final : public Machine {
   std::optional<std::string> DeviceFact(const std::string& key) const override;
   HostUUID HostUUIDValue() const override;
   std::string DescribeAsProfile() const override;
-  const std::string& DescribeSources() const override;
+  const MachineSources& Sources() const override;
   bool IsThisComputer() const override;
 
   const HostFiles& files() const { return files_; }
@@ -48,6 +48,10 @@ class HostMachine final : public Machine {
   // runs: read on first use (the PCI ID database once) and kept for this machine's life.
   const std::vector<GraphicsDevice>& Graphics() const;
   const Virtualization& VirtualizationFacts() const;
+  // The fixed disks: walked again when the kernel's partition table changes (a disk or its
+  // media comes or goes, a size changes), and on every call where the table cannot be read or
+  // an md array's members could change without it.
+  std::vector<Disk> Disks() const;
 
  private:
   template <class Value>
@@ -63,7 +67,12 @@ class HostMachine final : public Machine {
     std::optional<CPUTopology> topology;
   };
   mutable qo::Published<KnownTopology> topology_;
-  mutable qo::Published<std::string> sources_;
+  struct KnownDisks {
+    std::string partitions;  // the kernel's partition table the walk was made under
+    std::vector<Disk> disks;
+  };
+  mutable qo::Published<KnownDisks> disks_;
+  mutable qo::Published<MachineSources> sources_;
 };
 
 std::unique_ptr<Machine> MakeHostMachine(const std::string& root,

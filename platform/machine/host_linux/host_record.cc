@@ -5,6 +5,7 @@
 
 #include "machine/host_linux/fact_rows.h"
 #include "machine/host_linux/source_probe.h"
+#include "qo/reads_once.hpp"
 
 namespace qo::machine {
 namespace {
@@ -62,6 +63,8 @@ std::optional<std::string> UUIDSource(const FactRecord& record, const FactRow& r
 }  // namespace
 
 SourcesRecord MakeHostRecord(const Machine& machine, const HostFiles& files) {
+  // Each row's reader runs again and its sources are probed: one reading of each file for all.
+  const qo::ReadsOnce one_reading;
   const HostSetting setting = ReadHostSetting(files);
   SourcesRecord record;
   for (const FactRow& row : HostFactRows()) {

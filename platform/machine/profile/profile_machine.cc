@@ -146,10 +146,12 @@ HostUUID ProfileMachine::HostUUIDValue() const {
 
 std::string ProfileMachine::DescribeAsProfile() const { return WriteProfile(profile_); }
 
-const std::string& ProfileMachine::DescribeSources() const {
+const MachineSources& ProfileMachine::Sources() const {
   return *sources_.GetOrPublish([this] {
-    if (profile_.sources) return std::make_unique<const std::string>(*profile_.sources);
-    return std::make_unique<const std::string>(SourcesRecordJson(MakeProfileRecord(*this)));
+    if (profile_.sources) {
+      return std::make_unique<const MachineSources>(ReadMachineSources(*profile_.sources));
+    }
+    return std::make_unique<const MachineSources>(MakeMachineSources(MakeProfileRecord(*this)));
   });
 }
 

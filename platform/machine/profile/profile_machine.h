@@ -37,7 +37,7 @@ class ProfileMachine final : public Machine {
   std::optional<std::string> DeviceFact(const std::string& key) const override;
   HostUUID HostUUIDValue() const override;
   std::string DescribeAsProfile() const override;
-  const std::string& DescribeSources() const override;
+  const MachineSources& Sources() const override;
 
  private:
   // Paths are views into the profile's own entry paths: an ancestor is the front part of a
@@ -57,7 +57,7 @@ class ProfileMachine final : public Machine {
   static const PropertyValue* SearchBelow(const Node& node, const std::string& key);
 
   Profile profile_;
-  mutable qo::Published<std::string> sources_;  // made on first use
+  mutable qo::Published<MachineSources> sources_;  // made on first use
   std::unordered_map<std::string_view, std::unique_ptr<Node>> nodes_;
   // Keyed by views of the profile's own names: a lookup makes no string.
   std::unordered_map<std::string_view, const KernelValue*> kernel_;

@@ -13,9 +13,7 @@ Properties GraphicsProperty(const std::vector<GraphicsDevice>& devices) {
   return GraphicsProperties(devices);
 }
 
-Properties StorageProperty(const HostFiles& files) {
-  return StorageProperties(ReadFixedDisks(files));
-}
+Properties StorageProperty(const std::vector<Disk>& disks) { return StorageProperties(disks); }
 
 Properties FirmwareProperty(const HostFiles& files) {
   return FirmwareProperties(ReadFirmwareFacts(files));

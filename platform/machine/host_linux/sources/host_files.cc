@@ -7,6 +7,7 @@
 
 #include "common/file.h"
 #include "common/text.h"
+#include "machine/host_linux/sources/read_memo.h"
 #include "machine/host_linux/sources/smbios.h"
 
 namespace qo::machine {
@@ -14,6 +15,47 @@ namespace qo::machine {
 namespace {
 
 std::atomic<uint64_t> unlisted_firmware_reads{0};
+
+// The answer of `read` for the question, read once for this thread's reading where one is open
+// (qo::ReadsOnce), else afresh.
+template <class Read>
+RememberedRead Asked(const common::FileTree& tree, char question, QoFileKind kind,
+                     std::string_view path, Read read) {
+  ReadMemo* memo = ReadMemo::Current();
+  if (memo == nullptr) return read();
+  return memo->Remembered(ReadMemo::Key(tree.root(), question, kind, path), read);
+}
+
+std::optional<std::string> ReadText(const common::FileTree& tree, std::string_view relative,
+                                    QoFileKind kind, int* error) {
+  const RememberedRead answer = Asked(tree, 'r', kind, relative, [&] {
+    RememberedRead read;
+    read.text = common::ReadFile(tree, relative, kind, &read.error);
+    return read;
+  });
+  if (!answer.text && answer.error != 0 && error != nullptr) *error = answer.error;
+  return answer.text;
+}
+
+bool NameExists(const common::FileTree& tree, std::string_view relative) {
+  return Asked(tree, 'e', kQoFileSysfsValue, relative,
+               [&] {
+                 RememberedRead read;
+                 read.exists = common::Exists(tree, relative);
+                 return read;
+               })
+      .exists;
+}
+
+std::vector<std::string> Listing(const common::FileTree& tree, std::string_view relative) {
+  return Asked(tree, 'l', kQoFileSysfsValue, relative,
+               [&] {
+                 RememberedRead read;
+                 read.names = common::ListDirectory(tree, relative);
+                 return read;
+               })
+      .names;
+}
 
 }  // namespace
 
@@ -23,16 +65,29 @@ HostFiles::HostFiles(std::string root, std::span<const FirmwareFile> firmware,
 
 std::optional<std::string> HostFiles::Read(std::string_view relative, QoFileKind kind,
                                            int* error) const {
-  return common::ReadFile(tree_, relative, kind, error);
+  return ReadText(tree_, relative, kind, error);
 }
 
 std::optional<std::string> HostFiles::ReadPrefix(
     std::string_view relative, QoFileKind kind,
     const std::function<bool(std::string_view)>& enough) const {
-  return common::ReadFilePrefix(tree_, relative, kind, enough);
+  // A prefix depends on when it was enough: one read with a plain function is remembered for
+  // that function (the path is followed by the function's address).
+  using Enough = bool (*)(std::string_view);
+  const Enough* plain = enough ? enough.target<Enough>() : nullptr;
+  auto read = [&] {
+    RememberedRead answer;
+    answer.text = common::ReadFilePrefix(tree_, relative, kind, enough);
+    return answer;
+  };
+  if (enough && plain == nullptr) return read().text;
+  std::string question(relative);
+  question += '\0';
+  question.append(reinterpret_cast<const char*>(plain), plain != nullptr ? sizeof(*plain) : 0);
+  return Asked(tree_, 'p', kind, question, read).text;
 }
 
-bool HostFiles::Exists(std::string_view relative) const { return common::Exists(tree_, relative); }
+bool HostFiles::Exists(std::string_view relative) const { return NameExists(tree_, relative); }
 
 std::optional<uint64_t> HostFiles::ReadUnsigned(std::string_view relative) const {
   std::optional<std::string> text = Read(relative, kQoFileSysfsValue);
@@ -41,11 +96,17 @@ std::optional<uint64_t> HostFiles::ReadUnsigned(std::string_view relative) const
 }
 
 std::optional<std::string> HostFiles::ReadLink(std::string_view relative) const {
-  return common::ReadLinkText(tree_, relative);
+  return Asked(tree_, 'k', kQoFileSysfsValue, relative,
+               [&] {
+                 RememberedRead read;
+                 read.text = common::ReadLinkText(tree_, relative);
+                 return read;
+               })
+      .text;
 }
 
 std::vector<std::string> HostFiles::List(std::string_view relative) const {
-  return common::ListDirectory(tree_, relative);
+  return Listing(tree_, relative);
 }
 
 void HostFiles::ReadFirmware() const {
@@ -124,7 +185,7 @@ uint64_t HostFiles::UnlistedFirmwareReads() {
 }
 
 std::optional<std::string> PinnedFiles::Read(std::string_view relative, QoFileKind kind) const {
-  return common::ReadFile(tree_, relative, kind);
+  return ReadText(tree_, relative, kind, nullptr);
 }
 
 std::optional<uint64_t> PinnedFiles::ReadUnsigned(std::string_view relative) const {
@@ -132,12 +193,10 @@ std::optional<uint64_t> PinnedFiles::ReadUnsigned(std::string_view relative) con
   return text ? ParseUnsigned(*text) : std::nullopt;
 }
 
-bool PinnedFiles::Exists(std::string_view relative) const {
-  return common::Exists(tree_, relative);
-}
+bool PinnedFiles::Exists(std::string_view relative) const { return NameExists(tree_, relative); }
 
 std::vector<std::string> PinnedFiles::List(std::string_view relative) const {
-  return common::ListDirectory(tree_, relative);
+  return Listing(tree_, relative);
 }
 
 std::optional<uint64_t> ParseUnsigned(std::string_view text) {

@@ -3,7 +3,9 @@
 // mounted image, a fixture tree in tests). Below a root other than "/", every path, link and
 // ".." is resolved inside it, as inside a chroot: the image's files, never the reader's. Every read
 // reads afresh, except the firmware's own facts (the SMBIOS table and the DMI identity), which
-// cannot change while the system runs: those are read once, on first use. Nothing is printed.
+// cannot change while the system runs: those are read once, on first use; and within a
+// qo::ReadsOnce on the thread (the record of sources, a summary), where each file is read once.
+// Nothing is printed.
 #ifndef QO_MACHINE_HOST_LINUX_SOURCES_HOST_FILES_H
 #define QO_MACHINE_HOST_LINUX_SOURCES_HOST_FILES_H
 
