@@ -69,6 +69,7 @@ std::optional<NameList> NameList::Of(std::span<const uint8_t> bytes) {
 }
 
 size_t NameList::EntryEnd(std::span<const uint8_t> bytes) {
+  if (bytes.empty()) return 0;  // an empty span may have no bytes to point at
   const void* zero = std::memchr(bytes.data(), 0, bytes.size());
   return zero != nullptr ? static_cast<size_t>(static_cast<const uint8_t*>(zero) - bytes.data())
                          : bytes.size();
