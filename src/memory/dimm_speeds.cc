@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "memory/dimm_speeds.h"
 
-#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <optional>
 #include <string_view>
+
+#include "frame/list_properties.h"
 
 namespace qvn::memory {
 
@@ -48,8 +49,7 @@ std::optional<std::span<const uint8_t>> LongestSpeedEntry(std::span<const uint8_
 
 // Each byte as the character of its code point, in UTF-8.
 void AppendLatin1(std::span<const uint8_t> bytes, std::string& utf8) {
-  if (std::all_of(bytes.data(), bytes.data() + bytes.size(),
-                  [](uint8_t byte) { return byte < 0x80; })) {
+  if (frame::IsASCII(bytes)) {
     utf8.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     return;
   }

@@ -2,7 +2,6 @@
 // The memory line with the module speed: the memory size text, a blank and the speed the
 // device tree states in "dimm-speeds" ("8 GB 1600 MHz"). Whenever the speed cannot be had,
 // the size text alone.
-#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -55,11 +54,9 @@ std::optional<std::string> MemoryLineText(const ByteProperty* dimm_speeds) {
 
 StringRef CreateLineString(const std::string& line) {
   // ASCII, the usual line, is made without decoding.
-  const bool ascii = std::all_of(line.data(), line.data() + line.size(), [](char c) {
-    return (static_cast<unsigned char>(c) & 0x80) == 0;
-  });
-  return Adopt(QoStringCreateWithBytes(reinterpret_cast<const uint8_t*>(line.data()), line.size(),
-                                       ascii ? kQoStringEncodingASCII : kQoStringEncodingUTF8));
+  const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(line.data()), line.size());
+  return Adopt(QoStringCreateWithBytes(
+      bytes.data(), bytes.size(), IsASCII(bytes) ? kQoStringEncodingASCII : kQoStringEncodingUTF8));
 }
 
 }  // namespace qvn::memory
