@@ -3,6 +3,7 @@
 // table and the main string table, with the fallbacks each missing piece leads to.
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <string_view>
@@ -87,7 +88,9 @@ ListedKey FindListedModelKey(QoDictionaryRef machine_types, std::string_view ide
   StringRef string = CreateIdentifierString(identifier);
   if (!string) return {nullptr, nullptr};
   QoStringRef key = ListedModelKey(machine_types, string.get());
-  if (identifier.size() <= kRememberedIdentifierBytes) {
+  // Only an immortal table (as every resource list read once per version is) is remembered.
+  const bool immortal = QoGetRetainCount(machine_types) == INT64_MAX;
+  if (immortal && identifier.size() <= kRememberedIdentifierBytes) {
     ListedAnswer& answer = tListedAnswers[tNextListedAnswer];
     tNextListedAnswer = (tNextListedAnswer + 1) % kListedAnswers;
     answer = ListedAnswer{machine_types, identifier.size(), {}, key};
