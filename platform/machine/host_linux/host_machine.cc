@@ -39,6 +39,7 @@ Value HostMachine::Read(const FactReader<Value>& reader) const {
   if (reader.graphics != nullptr) return reader.graphics(Graphics());
   if (reader.virtualization != nullptr) return reader.virtualization(VirtualizationFacts());
   if (reader.disks != nullptr) return reader.disks(Disks());
+  if (reader.firmware != nullptr) return reader.firmware(Firmware());
   return reader.topology(Topology());
 }
 
@@ -55,6 +56,7 @@ const Virtualization& HostMachine::VirtualizationFacts() const {
 
 HostMachine::~HostMachine() {
   processor_.FreeAll();
+  firmware_.FreeAll();
   topology_.FreeAll();
   graphics_.FreeAll();
   virtualization_.FreeAll();
@@ -65,6 +67,11 @@ HostMachine::~HostMachine() {
 const ProcessorFacts& HostMachine::Processor() const {
   return *processor_.GetOrPublish(
       [this] { return std::make_unique<const ProcessorFacts>(ReadProcessorFacts(files_)); });
+}
+
+const FirmwareFacts& HostMachine::Firmware() const {
+  return *firmware_.GetOrPublish(
+      [this] { return std::make_unique<const FirmwareFacts>(ReadFirmwareFacts(files_)); });
 }
 
 std::optional<CPUTopology> HostMachine::Topology() const {

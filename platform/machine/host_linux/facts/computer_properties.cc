@@ -15,9 +15,7 @@ Properties GraphicsProperty(const std::vector<GraphicsDevice>& devices) {
 
 Properties StorageProperty(const std::vector<Disk>& disks) { return StorageProperties(disks); }
 
-Properties FirmwareProperty(const HostFiles& files) {
-  return FirmwareProperties(ReadFirmwareFacts(files));
-}
+Properties FirmwareProperty(const FirmwareFacts& facts) { return FirmwareProperties(facts); }
 
 Properties VirtualizationProperty(const Virtualization& virtualization) {
   return VirtualizationProperties(virtualization);

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "machine/host_linux/facts/firmware.h"
 #include "machine/host_linux/facts/graphics.h"
 #include "machine/host_linux/facts/storage.h"
 #include "machine/host_linux/facts/virtualization.h"
@@ -19,7 +20,7 @@ Properties GraphicsProperty(const std::vector<GraphicsDevice>& devices);
 // "disk-sizes", "disk-kinds", "disk-models" and "disk-devices" together, of the fixed disks.
 Properties StorageProperty(const std::vector<Disk>& disks);
 // "firmware-vendor", "firmware-version" and "firmware-date" together.
-Properties FirmwareProperty(const HostFiles& files);
+Properties FirmwareProperty(const FirmwareFacts& facts);
 // "hypervisor" and "container" together, of the kept virtualization.
 Properties VirtualizationProperty(const Virtualization& virtualization);
 // "os-name".

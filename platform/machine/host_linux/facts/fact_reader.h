@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // A fact's reader: one that reads files, or one that works from what the host machine keeps
-// (the processor's unchanging facts, the topology of the online processors, the fixed disks,
-// the display controllers and the virtualization).
+// (the processor's and the firmware's unchanging facts, the topology of the online processors,
+// the fixed disks, the display controllers and the virtualization).
 #ifndef QO_MACHINE_HOST_LINUX_FACTS_FACT_READER_H
 #define QO_MACHINE_HOST_LINUX_FACTS_FACT_READER_H
 
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "machine/host_linux/facts/cpu_topology.h"
+#include "machine/host_linux/facts/firmware.h"
 #include "machine/host_linux/facts/graphics.h"
 #include "machine/host_linux/facts/processor_facts.h"
 #include "machine/host_linux/facts/storage.h"
@@ -26,6 +27,7 @@ struct FactReader {
   using FromGraphics = Value (*)(const std::vector<GraphicsDevice>&);
   using FromVirtualization = Value (*)(const Virtualization&);
   using FromDisks = Value (*)(const std::vector<Disk>&);
+  using FromFirmware = Value (*)(const FirmwareFacts&);
 
   FromFiles files = nullptr;
   FromProcessor processor = nullptr;
@@ -33,6 +35,7 @@ struct FactReader {
   FromGraphics graphics = nullptr;
   FromVirtualization virtualization = nullptr;
   FromDisks disks = nullptr;
+  FromFirmware firmware = nullptr;
 
   constexpr FactReader(FromFiles read) : files(read) {}
   constexpr FactReader(FromProcessor read) : processor(read) {}
@@ -40,6 +43,7 @@ struct FactReader {
   constexpr FactReader(FromGraphics read) : graphics(read) {}
   constexpr FactReader(FromVirtualization read) : virtualization(read) {}
   constexpr FactReader(FromDisks read) : disks(read) {}
+  constexpr FactReader(FromFirmware read) : firmware(read) {}
   bool operator==(const FactReader&) const = default;
 };
 
