@@ -5,7 +5,9 @@
 // to fail, a text the small-number writer has is written without making those objects.
 #include <algorithm>
 #include <atomic>
+#include <optional>
 
+#include "object/format_expand.h"
 #include "object/locale.h"
 #include "object/object.h"
 #include "object/small_decimal.h"
@@ -35,17 +37,45 @@ QoStringRef Failed(QoDecimalStep step, QoDecimalStep* failedStep) {
 // The text the steps below make, written straight from the current locale's digits where the
 // small-number writer has it (the formatter's digit settings applied as it applies them), so
 // that no locale, formatter or number object is made for it; nullptr leaves it to the steps.
+// The text of FormatDirectly, or nullopt. Called inside a call (the locale is a setting).
+std::optional<std::u16string> DirectText(double value, int32_t min_digits, int32_t max_digits) {
+  const std::string* locale_id = qo::object::CurrentLocaleId();
+  if (locale_id == nullptr) return std::nullopt;
+  // Negative counts are zero and the maximum wins over the minimum, as the formatter's
+  // settings do; counts past the writer's few digits go to the steps (and ICU) anyway.
+  max_digits = std::max(max_digits, 0);
+  min_digits = std::min(std::max(min_digits, 0), max_digits);
+  return qo::object::FormatSmallDecimal(*locale_id, value, min_digits, max_digits);
+}
+
 QoStringRef FormatDirectly(double value, int32_t min_digits, int32_t max_digits) {
   if (failing_step.load(std::memory_order_relaxed) != kQoDecimalStepNone) return nullptr;
   return qo::Guarded<QoStringRef>(nullptr, [&]() -> QoStringRef {
-    const std::string* locale_id = qo::object::CurrentLocaleId();
-    if (locale_id == nullptr) return nullptr;
-    // Negative counts are zero and the maximum wins over the minimum, as the formatter's
-    // settings do; counts past the writer's few digits go to the steps (and ICU) anyway.
-    max_digits = std::max(max_digits, 0);
-    min_digits = std::min(std::max(min_digits, 0), max_digits);
-    auto text = qo::object::FormatSmallDecimal(*locale_id, value, min_digits, max_digits);
+    auto text = DirectText(value, min_digits, max_digits);
     return text ? qo::object::CreateStringFromUTF16(std::move(*text)) : nullptr;
+  });
+}
+
+// The expansion of `format` with the directly written decimal as its argument, which lives
+// on the stack for the expansion only; nullopt (nothing made) when the decimal is left to the
+// steps, and a null result when the format cannot be expanded with it.
+std::optional<QoStringRef> ExpandWithDirectDecimal(QoStringRef format, double value,
+                                                   int32_t min_digits, int32_t max_digits) {
+  if (failing_step.load(std::memory_order_relaxed) != kQoDecimalStepNone) return std::nullopt;
+  return qo::Guarded<std::optional<QoStringRef>>(std::nullopt, [&]() -> std::optional<QoStringRef> {
+    const auto* pattern = qo::object::AsString(format);
+    if (pattern == nullptr) return std::nullopt;
+    auto text = DirectText(value, min_digits, max_digits);
+    if (!text) return std::nullopt;
+    if (auto expanded = qo::object::ExpandSimpleFormatWithText(pattern->utf16, *text)) {
+      return qo::object::CreateStringFromUTF16(std::move(*expanded));
+    }
+    const QoStringObject number(std::move(*text), std::nullopt, false);  // never retained
+    QoFormatArg argument{};
+    argument.kind = kQoFormatArgObject;
+    argument.value.object = &number;
+    auto expanded = qo::object::ExpandFormat(pattern->utf16, &argument, 1);
+    return expanded ? qo::object::CreateStringFromUTF16(std::move(*expanded)) : nullptr;
   });
 }
 
@@ -99,6 +129,21 @@ QoStringRef QoFormatLocalizedDecimalFloat(float value, int32_t minFractionDigits
                        [value](QoNumberFormatterRef formatter) {
                          return QoNumberFormatterCreateStringWithFloat(formatter, value);
                        });
+}
+
+QoStringRef QoStringCreateWithFormatAndLocalizedDecimal(QoStringRef format, double value,
+                                                        int32_t minFractionDigits,
+                                                        int32_t maxFractionDigits,
+                                                        QoDecimalStep* failedStep) {
+  if (failedStep != nullptr) *failedStep = kQoDecimalStepNone;
+  if (auto direct = ExpandWithDirectDecimal(format, value, minFractionDigits, maxFractionDigits)) {
+    return *direct;
+  }
+  const qo::Ref<QoStringRef> number =
+      qo::Adopt(QoFormatLocalizedDecimal(value, minFractionDigits, maxFractionDigits, failedStep));
+  if (!number) return nullptr;
+  const QoFormatArg argument{kQoFormatArgObject, {.object = number.get()}};
+  return QoStringCreateWithFormatArgs(format, &argument, 1);
 }
 
 void QoSetupFailDecimalStep(QoDecimalStep step) {

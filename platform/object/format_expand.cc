@@ -337,10 +337,12 @@ using IntegerText = std::array<char16_t, 24>;
 // either also as "%N$" (N a single digit), without flags, width, precision or length; `at` is
 // just past the '%' and moves past the directive, and an integer's text is written in `digits`.
 // nullopt for any other directive or argument: the general expansion takes them.
+// `text_of` gives an object argument's text (nullopt: not a string).
+template <class TextOf>
 std::optional<std::u16string_view> SimpleDirective(std::u16string_view format, size_t* at,
                                                    size_t* next_in_sequence,
                                                    const QoFormatArg* args, size_t count,
-                                                   IntegerText& digits) {
+                                                   IntegerText& digits, const TextOf& text_of) {
   size_t position = *at;
   std::optional<size_t> index;
   if (position + 2 < format.size() && format[position] >= u'1' && format[position] <= u'9' &&
@@ -356,10 +358,10 @@ std::optional<std::u16string_view> SimpleDirective(std::u16string_view format, s
   const QoFormatArg& arg = args[*index];
   std::u16string_view text;
   if (conversion == u'@') {
-    const QoStringObject* string =
-        arg.kind == kQoFormatArgObject ? AsString(arg.value.object) : nullptr;
-    if (string == nullptr) return std::nullopt;
-    text = string->utf16;
+    if (arg.kind != kQoFormatArgObject) return std::nullopt;
+    const std::optional<std::u16string_view> string = text_of(arg);
+    if (!string) return std::nullopt;
+    text = *string;
   } else {
     if (!IsInteger(arg)) return std::nullopt;
     const IntegerValue value = SignedValue(arg, Length::kDefault);
@@ -380,8 +382,10 @@ std::optional<std::u16string_view> SimpleDirective(std::u16string_view format, s
 // The expansion of a format whose directives are all simple ones (SimpleDirective) or "%%":
 // what the general expansion writes, measured first and written into a text of exactly its
 // length. nullopt leaves the format to the general expansion.
+template <class TextOf>
 std::optional<std::u16string> ExpandSimpleFormat(std::u16string_view format,
-                                                 const QoFormatArg* args, size_t count) {
+                                                 const QoFormatArg* args, size_t count,
+                                                 const TextOf& text_of) {
   constexpr size_t kMostDirectives = 4;
   struct Piece {  // trivial: the pieces are written before they are read
     const char16_t* data;
@@ -411,8 +415,8 @@ std::optional<std::u16string> ExpandSimpleFormat(std::u16string_view format,
       add(u"%");
       ++at;
     } else {
-      auto text =
-          SimpleDirective(format, &at, &next_in_sequence, args, count, integers[directives]);
+      auto text = SimpleDirective(format, &at, &next_in_sequence, args, count, integers[directives],
+                                  text_of);
       if (!text) return std::nullopt;
       add(*text);
     }
@@ -429,12 +433,27 @@ std::optional<std::u16string> ExpandSimpleFormat(std::u16string_view format,
   return out;
 }
 
+// A string argument's own text; nullopt for any other object.
+std::optional<std::u16string_view> StringText(const QoFormatArg& arg) {
+  const QoStringObject* string = AsString(arg.value.object);
+  if (string == nullptr) return std::nullopt;
+  return std::u16string_view(string->utf16);
+}
+
 }  // namespace
+
+std::optional<std::u16string> ExpandSimpleFormatWithText(std::u16string_view format,
+                                                         std::u16string_view text) {
+  QoFormatArg argument{};
+  argument.kind = kQoFormatArgObject;  // stands for `text`: never read as an object
+  return ExpandSimpleFormat(format, &argument, 1,
+                            [text](const QoFormatArg&) { return std::optional(text); });
+}
 
 std::optional<std::u16string> ExpandFormat(std::u16string_view format, const QoFormatArg* args,
                                            size_t count) {
   if (args == nullptr) count = 0;
-  if (auto simple = ExpandSimpleFormat(format, args, count)) return simple;
+  if (auto simple = ExpandSimpleFormat(format, args, count, StringText)) return simple;
   std::u16string out;
   out.reserve(ExpectedLength(format, args, count));
   Parser parser(format);

@@ -24,6 +24,12 @@ inline constexpr size_t kMaxFormatOutput = 64 * 1024;
 std::optional<std::u16string> ExpandFormat(std::u16string_view format, const QoFormatArg* args,
                                            size_t count);
 
+// The expansion of a plain format (text, "%@" or "%1$@", "%%") with one string argument given
+// as its text, without an object; nullopt for any other format, which the caller then expands
+// with ExpandFormat and an object of that text (the same result, or its failure).
+std::optional<std::u16string> ExpandSimpleFormatWithText(std::u16string_view format,
+                                                         std::u16string_view text);
+
 }  // namespace qo::object
 
 #endif

@@ -83,13 +83,10 @@ StringRef CopyGigahertzText(QoBundleRef bundle, uint32_t megahertz, bool localiz
   StringRef format = CopyFormat(bundle, localize, keys.CPUInfoGHzFormatKey, keys.kDefaultGHzFormat);
   if (!format) return nullptr;
   QoDecimalStep failed_step = kQoDecimalStepNone;
-  StringRef number =
-      Adopt(QoFormatLocalizedDecimal(gigahertz, minimum_digits, maximum_digits, &failed_step));
-  if (!number) {
-    LogFailedDecimalStep(failed_step);
-    return nullptr;
-  }
-  return CreateStringWithFormat(format.get(), number);
+  StringRef text = Adopt(QoStringCreateWithFormatAndLocalizedDecimal(
+      format.get(), gigahertz, minimum_digits, maximum_digits, &failed_step));
+  if (!text) LogFailedDecimalStep(failed_step);  // nothing when the format failed
+  return text;
 }
 
 // The snap of SnappedMegahertz, from a megahertz value already rounded.

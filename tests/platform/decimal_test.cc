@@ -213,4 +213,48 @@ TEST(CurrentLocale, UnsetEnvironmentIsPOSIX) {
   });
 }
 
+// A format expanded with the decimal gives what formatting the decimal and expanding the format
+// with it gives, text or failure, through the direct writer and through the steps alike (a value
+// of 1000 or more, a failing step); a failed step is reported, a failed format is not.
+TEST(LocalizedDecimal, AFormatWithTheDecimalIsTheFormatOfTheDecimal) {
+  struct Case {
+    const char* format;
+    double value;
+    int32_t min, max;
+  } cases[] = {{"%@ GHz", 2.66, 1, 2},   {"%1$@ GB", 1.5, 0, 1}, {"100%% %@", 3.7, 1, 2},
+               {"%@", 12.0, 0, 0},       {"[%6@]", 2.5, 1, 1},   {"%@ / %@", 2.66, 1, 2},
+               {"%d GHz", 2.66, 1, 2},   {"%2$@", 2.66, 1, 2},   {"%@ TB", 1234.5, 1, 1},
+               {"no directive", 7, 0, 0}};
+  for (const char* locale : {"en_US", "de_DE", "ar_EG", "hi_IN"}) {
+    QoSetupSetCurrentLocale(locale);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(locale) + " " + c.format);
+      Owned format(QoStringCreateWithCString(c.format, kQoStringEncodingUTF8));
+      Owned number(QoFormatLocalizedDecimal(c.value, c.min, c.max, nullptr));
+      ASSERT_TRUE(number);
+      const QoFormatArg argument{kQoFormatArgObject, {.object = number.get()}};
+      Owned expected(QoStringCreateWithFormatArgs(format.get(), &argument, 1));
+      QoDecimalStep failed = kQoDecimalStepText;
+      Owned text(QoStringCreateWithFormatAndLocalizedDecimal(format.get(), c.value, c.min, c.max,
+                                                             &failed));
+      EXPECT_EQ(failed, kQoDecimalStepNone);
+      ASSERT_EQ(static_cast<bool>(text), static_cast<bool>(expected));
+      if (text) {
+        EXPECT_EQ(Text(text), Text(expected));
+      }
+    }
+  }
+  QoSetupSetCurrentLocale("en_US");
+  Owned format(QoStringCreateWithCString("%@ GHz", kQoStringEncodingUTF8));
+  const int64_t live = QoLiveObjectCount();
+  QoSetupFailDecimalStep(kQoDecimalStepFormatter);
+  QoDecimalStep failed = kQoDecimalStepNone;
+  EXPECT_EQ(QoStringCreateWithFormatAndLocalizedDecimal(format.get(), 2.66, 1, 2, &failed),
+            nullptr);
+  EXPECT_EQ(failed, kQoDecimalStepFormatter);
+  QoSetupFailDecimalStep(kQoDecimalStepNone);
+  EXPECT_EQ(QoLiveObjectCount(), live);
+  QoSetupSetCurrentLocale(nullptr);
+}
+
 }  // namespace

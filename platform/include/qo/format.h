@@ -75,6 +75,15 @@ QO_EXPORT QoStringRef QoFormatLocalizedDecimal(double value, int32_t minFraction
 QO_EXPORT QoStringRef QoFormatLocalizedDecimalFloat(float value, int32_t minFractionDigits,
                                                     int32_t maxFractionDigits,
                                                     QoDecimalStep *failedStep);
+/* The expansion of `format` with QoFormatLocalizedDecimal's text of `value` as its one argument
+ * (a "%@"), owned: the same text as formatting the decimal and expanding the format with it,
+ * without making the decimal's own string where it can be written directly. NULL with
+ * *failedStep set as QoFormatLocalizedDecimal sets it when the decimal cannot be made; NULL with
+ * kQoDecimalStepNone when the format cannot be expanded with it. failedStep may be NULL. */
+QO_EXPORT QoStringRef QoStringCreateWithFormatAndLocalizedDecimal(QoStringRef format, double value,
+                                                                  int32_t minFractionDigits,
+                                                                  int32_t maxFractionDigits,
+                                                                  QoDecimalStep *failedStep);
 
 QO_EXTERN_C_END
 
