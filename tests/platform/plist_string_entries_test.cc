@@ -58,8 +58,8 @@ TEST(PlistStringEntries, AreTheStringsOfTheWholeListsTopDictionary) {
     std::string bytes;
     bool any;  // the table has entries
   } cases[] = {
-      {"strings", Plist("<dict><key>A</key><string>a</string><key>B</key><string>b</string></dict>"),
-       true},
+      {"strings",
+       Plist("<dict><key>A</key><string>a</string><key>B</key><string>b</string></dict>"), true},
       {"a key given twice: its last value",
        Plist("<dict><key>A</key><string>1</string><key>A</key><string>2</string></dict>"), true},
       {"a string then another kind under one key",
@@ -85,8 +85,8 @@ TEST(PlistStringEntries, AreTheStringsOfTheWholeListsTopDictionary) {
        Plist("<dict><key>A</key><string>a</string><key>N</key><integer>x</integer></dict>"), false},
       {"bad base64", Plist("<dict><key>A</key><string>a</string><key>D</key><data>!</data></dict>"),
        false},
-      {"an element inside a string",
-       Plist("<dict><key>A</key><string>a<b/></string></dict>"), false},
+      {"an element inside a string", Plist("<dict><key>A</key><string>a<b/></string></dict>"),
+       false},
       {"a value without a key", Plist("<dict><string>a</string></dict>"), false},
       {"a key without a value", Plist("<dict><key>A</key></dict>"), false},
       {"a key as a value", Plist("<dict><key>A</key><key>B</key></dict>"), false},
