@@ -6,7 +6,6 @@ from __future__ import annotations
 
 import contextlib
 import ctypes
-import dataclasses
 import json
 import sys
 
@@ -17,12 +16,15 @@ from ._native import WRITER_HOOK, library
 from ._records import GPU, Disk, FactOrigin, FirmwareFields, OSRelease, TriedSource
 from ._records import VirtualizationIDs
 
-# typing is imported for the type checker only: it would cost every import of the package
-# a few milliseconds.
+# typing and dataclasses are imported for the type checker only: they would cost every import
+# of the package milliseconds (Info is made as the records are, see _records).
 TYPE_CHECKING = False
 if TYPE_CHECKING:
+    from dataclasses import dataclass
     from typing import Any, Dict, Iterator, List, Optional, Tuple, Type, TypeVar, Union
     _Record = TypeVar("_Record")
+else:
+    from ._frozen import dataclass
 
 # The version of the JSON form's layout that this package reads.
 SCHEMA = 1
@@ -33,7 +35,7 @@ _TEXT = "_summary_text"
 _JSON = "_summary_json"
 
 
-@dataclasses.dataclass(frozen=True)
+@dataclass(frozen=True)
 class Info:
     """What the computer is, as the members of ``qvn info --json`` (schema 1): each fact's
     display text (in the chosen language and locale) beside its raw value; None for a fact
@@ -113,7 +115,7 @@ def _made(kind: Type[_Record], members: Dict[str, Any]) -> _Record:
     try:
         return kind(**members)
     except TypeError:
-        fields = {field.name for field in dataclasses.fields(kind)}
+        fields = kind.__match_args__  # type: ignore[attr-defined]
         return kind(**{key: value for key, value in members.items() if key in fields})
 
 
