@@ -97,9 +97,10 @@ def _raised(call: Callable[[], Any]) -> Any:
 def test_each_record_behaves_as_the_dataclass_of_its_fields(laptop: quorvane.Info) -> None:
     assert laptop.gpus and laptop.disks and laptop.firmware_fields and laptop.os_release
     processor = dict(laptop.sources)["processor"]
-    samples = [laptop, laptop.gpus[0], laptop.disks[0], laptop.firmware_fields,
-               quorvane.VirtualizationIDs("kvm", None), laptop.os_release, processor,
-               processor.tried[0], quorvane.TriedSource("a", "b")]
+    samples: List[Any] = [
+        laptop, laptop.gpus[0], laptop.disks[0], laptop.firmware_fields,
+        quorvane.VirtualizationIDs("kvm", None), laptop.os_release, processor,
+        processor.tried[0], quorvane.TriedSource("a", "b")]
     for ours in samples:
         kind = type(ours)
         twin = _dataclass_of_the_same_fields(kind)
@@ -112,7 +113,7 @@ def test_each_record_behaves_as_the_dataclass_of_its_fields(laptop: quorvane.Inf
         assert dataclasses.astuple(ours) == dataclasses.astuple(theirs)
         assert [(f.name, f.type, f.default) for f in dataclasses.fields(kind)] == [
             (f.name, f.type, f.default) for f in dataclasses.fields(twin)]
-        assert kind.__match_args__ == twin.__match_args__  # type: ignore[attr-defined]
+        assert kind.__match_args__ == twin.__match_args__
         assert inspect.signature(kind) == inspect.signature(twin)
         first = dataclasses.fields(twin)[0].name
         assert dataclasses.replace(ours, **{first: "x"}) == kind("x", *values[1:])
