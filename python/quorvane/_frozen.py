@@ -70,9 +70,10 @@ def _init(record: type, names: Tuple[str, ...],
     qualname = f"{record.__qualname__}.__init__"
     least = 1 + len(names) - len(defaults)  # self, then the fields without a default
     taken = f"{least}" if not defaults else f"from {least} to {len(names) + 1}"
-    set_field = object.__setattr__
 
-    def __init__(self: object, *args: object, **kwargs: object) -> None:
+    def bound(args: Tuple[object, ...], kwargs: Dict[str, object]) -> Tuple[object, ...]:
+        if not args and len(kwargs) == len(names) and kwargs.keys() == positions.keys():
+            return tuple(map(kwargs.__getitem__, names))  # each field by name: the JSON's way
         if len(args) > len(names):
             raise TypeError(f"{qualname}() takes {taken} positional arguments but "
                             f"{len(args) + 1} were given")
@@ -84,12 +85,16 @@ def _init(record: type, names: Tuple[str, ...],
             if position < len(args):
                 raise TypeError(f"{qualname}() got multiple values for argument {name!r}")
             values[name] = value
-        if len(values) < len(names):
-            missing = [repr(name) for name in names if name not in values and name not in defaults]
-            if missing:
-                raise TypeError(f"{qualname}() missing {_counted(missing)}")
-        for name in names:
-            set_field(self, name, values[name] if name in values else defaults[name])
+        missing = [repr(name) for name in names if name not in values and name not in defaults]
+        if missing:
+            raise TypeError(f"{qualname}() missing {_counted(missing)}")
+        return tuple(values[name] if name in values else defaults[name] for name in names)
+
+    def __init__(self: object, *args: object, **kwargs: object) -> None:
+        if kwargs or len(args) != len(names):
+            args = bound(args, kwargs)
+        # As the dataclass's object.__setattr__ of each field, in their order, at once.
+        self.__dict__.update(zip(names, args))
 
     return __init__
 

@@ -116,6 +116,8 @@ def test_each_record_behaves_as_the_dataclass_of_its_fields(laptop: quorvane.Inf
         assert kind.__match_args__ == twin.__match_args__
         assert inspect.signature(kind) == inspect.signature(twin)
         first = dataclasses.fields(twin)[0].name
+        by_name = {field.name: value for field, value in zip(dataclasses.fields(twin), values)}
+        renamed = {name: value for name, value in by_name.items() if name != first}
         assert dataclasses.replace(ours, **{first: "x"}) == kind("x", *values[1:])
         misuses: List[Callable[[Any, Any], Any]] = [
             lambda record, value: setattr(value, first, 1),
@@ -125,6 +127,8 @@ def test_each_record_behaves_as_the_dataclass_of_its_fields(laptop: quorvane.Inf
             lambda record, value: record(*values, 1),
             lambda record, value: record(*values, other=1),
             lambda record, value: record(*values[:1], **{first: 1}),
+            lambda record, value: record(**{**by_name, first: 1}),
+            lambda record, value: record(**{**renamed, "other": 1}),
         ]
         for misuse in misuses:
             # The same error with the same message.
