@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+// The storage line of ten disks whose partition table is unchanged, beside its floor,
+// PartitionTableFloor: one read of that table, which is all such a call reads of the disks.
 // The storage line on fake roots with many block devices, beside its floor, StorageListFloor:
 // listing the same sys/block directory alone (opendir and readdir, nothing opened in it). The
 // call lists the directory once, reads one file of each entry that is no disk and a few of each
@@ -7,6 +9,8 @@
 // members of one md array.
 #include <benchmark/benchmark.h>
 #include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -87,5 +91,51 @@ BENCHMARK(StorageOfManyEntries)
     ->Args({50000, 0})
     ->Args({2000, 2000})
     ->Unit(benchmark::kMillisecond);
+
+// A root with ten SATA disks and the kernel's partition table naming them.
+fs::path MakeTenDiskRoot() {
+  const fs::path root =
+      fs::temp_directory_path() / ("qvn-storage-bench-ten-" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  std::string partitions = "major minor  #blocks  name\n\n";
+  for (int i = 0; i < 10; ++i) {
+    const std::string name = std::string("sd") + static_cast<char>('a' + i);
+    const fs::path folder = root / "sys/block" / name;
+    WriteFile(folder / "size", std::to_string(1953525168 + i * 2048) + "\n");
+    WriteFile(folder / "removable", "0\n");
+    WriteFile(folder / "queue/rotational", i % 2 == 0 ? "0\n" : "1\n");
+    WriteFile(folder / "device/model", "Halvern Disk " + std::to_string(i) + "\n");
+    partitions +=
+        "   8 " + std::to_string(16 * i) + " " + std::to_string(976762584 + i) + " " + name + "\n";
+  }
+  WriteFile(root / "proc/partitions", partitions);
+  return root;
+}
+
+void PartitionTableFloor(benchmark::State& state) {
+  const fs::path root = MakeTenDiskRoot();
+  const std::string table = (root / "proc/partitions").string();
+  char buffer[4096];
+  for (auto _ : state) {
+    const int file = ::open(table.c_str(), O_RDONLY | O_CLOEXEC);
+    benchmark::DoNotOptimize(::read(file, buffer, sizeof(buffer)));
+    ::close(file);
+  }
+  fs::remove_all(root);
+}
+BENCHMARK(PartitionTableFloor)->Unit(benchmark::kMicrosecond);
+
+void StorageOfTenDisks(benchmark::State& state) {
+  const fs::path root = MakeTenDiskRoot();
+  QoSetupUseHostMachine(root.c_str());
+  QoSetupSetPreferredLanguages("en");
+  for (auto _ : state) {
+    QoStringRef text = QVN_CopyStorageDescription();
+    benchmark::DoNotOptimize(text);
+    QoRelease(text);
+  }
+  fs::remove_all(root);
+}
+BENCHMARK(StorageOfTenDisks)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -391,6 +391,19 @@ TEST(HostFirmwareIdentity, FirmwareIsReadOncePerHostMachine) {
   QoSetupUseHostMachine(nullptr);
 }
 
+// So is a board's firmware as its device tree names it.
+TEST(HostFirmwareIdentity, TheDeviceTreesFirmwareIsReadOncePerHostMachine) {
+  FakeRoot root;
+  root.Write("proc/device-tree/firmware/compatible", std::string("halvern,boot-firmware\0", 22));
+  root.Use();
+  EXPECT_EQ(qvn_test::Take(QVN_CopyFirmwareDescription()), "Halvern Boot Firmware");
+  root.Write("proc/device-tree/firmware/compatible", std::string("tivworks,loader\0", 16));
+  EXPECT_EQ(qvn_test::Take(QVN_CopyFirmwareDescription()), "Halvern Boot Firmware");
+  root.Use();
+  EXPECT_EQ(qvn_test::Take(QVN_CopyFirmwareDescription()), "Tivworks Loader");
+  QoSetupUseHostMachine(nullptr);
+}
+
 // Threads that make a new host machine's first calls together all see the one reading.
 TEST(HostFirmwareIdentity, FirstCallsFromManyThreadsShareOneReading) {
   FakeRoot root;

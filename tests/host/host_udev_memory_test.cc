@@ -122,4 +122,18 @@ TEST(HostUdevMemory, TypesTellSystemMemoryFromFlashAndNoType) {
   QoSetupUseHostMachine(nullptr);
 }
 
+// udev writes the record from the firmware's tables when the system starts: like them it is read
+// once for a host machine, and again for the next one.
+TEST(HostUdevMemory, TheRecordIsReadOnceForAHostMachine) {
+  FakeRoot root;
+  root.Write("run/udev/data/+dmi:id", UdevData({{k8G, "DDR4", "DIMM A"}}));
+  root.Use();
+  EXPECT_EQ(Kernel("6.24", 8), "8589934592");
+  root.Write("run/udev/data/+dmi:id", UdevData({{k8G, "DDR4", "DIMM A"}, {k8G, "DDR4", "DIMM B"}}));
+  EXPECT_EQ(Kernel("6.24", 8), "8589934592");
+  root.Use();
+  EXPECT_EQ(Kernel("6.24", 8), "17179869184");
+  QoSetupUseHostMachine(nullptr);
+}
+
 }  // namespace

@@ -329,8 +329,9 @@ std::vector<FactRow> MakeRows() {
       NothingThere(Registry(
           facts::kDiskDevices, StorageProperty, {File("sys/block")},
           {"the kernel's name of each disk (\"nvme0n1\", \"sda\")",
-           "the disk's entry in `/sys/block`. `sys/block` is listed once a call and each md "
-           "array's `slaves` once",
+           "the disk's entry in `/sys/block`. `sys/block` is walked again when "
+           "`/proc/partitions` changes (every call without that table, or with an md array), "
+           "each md array's `slaves` once a walk",
            "no"})),
       AnsweredFrom(
           NotEverywhere(Registry(

@@ -6,8 +6,10 @@
 #include "machine/host_linux/host_machine.h"
 
 #include <cerrno>
+#include <memory>
 #include <string_view>
 
+#include "common/text.h"
 #include "machine/host_linux/fact_rows.h"
 #include "machine/host_linux/host_record.h"
 #include "machine/profile/capture.h"
@@ -36,6 +38,8 @@ Value HostMachine::Read(const FactReader<Value>& reader) const {
   if (reader.processor != nullptr) return reader.processor(Processor());
   if (reader.graphics != nullptr) return reader.graphics(Graphics());
   if (reader.virtualization != nullptr) return reader.virtualization(VirtualizationFacts());
+  if (reader.disks != nullptr) return reader.disks(Disks());
+  if (reader.firmware != nullptr) return reader.firmware(Firmware());
   return reader.topology(Topology());
 }
 
@@ -52,15 +56,22 @@ const Virtualization& HostMachine::VirtualizationFacts() const {
 
 HostMachine::~HostMachine() {
   processor_.FreeAll();
+  firmware_.FreeAll();
   topology_.FreeAll();
   graphics_.FreeAll();
   virtualization_.FreeAll();
+  disks_.FreeAll();
   sources_.FreeAll();
 }
 
 const ProcessorFacts& HostMachine::Processor() const {
   return *processor_.GetOrPublish(
       [this] { return std::make_unique<const ProcessorFacts>(ReadProcessorFacts(files_)); });
+}
+
+const FirmwareFacts& HostMachine::Firmware() const {
+  return *firmware_.GetOrPublish(
+      [this] { return std::make_unique<const FirmwareFacts>(ReadFirmwareFacts(files_)); });
 }
 
 std::optional<CPUTopology> HostMachine::Topology() const {
@@ -72,6 +83,32 @@ std::optional<CPUTopology> HostMachine::Topology() const {
   // The walk it replaces is freed once unread: processors that come and go keep nothing.
   topology_.Publish(std::make_unique<const KnownTopology>(KnownTopology{*online, topology}));
   return topology;
+}
+
+namespace {
+// Whether the partition table names an md array: a member added to or taken from one changes
+// which disks count, and the table need not show it.
+bool NamesAnArray(std::string_view partitions) {
+  while (!partitions.empty()) {
+    std::string_view line = common::Trim(common::TakePiece(partitions, '\n'));
+    const size_t last_blank = line.find_last_of(" \t");
+    if (last_blank != std::string_view::npos && line.substr(last_blank + 1).starts_with("md")) {
+      return true;
+    }
+  }
+  return false;
+}
+}  // namespace
+
+std::vector<Disk> HostMachine::Disks() const {
+  std::optional<std::string> partitions = files_.Read("proc/partitions", kQoFileSystemTable);
+  if (!partitions || NamesAnArray(*partitions)) return ReadFixedDisks(files_);
+  const KnownDisks* known = disks_.Get();
+  if (known != nullptr && known->partitions == *partitions) return known->disks;
+  std::vector<Disk> disks = ReadFixedDisks(files_);
+  // The walk it replaces is freed once unread.
+  disks_.Publish(std::make_unique<const KnownDisks>(KnownDisks{*partitions, disks}));
+  return disks;
 }
 
 bool HostMachine::EntryExists(const std::string& path) const { return FindEntry(path) != nullptr; }

@@ -48,6 +48,12 @@ class HostMachine final : public Machine {
   // runs: read on first use (the PCI ID database once) and kept for this machine's life.
   const std::vector<GraphicsDevice>& Graphics() const;
   const Virtualization& VirtualizationFacts() const;
+  // The firmware's maker, version and date: read once, as the firmware's files are.
+  const FirmwareFacts& Firmware() const;
+  // The fixed disks: walked again when the kernel's partition table changes (a disk or its
+  // media comes or goes, a size changes), and on every call where the table cannot be read or
+  // an md array's members could change without it.
+  std::vector<Disk> Disks() const;
 
  private:
   template <class Value>
@@ -56,6 +62,7 @@ class HostMachine final : public Machine {
   bool table_from_dump_;  // the SMBIOS table was handed in, not read below the root
   HostFiles files_;
   mutable qo::Published<ProcessorFacts> processor_;
+  mutable qo::Published<FirmwareFacts> firmware_;
   mutable qo::Published<std::vector<GraphicsDevice>> graphics_;
   mutable qo::Published<Virtualization> virtualization_;
   struct KnownTopology {
@@ -63,6 +70,11 @@ class HostMachine final : public Machine {
     std::optional<CPUTopology> topology;
   };
   mutable qo::Published<KnownTopology> topology_;
+  struct KnownDisks {
+    std::string partitions;  // the kernel's partition table the walk was made under
+    std::vector<Disk> disks;
+  };
+  mutable qo::Published<KnownDisks> disks_;
   mutable qo::Published<MachineSources> sources_;
 };
 

@@ -13,8 +13,6 @@
 namespace qo::machine {
 namespace {
 
-constexpr std::string_view kUdevDmiDevice = "run/udev/data/+dmi:id";
-
 bool HasFlag(const std::string* flags, std::string_view flag) {
   if (flags == nullptr) return false;
   std::string_view rest = *flags;
@@ -149,9 +147,8 @@ SourceProbe ProbeSmbios(const HostFiles& files, const HostSetting& setting,
 
 SourceProbe ProbeUdev(const HostFiles& files, const HostSetting& setting,
                       const FactSource& source) {
-  int error = 0;
-  std::optional<std::string> text = files.Read(kUdevDmiDevice, kQoFileSystemTable, &error);
-  if (!text) return FromError(error, FirmwareCause(setting));
+  const std::optional<std::string>& text = files.UdevDmiRecord();
+  if (!text) return FromError(files.UdevDmiRecordError(), FirmwareCause(setting));
   std::string_view rest = *text;
   constexpr std::string_view kPrefix = "E:MEMORY_DEVICE_";
   while (!rest.empty()) {

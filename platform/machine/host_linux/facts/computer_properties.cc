@@ -13,13 +13,9 @@ Properties GraphicsProperty(const std::vector<GraphicsDevice>& devices) {
   return GraphicsProperties(devices);
 }
 
-Properties StorageProperty(const HostFiles& files) {
-  return StorageProperties(ReadFixedDisks(files));
-}
+Properties StorageProperty(const std::vector<Disk>& disks) { return StorageProperties(disks); }
 
-Properties FirmwareProperty(const HostFiles& files) {
-  return FirmwareProperties(ReadFirmwareFacts(files));
-}
+Properties FirmwareProperty(const FirmwareFacts& facts) { return FirmwareProperties(facts); }
 
 Properties VirtualizationProperty(const Virtualization& virtualization) {
   return VirtualizationProperties(virtualization);

@@ -6,7 +6,9 @@
 
 #include <vector>
 
+#include "machine/host_linux/facts/firmware.h"
 #include "machine/host_linux/facts/graphics.h"
+#include "machine/host_linux/facts/storage.h"
 #include "machine/host_linux/facts/virtualization.h"
 #include "machine/host_linux/sources/host_files.h"
 #include "machine/machine.h"
@@ -15,10 +17,10 @@ namespace qo::machine {
 
 // "gpu-ids", "gpu-names" and "gpu-kinds" together, of the kept display controllers.
 Properties GraphicsProperty(const std::vector<GraphicsDevice>& devices);
-// "disk-sizes", "disk-kinds" and "disk-models" together, read afresh.
-Properties StorageProperty(const HostFiles& files);
+// "disk-sizes", "disk-kinds", "disk-models" and "disk-devices" together, of the fixed disks.
+Properties StorageProperty(const std::vector<Disk>& disks);
 // "firmware-vendor", "firmware-version" and "firmware-date" together.
-Properties FirmwareProperty(const HostFiles& files);
+Properties FirmwareProperty(const FirmwareFacts& facts);
 // "hypervisor" and "container" together, of the kept virtualization.
 Properties VirtualizationProperty(const Virtualization& virtualization);
 // "os-name".

@@ -149,7 +149,12 @@ void HostFiles::FillFirmware() const {
       errors.emplace(std::string(file), text ? 0 : error);
       texts.emplace(std::string(file), std::move(text));
     }
+    int udev_error = 0;
+    std::optional<std::string> udev_record =
+        Read("run/udev/data/+dmi:id", kQoFileSystemTable, &udev_error);
     smbios_table_ = std::move(table);
+    udev_dmi_error_ = udev_record ? 0 : (udev_error != 0 ? udev_error : ENOENT);
+    udev_dmi_record_ = std::move(udev_record);
     smbios_error_ = smbios_table_ ? 0 : (table_error != 0 ? table_error : ENOENT);
     firmware_texts_ = std::move(texts);
     firmware_errors_ = std::move(errors);
@@ -172,6 +177,16 @@ std::optional<std::string> HostFiles::FirmwareText(std::string_view relative) co
 int HostFiles::SmbiosTableError() const {
   ReadFirmware();
   return smbios_error_;
+}
+
+const std::optional<std::string>& HostFiles::UdevDmiRecord() const {
+  ReadFirmware();
+  return udev_dmi_record_;
+}
+
+int HostFiles::UdevDmiRecordError() const {
+  ReadFirmware();
+  return udev_dmi_error_;
 }
 
 int HostFiles::FirmwareError(std::string_view relative) const {

@@ -2,8 +2,9 @@
 // Reading the files of a Linux system below a root directory ("/" for the real system, a
 // mounted image, a fixture tree in tests). Below a root other than "/", every path, link and
 // ".." is resolved inside it, as inside a chroot: the image's files, never the reader's. Every read
-// reads afresh, except the firmware's own facts (the SMBIOS table and the DMI identity), which
-// cannot change while the system runs: those are read once, on first use; and within a
+// reads afresh, except the firmware's own facts (the SMBIOS table, the DMI identity and udev's
+// record made of them), which cannot change while the system runs: those are read once, on
+// first use; and within a
 // qo::ReadsOnce on the thread (the record of sources, a summary), where each file is read once.
 // Nothing is printed.
 #ifndef QO_MACHINE_HOST_LINUX_SOURCES_HOST_FILES_H
@@ -62,6 +63,11 @@ class HostFiles {
   const std::optional<std::string>& SmbiosTable() const;
   // Why the table could not be read (the error number of its read); 0 when it was.
   int SmbiosTableError() const;
+  // udev's record of the firmware's DMI data (run/udev/data/+dmi:id: the memory devices, which
+  // udev writes from the SMBIOS table when the system starts), read once with the firmware;
+  // nullopt when unreadable, UdevDmiRecordError() then telling why.
+  const std::optional<std::string>& UdevDmiRecord() const;
+  int UdevDmiRecordError() const;
   // A firmware identity file (sys/class/dmi/id/product_name, proc/device-tree/model), read
   // once with the others of its set; nullopt when unreadable. A file not in the set reads as
   // nullopt and is counted (UnlistedFirmwareReads): a reader that asks for a file no fact
@@ -85,6 +91,8 @@ class HostFiles {
   mutable QoOnceFlag firmware_read_ = QO_ONCE_INIT;
   mutable std::optional<std::string> smbios_table_;
   mutable int smbios_error_ = 0;
+  mutable std::optional<std::string> udev_dmi_record_;
+  mutable int udev_dmi_error_ = 0;
   mutable std::map<std::string, std::optional<std::string>, std::less<>> firmware_texts_;
   mutable std::map<std::string, int, std::less<>> firmware_errors_;
 };

@@ -14,8 +14,7 @@ constinit thread_local ReadMemo* tMemo = nullptr;
 
 ReadMemo* ReadMemo::Current() { return tMemo; }
 
-std::string ReadMemo::Key(std::string_view root, char question, int kind,
-                          std::string_view path) {
+std::string ReadMemo::Key(std::string_view root, char question, int kind, std::string_view path) {
   std::string key;
   key.reserve(root.size() + 2 + sizeof(int) + path.size());
   key += question;

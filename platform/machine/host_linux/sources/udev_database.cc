@@ -20,7 +20,7 @@ UdevProperties ParseUdevProperties(std::string_view text) {
 }
 
 std::optional<UdevProperties> ReadUdevDmiProperties(const HostFiles& files) {
-  std::optional<std::string> text = files.Read("run/udev/data/+dmi:id", kQoFileSystemTable);
+  const std::optional<std::string>& text = files.UdevDmiRecord();
   if (!text) return std::nullopt;
   return ParseUdevProperties(*text);
 }
