@@ -72,8 +72,6 @@ def _init(record: type, names: Tuple[str, ...],
     taken = f"{least}" if not defaults else f"from {least} to {len(names) + 1}"
 
     def bound(args: Tuple[object, ...], kwargs: Dict[str, object]) -> Tuple[object, ...]:
-        if not args and len(kwargs) == len(names) and kwargs.keys() == positions.keys():
-            return tuple(map(kwargs.__getitem__, names))  # each field by name: the JSON's way
         if len(args) > len(names):
             raise TypeError(f"{qualname}() takes {taken} positional arguments but "
                             f"{len(args) + 1} were given")
@@ -90,11 +88,14 @@ def _init(record: type, names: Tuple[str, ...],
             raise TypeError(f"{qualname}() missing {_counted(missing)}")
         return tuple(values[name] if name in values else defaults[name] for name in names)
 
+    # Each sets the fields as the dataclass's object.__setattr__ of each, in their order.
     def __init__(self: object, *args: object, **kwargs: object) -> None:
-        if kwargs or len(args) != len(names):
-            args = bound(args, kwargs)
-        # As the dataclass's object.__setattr__ of each field, in their order, at once.
-        self.__dict__.update(zip(names, args))
+        if not args and tuple(kwargs) == names:  # each field by name, in order: the JSON's way
+            self.__dict__.update(kwargs)
+        else:
+            if kwargs or len(args) != len(names):
+                args = bound(args, kwargs)
+            self.__dict__.update(zip(names, args))
 
     return __init__
 
