@@ -107,6 +107,21 @@ def _counted(missing: List[str]) -> str:
     return f"{len(missing)} required positional arguments: {listed}"
 
 
+# The defaults a record may have: values, not dataclasses.field() or anything mutable.
+_PLAIN_DEFAULTS = (type(None), bool, int, float, str, tuple)
+
+
+def _check_plain(record: type, defaults: Dict[str, object]) -> None:
+    """Refuses what the dataclass would read otherwise than as a field with a plain default:
+    a ClassVar, an InitVar or KW_ONLY annotation, a field() or a mutable default."""
+    for name, annotation in record.__annotations__.items():
+        if any(word in str(annotation) for word in ("ClassVar", "InitVar", "KW_ONLY")):
+            raise TypeError(f"{record.__qualname__}.{name}: a record holds plain fields only")
+    for name, default in defaults.items():
+        if not isinstance(default, _PLAIN_DEFAULTS):
+            raise TypeError(f"{record.__qualname__}.{name}: a record's default is a plain value")
+
+
 def frozen_record(made: _Class) -> _Class:
     """The class given, made a frozen record of its annotated fields (in their order; a class
     attribute of a field's name is its default), as ``dataclasses.dataclass(frozen=True)``
@@ -114,6 +129,7 @@ def frozen_record(made: _Class) -> _Class:
     record: type = made
     names = tuple(record.__annotations__)
     defaults = {name: record.__dict__[name] for name in names if name in record.__dict__}
+    _check_plain(record, defaults)
     values_of: Callable[[object], Tuple[object, ...]]
     if len(names) > 1:
         values_of = operator.attrgetter(*names)

@@ -101,6 +101,8 @@ def test_each_record_behaves_as_the_dataclass_of_its_fields(laptop: quorvane.Inf
         laptop, laptop.gpus[0], laptop.disks[0], laptop.firmware_fields,
         quorvane.VirtualizationIDs("kvm", None), laptop.os_release, processor,
         processor.tried[0], quorvane.TriedSource("a", "b")]
+    records = {value for value in vars(quorvane).values() if dataclasses.is_dataclass(value)}
+    assert {type(sample) for sample in samples} == records  # a new record needs a sample here
     for ours in samples:
         kind = type(ours)
         twin = _dataclass_of_the_same_fields(kind)
@@ -133,6 +135,19 @@ def test_each_record_behaves_as_the_dataclass_of_its_fields(laptop: quorvane.Inf
         for misuse in misuses:
             # The same error with the same message.
             assert _raised(lambda: misuse(kind, ours)) == _raised(lambda: misuse(twin, theirs))
+
+
+@pytest.mark.parametrize("annotation, default", [
+    ("ClassVar[int]", None), ("InitVar[int]", None), ("int", dataclasses.field(default=1)),
+    ("List[int]", [])], ids=["class variable", "init variable", "field()", "mutable default"])
+def test_a_record_takes_plain_fields_only(annotation: str, default: Any) -> None:
+    # Each is something the dataclass reads otherwise than as a field with a default.
+    from quorvane._frozen import frozen_record
+    namespace: Dict[str, Any] = {"__annotations__": {"a": "str", "b": annotation}}
+    if default is not None:
+        namespace["b"] = default
+    with pytest.raises(TypeError, match="Record.b"):
+        frozen_record(type("Record", (), namespace))
 
 
 def test_importing_and_asking_does_not_load_dataclasses_or_typing() -> None:
