@@ -4,8 +4,8 @@
 ``dataclasses.dataclass`` imports ``inspect`` and compiles each class's methods from source
 text when the class is made: most of what importing this package cost. ``frozen_record`` gives
 a class the methods ``dataclass(frozen=True)`` would (``__init__``, ``__repr__``, ``__eq__``,
-``__hash__``, ``__setattr__``, ``__delattr__``, ``__match_args__``, ``__replace__`` where
-Python has ``copy.replace``) as closures over its field names, which cost nothing to make. What
+``__hash__``, ``__setattr__``, ``__delattr__``, and where Python has them ``__match_args__``
+and ``__replace__``) as closures over its field names, which cost nothing to make. What
 only the dataclasses module's own functions read (``__dataclass_fields__``,
 ``__dataclass_params__``) and the class's ``__signature__`` are made the first time something
 asks for them, from a real frozen dataclass of the same fields: ``dataclasses.fields``,
@@ -67,7 +67,8 @@ def _init(record: type, names: Tuple[str, ...],
     """The record's ``__init__(self, <each field>)``, its errors worded as Python words them
     for the dataclass's own."""
     positions = {name: index for index, name in enumerate(names)}
-    qualname = f"{record.__qualname__}.__init__"
+    # How Python names the function in its errors (before 3.10 without the class).
+    qualname = f"{record.__qualname__}.__init__" if sys.version_info >= (3, 10) else "__init__"
     least = 1 + len(names) - len(defaults)  # self, then the fields without a default
     taken = f"{least}" if not defaults else f"from {least} to {len(names) + 1}"
 
@@ -164,8 +165,9 @@ def frozen_record(made: _Class) -> _Class:
         "__repr__": reprlib.recursive_repr()(__repr__),
         "__eq__": __eq__, "__hash__": __hash__,
         "__setattr__": __setattr__, "__delattr__": __delattr__,
-        "__match_args__": names,
     }
+    if sys.version_info >= (3, 10):
+        methods["__match_args__"] = names
     if sys.version_info >= (3, 13):
         def __replace__(self: object, /, **changes: object) -> object:
             import dataclasses

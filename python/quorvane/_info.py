@@ -114,7 +114,9 @@ def _made(kind: Type[_Record], members: Dict[str, Any]) -> _Record:
     try:
         return kind(**members)
     except TypeError:
-        fields = kind.__match_args__  # type: ignore[attr-defined]
+        import dataclasses  # only for a later library's JSON: the import costs milliseconds
+
+        fields = {field.name for field in dataclasses.fields(kind)}
         return kind(**{key: value for key, value in members.items() if key in fields})
 
 

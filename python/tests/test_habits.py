@@ -115,7 +115,7 @@ def test_each_record_behaves_as_the_dataclass_of_its_fields(laptop: quorvane.Inf
         assert dataclasses.astuple(ours) == dataclasses.astuple(theirs)
         assert [(f.name, f.type, f.default) for f in dataclasses.fields(kind)] == [
             (f.name, f.type, f.default) for f in dataclasses.fields(twin)]
-        assert kind.__match_args__ == twin.__match_args__
+        assert getattr(kind, "__match_args__", None) == getattr(twin, "__match_args__", None)
         assert inspect.signature(kind) == inspect.signature(twin)
         first = dataclasses.fields(twin)[0].name
         by_name = {field.name: value for field, value in zip(dataclasses.fields(twin), values)}
