@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/published_table.h"
+#include "common/setup_generation.h"
 #include "qo/guarded.hpp"
 #include "qo/setup_bundle.h"
 
@@ -17,6 +18,7 @@ void QoSetupSetFallbackPath(const char* identifier, const char* path) {
   qo::GuardedVoid([&] {
     gFallbackPaths.Update(identifier,
                           path != nullptr ? std::optional<std::string>(path) : std::nullopt);
+    qo::common::AdvanceSetupGeneration();
   });
 }
 

@@ -8,6 +8,7 @@
 
 #include "bundle/language_candidates.h"
 #include "common/published_table.h"
+#include "common/setup_generation.h"
 #include "common/text.h"
 #include "qo/guarded.hpp"
 #include "qo/made_once.hpp"
@@ -103,5 +104,6 @@ void QoSetupSetPreferredLanguages(const char* commaSeparated) {
       }
     }
     qo::bundle::gSetCandidates.Publish(std::move(list));
+    qo::common::AdvanceSetupGeneration();
   });
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "common/file.h"
+#include "common/setup_generation.h"
 #include "machine/host_linux/host_machine.h"
 #include "machine/host_linux/sources/smbios.h"
 #include "machine/profile/profile.h"
@@ -109,6 +110,7 @@ std::shared_ptr<const Machine> CurrentMachineShared() { return Current(); }
 
 void PublishMachine(std::unique_ptr<const Machine> machine) {
   gChosen.Publish(machine ? std::make_unique<const SharedMachine>(std::move(machine)) : nullptr);
+  common::AdvanceSetupGeneration();
 }
 
 }  // namespace qo::machine

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "common/published_table.h"
+#include "common/setup_generation.h"
 #include "object/string_object.h"
 #include "qo/call_section.hpp"
 #include "qo/format.h"
@@ -81,6 +82,7 @@ void QoSetupSetCurrentLocale(const char* localeId) {
                                      ? std::make_unique<const std::string* const>(
                                            Interned(qo::object::NormalizeLocaleId(localeId)))
                                      : nullptr);
+    qo::common::AdvanceSetupGeneration();
   });
 }
 

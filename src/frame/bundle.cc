@@ -31,6 +31,16 @@ StringRef CopyLocalizedString(QoBundleRef bundle, QoStringRef key, QoStringRef d
   return Adopt(QoBundleCopyLocalizedString(bundle, key, default_value, table));
 }
 
+std::optional<StringRef> FindLocalizedString(QoBundleRef bundle, QoStringRef key,
+                                             QoStringRef table) {
+  // A default of its own stands for "no text": a lookup that lacks the key answers with that
+  // very constant, and no table's text is that object.
+  QoStringRef no_text = QVN_STR("(no localized text)");
+  StringRef text = CopyLocalizedString(bundle, key, no_text, table);
+  if (text.get() == no_text) return std::nullopt;
+  return text;
+}
+
 TypeRef ReadResourcePropertyList(QoBundleRef bundle, QoStringRef name) {
   return Adopt(QoBundleCopyResourcePropertyList(bundle, name, QVN_STR("plist")));
 }

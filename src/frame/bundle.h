@@ -3,6 +3,8 @@
 #ifndef QVN_FRAME_BUNDLE_H
 #define QVN_FRAME_BUNDLE_H
 
+#include <optional>
+
 #include "frame/ref.h"
 
 namespace qvn::frame {
@@ -25,8 +27,15 @@ QoBundleRef GetQVNBundleRef();
 StringRef CopyLocalizedString(QoBundleRef bundle, QoStringRef key, QoStringRef default_value,
                               QoStringRef table);
 
+// The text under `key` in `table`; nullopt when the table lacks the key (an empty Ref when the
+// lookup failed).
+std::optional<StringRef> FindLocalizedString(QoBundleRef bundle, QoStringRef key,
+                                             QoStringRef table);
+
 // The whole resource `name` of type "plist" as an immutable property list, owned; empty when
-// it is missing or is not a property list. Read afresh on every call.
+// it is missing or is not a property list. The file is looked at on every call, and parsed
+// once per version of it: the list of an unchanged file is the same immortal object, so its
+// address names its contents for good.
 TypeRef ReadResourcePropertyList(QoBundleRef bundle, QoStringRef name);
 
 // The same, kept only when its top level is a dictionary.

@@ -2,11 +2,13 @@
 #include "frame/list_properties.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace qvn::frame {
 
-ByteProperty GetByteProperty(QoDictionaryRef properties, QoStringRef key) {
-  QoTypeRef value = QoDictionaryGetValue(properties, key);
+namespace {
+
+ByteProperty BytesOf(QoTypeRef value) {
   if (value == nullptr || !QoIsData(value)) return {};
   const size_t length = QoDataGetLength(value);
   const uint8_t* bytes = QoDataGetBytePtr(value);
@@ -14,13 +16,58 @@ ByteProperty GetByteProperty(QoDictionaryRef properties, QoStringRef key) {
   return {true, {bytes, length}};
 }
 
+struct WantedKeys {
+  std::span<const std::string_view> keys;
+  std::span<ByteProperty> found;
+};
+
+// Keys are matched by their text, as the dictionary matches them; each key is in it once.
+void MatchKey(QoTypeRef key, QoTypeRef value, void* context) {
+  if (!QoIsString(key)) return;
+  const auto& wanted = *static_cast<const WantedKeys*>(context);
+  const char* utf8 = QoStringGetUTF8(key);
+  if (utf8 == nullptr) return;
+  const std::string_view text(utf8, QoStringGetUTF8Length(key));
+  for (size_t index = 0; index < wanted.keys.size(); ++index) {
+    if (wanted.keys[index] == text) {
+      wanted.found[index] = BytesOf(value);
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+bool IsASCII(std::span<const uint8_t> bytes) {
+  constexpr uint64_t kTops = 0x8080808080808080;  // the top bit of each of eight bytes
+  const uint8_t* at = bytes.data();
+  const uint8_t* const end = at + bytes.size();
+  uint64_t tops = 0;
+  for (; end - at >= 8; at += 8) {
+    uint64_t word = 0;
+    std::memcpy(&word, at, sizeof word);
+    tops |= word;
+  }
+  for (; at != end; ++at) tops |= *at;
+  return (tops & kTops) == 0;
+}
+
+ByteProperty GetByteProperty(QoDictionaryRef properties, QoStringRef key) {
+  return BytesOf(QoDictionaryGetValue(properties, key));
+}
+
+void GetBytePropertiesInto(QoDictionaryRef properties, std::span<const std::string_view> keys,
+                           std::span<ByteProperty> found) {
+  std::fill(found.begin(), found.end(), ByteProperty{});
+  const WantedKeys wanted{keys, found.first(keys.size())};
+  QoDictionaryApplyFunction(properties, MatchKey, const_cast<WantedKeys*>(&wanted));
+}
+
 namespace {
 
 // ASCII is UTF-8 as it stands; other bytes are checked by making a string of them.
 bool IsValidUTF8(std::span<const uint8_t> bytes) {
-  if (std::all_of(bytes.begin(), bytes.end(), [](uint8_t byte) { return byte < 0x80; })) {
-    return true;
-  }
+  if (IsASCII(bytes)) return true;
   return static_cast<bool>(
       Adopt(QoStringCreateWithBytes(bytes.data(), bytes.size(), kQoStringEncodingUTF8)));
 }
@@ -33,11 +80,19 @@ std::optional<NameList> NameList::Of(std::span<const uint8_t> bytes) {
 }
 
 size_t NameList::EntryEnd(std::span<const uint8_t> bytes) {
-  return static_cast<size_t>(std::find(bytes.begin(), bytes.end(), uint8_t{0}) - bytes.begin());
+  if (bytes.empty()) return 0;  // an empty span may have no bytes to point at
+  const void* zero = std::memchr(bytes.data(), 0, bytes.size());
+  return zero != nullptr ? static_cast<size_t>(static_cast<const uint8_t*>(zero) - bytes.data())
+                         : bytes.size();
 }
 
 size_t NameList::Count() const {
-  return 1 + static_cast<size_t>(std::count(bytes_.begin(), bytes_.end(), uint8_t{0}));
+  size_t zeros = 0;
+  for (std::span<const uint8_t> rest = bytes_;; ++zeros) {
+    const size_t end = EntryEnd(rest);
+    if (end == rest.size()) return zeros + 1;
+    rest = rest.subspan(end + 1);
+  }
 }
 
 std::optional<std::span<const uint8_t>> NameList::At(size_t index) const {

@@ -6,9 +6,11 @@
 #ifndef QVN_FRAME_LIST_PROPERTIES_H
 #define QVN_FRAME_LIST_PROPERTIES_H
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "frame/ref.h"
@@ -22,6 +24,21 @@ struct ByteProperty {
   std::span<const uint8_t> bytes;
 };
 ByteProperty GetByteProperty(QoDictionaryRef properties, QoStringRef key);
+
+// What GetByteProperty gives for each of `keys`, found in one pass over the properties (a few
+// keys of an entry cost less so than as many lookups). `found` has one place for each key.
+void GetBytePropertiesInto(QoDictionaryRef properties, std::span<const std::string_view> keys,
+                           std::span<ByteProperty> found);
+template <size_t N>
+std::array<ByteProperty, N> GetByteProperties(QoDictionaryRef properties,
+                                              const std::array<std::string_view, N>& keys) {
+  std::array<ByteProperty, N> found{};
+  GetBytePropertiesInto(properties, keys, found);
+  return found;
+}
+
+// Whether every byte is below 0x80: ASCII, which is UTF-8 as it stands.
+bool IsASCII(std::span<const uint8_t> bytes);
 
 // A list of names: UTF-8 bytes split at every zero byte, so a list that ends with a zero byte
 // has an empty last entry and no bytes make one empty entry. Read in place, name by name.

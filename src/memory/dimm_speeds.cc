@@ -1,84 +1,58 @@
 // SPDX-License-Identifier: MIT
 #include "memory/dimm_speeds.h"
 
-#include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <optional>
-#include <string>
 #include <string_view>
 
-#include "frame/text.h"
+#include "frame/list_properties.h"
 
 namespace qvn::memory {
 
-using namespace frame;
-
 namespace {
 
-bool IsPrintable(uint8_t byte) { return std::isprint(static_cast<unsigned char>(byte)) != 0; }
 bool IsHigh(uint8_t byte) { return byte >= 0x80 && byte <= 0xFE; }
 
-// Counts over the strings of the data; `stopped` when a byte that belongs in no text (a
-// control byte, 0x7F or 0xFF, unless the locale calls it printable) was met.
-struct TextScan {
-  size_t printable = 0;
-  size_t high = 0;
-  bool stopped = false;
-};
-
-// Scans one string from `at`, up to and including the zero byte that ends it. Returns the
-// position after it.
-size_t ScanString(std::span<const uint8_t> bytes, size_t at, TextScan& scan) {
-  while (at < bytes.size()) {
-    const uint8_t byte = bytes[at++];
-    if (byte == 0) break;
-    if (IsPrintable(byte)) {
-      ++scan.printable;
-    } else if (IsHigh(byte)) {
-      ++scan.high;
-    } else {
-      scan.stopped = true;
-      break;
-    }
-  }
-  return at;
-}
-
-TextScan ScanStrings(std::span<const uint8_t> bytes) {
-  TextScan scan;
-  size_t at = 0;
-  while (at < bytes.size() && !scan.stopped) {
-    // A run of zero bytes where a string would begin is passed over. The first nonzero byte
-    // after it starts a string and is examined and counted like every other byte of that
-    // string, so a control byte there stops the scan just as it would anywhere else.
-    while (at < bytes.size() && bytes[at] == 0) ++at;
-    at = ScanString(bytes, at, scan);
-  }
-  return scan;
-}
-
-// The entries of the text form, as byte ranges of `bytes`.
-template <class Visit>
-void ForEachTextEntry(std::span<const uint8_t> bytes, Visit visit) {
-  if (!bytes.empty() && bytes.back() == 0) bytes = bytes.first(bytes.size() - 1);
-  size_t start = 0;
-  for (size_t at = 0; at <= bytes.size(); ++at) {
-    if (at == bytes.size() || bytes[at] == 0 || bytes[at] == ',') {
-      visit(bytes.subspan(start, at - start));
-      start = at + 1;
-    }
-  }
-}
+// The blank and the ASCII graphic characters: printable in every locale (each one's character
+// set holds the portable characters, which print), so only the other bytes need asking.
+bool IsPortablePrintable(uint8_t byte) { return byte >= 0x20 && byte < 0x7F; }
 
 bool IsZeroSpeed(std::span<const uint8_t> entry) {
   constexpr std::string_view kZeroSpeed = "0 MHz";
-  return std::equal(entry.begin(), entry.end(), kZeroSpeed.begin(), kZeroSpeed.end());
+  return entry.size() == kZeroSpeed.size() &&
+         std::memcmp(entry.data(), kZeroSpeed.data(), kZeroSpeed.size()) == 0;
+}
+
+// The longest entry of the text form that is not "0 MHz", the first of equal length winning;
+// the entries are split at every zero byte but a last one, and at every ",". Empty data is
+// one empty entry.
+std::optional<std::span<const uint8_t>> LongestSpeedEntry(std::span<const uint8_t> bytes) {
+  if (!bytes.empty() && bytes.back() == 0) bytes = bytes.first(bytes.size() - 1);
+  std::optional<std::span<const uint8_t>> longest;
+  auto consider = [&](const uint8_t* start, const uint8_t* end) {
+    const std::span<const uint8_t> entry(start, static_cast<size_t>(end - start));
+    if (IsZeroSpeed(entry)) return;
+    if (!longest || entry.size() > longest->size()) longest = entry;
+  };
+  const uint8_t* start = bytes.data();
+  const uint8_t* const end = start + bytes.size();
+  for (const uint8_t* at = start; at != end; ++at) {
+    if (*at == 0 || *at == ',') {
+      consider(start, at);
+      start = at + 1;
+    }
+  }
+  consider(start, end);
+  return longest;
 }
 
 // Each byte as the character of its code point, in UTF-8.
-StringRef CreateLatin1String(std::span<const uint8_t> bytes) {
-  std::string utf8;
-  utf8.reserve(bytes.size() * 2);
+void AppendLatin1(std::span<const uint8_t> bytes, std::string& utf8) {
+  if (frame::IsASCII(bytes)) {
+    utf8.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    return;
+  }
   for (const uint8_t byte : bytes) {
     if (byte < 0x80) {
       utf8 += static_cast<char>(byte);
@@ -87,39 +61,52 @@ StringRef CreateLatin1String(std::span<const uint8_t> bytes) {
       utf8 += static_cast<char>(0x80 | (byte & 0x3F));
     }
   }
-  return Adopt(QoStringCreateWithBytes(reinterpret_cast<const uint8_t*>(utf8.data()), utf8.size(),
-                                       kQoStringEncodingUTF8));
 }
 
-StringRef CreateHexForm(std::span<const uint8_t> bytes) {
+void AppendHexForm(std::span<const uint8_t> bytes, std::string& utf8) {
   constexpr char kHexDigits[] = "0123456789abcdef";
-  std::string hex = "0x";
-  hex.reserve(2 + bytes.size() * 2);
+  utf8 += "0x";
   for (const uint8_t byte : bytes) {
-    hex += kHexDigits[byte >> 4];
-    hex += kHexDigits[byte & 0x0F];
+    utf8 += kHexDigits[byte >> 4];
+    utf8 += kHexDigits[byte & 0x0F];
   }
-  return Adopt(QoStringCreateWithBytes(reinterpret_cast<const uint8_t*>(hex.data()), hex.size(),
-                                       kQoStringEncodingASCII));
 }
 
 }  // namespace
 
+// Zero bytes only separate the strings (a run of them where a string would begin is passed
+// over), so the scan is of every nonzero byte in order: each is printable, high (counted) or
+// neither, which stops it, the first nonzero byte after a run of zeros included.
 bool DimmSpeedsAreText(std::span<const uint8_t> bytes) {
-  const TextScan scan = ScanStrings(bytes);
-  return !scan.stopped && scan.printable >= 1 && bytes.size() != 1 &&
-         (scan.printable >> 2) >= scan.high;
+  size_t printable = 0;
+  size_t high = 0;
+  const uint8_t* const end = bytes.data() + bytes.size();
+  for (const uint8_t* at = bytes.data(); at != end; ++at) {
+    const uint8_t byte = *at;
+    if (IsPortablePrintable(byte)) {
+      ++printable;
+    } else if (byte == 0) {
+      continue;
+    } else if (std::isprint(byte) != 0) {
+      ++printable;
+    } else if (IsHigh(byte)) {
+      ++high;
+    } else {
+      return false;
+    }
+  }
+  return printable >= 1 && bytes.size() != 1 && (printable >> 2) >= high;
 }
 
-StringRef CopyChosenSpeed(std::span<const uint8_t> bytes) {
-  if (!DimmSpeedsAreText(bytes)) return CreateHexForm(bytes);
-  std::optional<std::span<const uint8_t>> candidate;
-  ForEachTextEntry(bytes, [&](std::span<const uint8_t> entry) {
-    if (IsZeroSpeed(entry)) return;
-    if (!candidate || entry.size() > candidate->size()) candidate = entry;
-  });
-  if (!candidate) return nullptr;
-  return CreateLatin1String(*candidate);
+bool AppendChosenSpeed(std::span<const uint8_t> bytes, std::string& utf8) {
+  if (!DimmSpeedsAreText(bytes)) {
+    AppendHexForm(bytes, utf8);
+    return true;
+  }
+  const std::optional<std::span<const uint8_t>> chosen = LongestSpeedEntry(bytes);
+  if (!chosen) return false;
+  AppendLatin1(*chosen, utf8);
+  return true;
 }
 
 }  // namespace qvn::memory

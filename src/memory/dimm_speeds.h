@@ -6,8 +6,7 @@
 
 #include <cstdint>
 #include <span>
-
-#include "frame/ref.h"
+#include <string>
 
 namespace qvn::memory {
 
@@ -15,11 +14,12 @@ namespace qvn::memory {
 // of the process's current C locale), allowing one high byte (0x80 to 0xFE) in five.
 bool DimmSpeedsAreText(std::span<const uint8_t> bytes);
 
-// The speed the bytes state. In text form every zero byte but a last one separates entries, as
-// does every ",", and each byte is the character of its code point (Latin-1: 0xE9 is U+00E9);
-// the longest entry that is not "0 MHz" is chosen, the first of equal length winning. Any other
-// bytes are one entry, their hex form ("0x4006..."). nullptr when every entry is "0 MHz".
-frame::StringRef CopyChosenSpeed(std::span<const uint8_t> bytes);
+// Appends the speed the bytes state to `utf8`. In text form every zero byte but a last one
+// separates entries, as does every ",", and each byte is the character of its code point
+// (Latin-1: 0xE9 is U+00E9); the longest entry that is not "0 MHz" is chosen, the first of
+// equal length winning. Any other bytes are one entry, their hex form ("0x4006..."). False,
+// appending nothing, when every entry is "0 MHz".
+bool AppendChosenSpeed(std::span<const uint8_t> bytes, std::string& utf8);
 
 }  // namespace qvn::memory
 

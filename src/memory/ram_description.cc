@@ -3,6 +3,8 @@
 // device tree states in "dimm-speeds" ("8 GB 1600 MHz"). Whenever the speed cannot be had,
 // the size text alone.
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "frame/cpu_family.h"
 #include "frame/export.h"
@@ -26,25 +28,35 @@ bool FamilyStatesModuleSpeed() {
   return family && !IsSpecialCPUFamily(*family);
 }
 
-StringRef CopyModuleSpeed(QoDictionaryRef properties) {
-  if (!FamilyStatesModuleSpeed() || properties == nullptr) return nullptr;
-  const ByteProperty speeds = GetByteProperty(properties, QVN_STR("dimm-speeds"));
-  if (!speeds.found) return nullptr;
-  return CopyChosenSpeed(speeds.bytes);
+// Appends a blank and the module speed the property states, when it states one.
+void AppendModuleSpeed(const ByteProperty* speeds, std::string& line) {
+  if (speeds == nullptr || !speeds->found || !FamilyStatesModuleSpeed()) return;
+  const size_t size_end = line.size();
+  line += ' ';
+  if (!AppendChosenSpeed(speeds->bytes, line)) line.resize(size_end);
 }
 
 }  // namespace
 
 namespace qvn::memory {
 
-StringRef CopyRAMLine(QoDictionaryRef memory_entry) {
-  StringRef size_text = Adopt(QVN_CopyRAMDescription(QVN_PhysicalMemorySize()));
+std::optional<std::string> MemoryLineText(const ByteProperty* dimm_speeds) {
+  const StringRef size_text = Adopt(QVN_CopyRAMDescription(QVN_PhysicalMemorySize()));
   // No size text means no line to describe; a speed on its own would read as a size.
-  if (!size_text) return nullptr;
-  const StringRef speed = CopyModuleSpeed(memory_entry);
-  if (!speed) return size_text;
-  StringRef line = CreateStringWithFormat(QVN_STR("%@ %@"), size_text, speed);
-  return line ? std::move(line) : std::move(size_text);
+  if (!size_text) return std::nullopt;
+  constexpr size_t kUsualLineBytes = 48;  // "1,024.00 GB 1600 MHz DDR3 ECC" and more
+  std::string line;
+  line.reserve(kUsualLineBytes);
+  line.append(QoStringGetUTF8(size_text.get()), QoStringGetUTF8Length(size_text.get()));
+  AppendModuleSpeed(dimm_speeds, line);
+  return line;
+}
+
+StringRef CreateLineString(const std::string& line) {
+  // ASCII, the usual line, is made without decoding.
+  const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(line.data()), line.size());
+  return Adopt(QoStringCreateWithBytes(
+      bytes.data(), bytes.size(), IsASCII(bytes) ? kQoStringEncodingASCII : kQoStringEncodingUTF8));
 }
 
 }  // namespace qvn::memory
@@ -52,6 +64,10 @@ StringRef CopyRAMLine(QoDictionaryRef memory_entry) {
 extern "C" QVN_EXPORT QoStringRef QVN_CopyCurrentRAMDescription(void) {
   return Guarded<QoStringRef>(nullptr, []() -> QoStringRef {
     const Ref<QoDictionaryRef> properties = RegistryCopyProperties(qo::facts::kMemoryEntry);
-    return CopyRAMLine(properties.get()).release();
+    std::optional<ByteProperty> speeds;
+    if (properties) speeds = GetByteProperty(properties.get(), QVN_STR("dimm-speeds"));
+    const std::optional<std::string> line = MemoryLineText(speeds ? &*speeds : nullptr);
+    if (!line) return nullptr;
+    return CreateLineString(*line).release();
   });
 }

@@ -3,9 +3,11 @@
 // of the device tree's "dimm-types" ("8 GB 1600 MHz DDR3"). Which entry is chosen by the first
 // populated bank of "reg" or else by the first slot name; without a type the line unchanged.
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "frame/export.h"
@@ -27,19 +29,25 @@ constexpr size_t kBankRecordBytes = 8;
 
 using Name = std::span<const uint8_t>;
 
+// The properties of the memory entry the line and its type are read from, in one pass.
+enum MemoryProperty : size_t { kDimmSpeeds, kSlotNames, kDimmTypes, kReg, kLayout, kCount };
+constexpr std::array<std::string_view, kCount> kMemoryPropertyKeys = {
+    "dimm-speeds", "slot-names", "dimm-types", "reg", "ram-layout-architecture"};
+using MemoryProperties = std::array<ByteProperty, kCount>;
+
 struct MemoryTypes {
   std::optional<NameList> slots;  // slot names, when readable
   std::optional<NameList> types;  // type names with the empty entry after the last zero
   size_t type_count = 0;          // the entries before that empty last one
 };
 
-MemoryTypes ReadMemoryTypes(QoDictionaryRef properties) {
+MemoryTypes ReadMemoryTypes(const MemoryProperties& properties) {
   MemoryTypes read;
-  const ByteProperty slot_names = GetByteProperty(properties, QVN_STR("slot-names"));
+  const ByteProperty& slot_names = properties[kSlotNames];
   if (slot_names.found && slot_names.bytes.size() >= kSlotNamesHeaderBytes) {
     read.slots = NameList::Of(slot_names.bytes.subspan(kSlotNamesHeaderBytes));
   }
-  const ByteProperty dimm_types = GetByteProperty(properties, QVN_STR("dimm-types"));
+  const ByteProperty& dimm_types = properties[kDimmTypes];
   if (dimm_types.found) read.types = NameList::Of(dimm_types.bytes);
   if (read.types) read.type_count = read.types->Count() - 1;
   return read;
@@ -47,8 +55,8 @@ MemoryTypes ReadMemoryTypes(QoDictionaryRef properties) {
 
 // A nonzero first four bytes of "ram-layout-architecture" mean the banks of "reg" say
 // nothing about which type is fitted.
-bool BanksTellType(QoDictionaryRef properties) {
-  const ByteProperty layout = GetByteProperty(properties, QVN_STR("ram-layout-architecture"));
+bool BanksTellType(const MemoryProperties& properties) {
+  const ByteProperty& layout = properties[kLayout];
   if (!layout.found || layout.bytes.size() < kLayoutArchitectureBytes) return true;
   for (size_t at = 0; at < kLayoutArchitectureBytes; ++at) {
     if (layout.bytes[at] != 0) return false;
@@ -93,9 +101,9 @@ std::optional<Name> TypeBySlotNames(const MemoryTypes& read) {
   return chosen;
 }
 
-std::optional<Name> FittedType(QoDictionaryRef properties) {
+std::optional<Name> FittedType(const MemoryProperties& properties) {
   const MemoryTypes read = ReadMemoryTypes(properties);
-  const ByteProperty reg = GetByteProperty(properties, QVN_STR("reg"));
+  const ByteProperty& reg = properties[kReg];
   if (reg.found && BanksTellType(properties)) {
     if (const std::optional<size_t> bank = FirstPopulatedBank(reg.bytes)) {
       // Any entry at the bank's position, the empty last one included.
@@ -106,11 +114,13 @@ std::optional<Name> FittedType(QoDictionaryRef properties) {
   return TypeBySlotNames(read);
 }
 
-StringRef CreateTypeName(QoDictionaryRef properties) {
-  if (properties == nullptr) return nullptr;
+// Appends a blank and the fitted type, when the properties state one (the bytes of a name
+// list are valid UTF-8, and so is every entry, split at zero bytes).
+void AppendTypeName(const MemoryProperties& properties, std::string& line) {
   const std::optional<Name> type = FittedType(properties);
-  if (!type) return nullptr;
-  return CreateNameString(*type);
+  if (!type) return;
+  line += ' ';
+  line.append(reinterpret_cast<const char*>(type->data()), type->size());
 }
 
 }  // namespace
@@ -118,13 +128,18 @@ StringRef CreateTypeName(QoDictionaryRef properties) {
 extern "C" QVN_EXPORT QoStringRef QVN_CopyCurrentRAMDescriptionWithType(void) {
   return Guarded<QoStringRef>(nullptr, []() -> QoStringRef {
     // One read of the memory entry gives the line and the type.
-    const Ref<QoDictionaryRef> properties = RegistryCopyProperties(qo::facts::kMemoryEntry);
-    StringRef description = CopyRAMLine(properties.get());
-    // Without the line there is nothing to add a type to.
-    if (!description) return nullptr;
-    const StringRef type = CreateTypeName(properties.get());
-    if (!type) return description.release();
-    StringRef line = CreateStringWithFormat(QVN_STR("%@ %@"), description, type);
-    return line ? line.release() : description.release();
+    const Ref<QoDictionaryRef> entry = RegistryCopyProperties(qo::facts::kMemoryEntry);
+    std::optional<std::string> line;
+    if (entry) {
+      const MemoryProperties properties = GetByteProperties(entry.get(), kMemoryPropertyKeys);
+      line = MemoryLineText(&properties[kDimmSpeeds]);
+      // Without the line there is nothing to add a type to.
+      if (!line) return nullptr;
+      AppendTypeName(properties, *line);
+    } else {
+      line = MemoryLineText(nullptr);
+      if (!line) return nullptr;
+    }
+    return CreateLineString(*line).release();
   });
 }

@@ -2,6 +2,8 @@
 // The model name: the machine-types table, the strip rule, the pilot board and every fallback.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "identity/machine.h"
 #include "quorvane.h"
 
@@ -160,6 +162,21 @@ TEST(ModelName, MissingOrMalformedMachineTypesTableGivesTheUnknownText) {
       EXPECT_EQ(Take(QVN_CopyComputerModelName(true)), identifier);
     }
   }
+}
+
+// The machine-types table is looked at on every call: a table rewritten, or removed, while
+// the process runs names the model differently from the next call on.
+TEST_F(OwnModelTables, AChangedMachineTypesTableShowsAtTheNextCall) {
+  Use(MachineWithModel("Listed1,1"));
+  EXPECT_EQ(Take(QVN_CopyComputerModelName(false)), "Listed Machine");
+  EXPECT_EQ(Take(QVN_CopyComputerModelName(false)), "Listed Machine");
+  bundle.AddResource("HxMachineTypes.plist", qvn_test::PlistOfStrings({{"Listed1,1", "ABC"}}));
+  EXPECT_EQ(Take(QVN_CopyComputerModelName(false)), "Alphabet Machine");
+  bundle.AddResource("HxMachineTypes.plist", qvn_test::PlistOfStrings({{"Other1,1", "ABC"}}));
+  // Unlisted now: the strip rule names the key "Listed", which has no text.
+  EXPECT_EQ(Take(QVN_CopyComputerModelName(false)), "Tiv");
+  std::filesystem::remove(bundle.path() / "resources" / "HxMachineTypes.plist");
+  EXPECT_EQ(Take(QVN_CopyComputerModelName(false)), "Mystery Machine");
 }
 
 TEST(ModelName, WithoutTheBundleIsUnknownInEveryLanguage) {

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -119,6 +122,88 @@ TEST(BundleRegistry, ConcurrentLookupsWhileSettingsChange) {
   stop.store(true);
   for (std::thread& reader : readers) reader.join();
   EXPECT_EQ(wrong.load(), 0);
+}
+
+// One thread kept alive across the test, running what it is given, so that whatever it
+// remembers between calls stays remembered.
+class Worker {
+ public:
+  Worker() : thread_([this] { Serve(); }) {}
+  ~Worker() {
+    Run([this] { done_ = true; });
+    thread_.join();
+  }
+  // Runs `task` on the worker and waits until it is done.
+  void Run(std::function<void()> task) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    task_ = std::move(task);
+    ready_.notify_all();
+    ready_.wait(lock, [this] { return !task_; });
+  }
+
+ private:
+  void Serve() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (!done_) {
+      ready_.wait(lock, [this] { return static_cast<bool>(task_); });
+      task_();
+      task_ = nullptr;
+      ready_.notify_all();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable ready_;
+  std::function<void()> task_;
+  bool done_ = false;
+  std::thread thread_;
+};
+
+// Lookups by constant identifiers, keys and table names are the ones a thread may answer from
+// what it remembers: a set-up call made on another thread shows in its very next lookup.
+TEST(BundleRegistry, ASetUpCallShowsInTheNextLookupOfEveryThread) {
+  qvn_test::RunInFreshProcess([&] {
+    qvn_test::TempBundle one, two;
+    for (const char* language : {"en", "de", "fr"}) {
+      one.AddStrings(language, "T", {{"Which", std::string("one ") + language}});
+    }
+    two.AddStrings("en", "T", {{"Which", "two en"}});
+    two.AddStrings("de", "T", {});
+    const QoStringRef identifier = QoStringMakeConstant("org.example.Seen");
+    const QoStringRef key = QoStringMakeConstant("Which");
+    const QoStringRef table = QoStringMakeConstant("T");
+    const QoStringRef fallback = QoStringMakeConstant("no text");
+    auto text_now = [&] {
+      QoBundleRef bundle = QoBundleGetWithIdentifier(identifier);
+      if (bundle == nullptr) return std::string("no bundle");
+      return qvn_test::Take(QoBundleCopyLocalizedString(bundle, key, fallback, table));
+    };
+    Worker reader;
+    std::string seen;
+    auto read = [&] {
+      reader.Run([&] {
+        // Twice: the second answer is the remembered one.
+        seen = text_now();
+        if (text_now() != seen) seen = "changed between two lookups";
+      });
+      return seen;
+    };
+
+    EXPECT_EQ(read(), "no bundle");
+    ASSERT_TRUE(QoSetupRegisterBundle("org.example.Seen", one.path().c_str()));
+    QoSetupSetPreferredLanguages("fr");
+    EXPECT_EQ(read(), "one fr");
+    QoSetupSetPreferredLanguages("de");
+    EXPECT_EQ(read(), "one de");
+    ASSERT_TRUE(QoSetupRegisterBundle("org.example.Seen", two.path().c_str()));
+    EXPECT_EQ(read(), "no text");  // two's German table lacks the key
+    QoSetupSetPreferredLanguages("en");
+    EXPECT_EQ(read(), "two en");
+    ASSERT_TRUE(QoSetupRegisterBundle("org.example.Seen", nullptr));
+    EXPECT_EQ(read(), "no bundle");
+    // The thread that made the set-up calls answers the same.
+    EXPECT_EQ(text_now(), "no bundle");
+  });
 }
 
 }  // namespace

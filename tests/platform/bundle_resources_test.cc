@@ -113,11 +113,21 @@ QoTypeRef ReadResourceAtOnce(QoBundleRef bundle, const char* resource, std::stri
   return plist;
 }
 
+// The same by a constant name, as the library asks: the calling thread may remember the list
+// while the file stays the version it was read from.
+QoTypeRef ReadConstantResourceAtOnce(QoBundleRef bundle, const char* resource, std::string*) {
+  return QoBundleCopyResourcePropertyList(bundle, QoStringMakeConstant(resource),
+                                          QoStringMakeConstant("plist"));
+}
+
 struct Reader {
   const char* name;
   QoTypeRef (*read)(QoBundleRef bundle, const char* resource, std::string* error);
 };
-const Reader kReaders[] = {{"stream", ReadResource}, {"at once", ReadResourceAtOnce}};
+const Reader kReaders[] = {{"stream", ReadResource},
+                           {"at once", ReadResourceAtOnce},
+                           {"at once, by a constant name", ReadConstantResourceAtOnce}};
+const Reader kAtOnceReaders[] = {kReaders[1], kReaders[2]};
 
 // Only what a location is found for is read.
 TEST(BundleResources, ReadAtOnceOnlyWhatALocationIsFoundFor) {
@@ -127,9 +137,12 @@ TEST(BundleResources, ReadAtOnceOnlyWhatALocationIsFoundFor) {
   std::filesystem::create_directories(dir.path() / "resources" / "folder.plist");
   QoBundleRef bundle = MakeBundle(dir.path());
   std::string error;
-  EXPECT_EQ(ReadResourceAtOnce(bundle, "A", &error), QoBooleanGetTrue());
-  for (const char* name : {"Missing", "../secret", "..", "folder", ""}) {
-    EXPECT_EQ(ReadResourceAtOnce(bundle, name, &error), nullptr) << name;
+  for (const Reader& reader : kAtOnceReaders) {
+    SCOPED_TRACE(reader.name);
+    EXPECT_EQ(reader.read(bundle, "A", &error), QoBooleanGetTrue());
+    for (const char* name : {"Missing", "../secret", "..", "folder", ""}) {
+      EXPECT_EQ(reader.read(bundle, name, &error), nullptr) << name;
+    }
   }
   EXPECT_EQ(QoBundleCopyResourcePropertyList(nullptr, QoStringMakeConstant("A"),
                                              QoStringMakeConstant("plist")),
@@ -201,6 +214,28 @@ TEST(BundleResources, ParsedOncePerVersionOfTheFile) {
     EXPECT_EQ(reader.read(bundle, "Table", &error), nullptr);
     QoRelease(first);
     QoRelease(again);
+    QoRelease(bundle);
+  }
+}
+
+// A list read before is not given for a file that has since grown past what a resource may
+// hold, nor for a file that is gone; the unchanged file is read again once the cap allows.
+TEST(BundleResources, AListReadBeforeObeysTheCapAndTheFileOfNow) {
+  for (const Reader& reader : kAtOnceReaders) {
+    SCOPED_TRACE(reader.name);
+    qvn_test::TempBundle dir;
+    const std::string text = "<plist><string>a resource of some length</string></plist>";
+    dir.AddResource("Capped.plist", text);
+    QoBundleRef bundle = MakeBundle(dir.path());
+    std::string error;
+    QoTypeRef first = reader.read(bundle, "Capped", &error);
+    ASSERT_TRUE(QoIsString(first));
+    QoSetupLimitFileReads(kQoFileResource, text.size() - 1);
+    EXPECT_EQ(reader.read(bundle, "Capped", &error), nullptr);
+    QoSetupLimitFileReads(kQoFileResource, 0);
+    EXPECT_EQ(reader.read(bundle, "Capped", &error), first);
+    std::filesystem::remove(dir.path() / "resources" / "Capped.plist");
+    EXPECT_EQ(reader.read(bundle, "Capped", &error), nullptr);
     QoRelease(bundle);
   }
 }
