@@ -11,11 +11,12 @@ rounds of one call repeated; read info() against the floor (the ratio moves less
 machines than the microseconds do).
 
 A whole process: ``python3 -c 'import quorvane; quorvane.info()'`` against the same interpreter
-asking psutil (python3-psutil) for the processor counts, the frequency and the memory, the two
-started in turn (--processes N each; 0 leaves it out), medians of the wall time.
+asking psutil (python3-psutil) for the processor counts, the frequency and the memory, with
+``import quorvane`` alone beside them (what the first info() adds), the three started in turn
+(--processes N each; 0 leaves it out), medians of the wall time.
 
     QUORVANE_LIBRARY=build/default/lib/libquorvane.so.0 PYTHONPATH=python \\
-        python3 bench/python_info_bench.py [--profile FILE] [--seconds S] [--processes N]
+        /usr/bin/python3 bench/python_info_bench.py [--profile FILE] [--seconds S] [--processes N]
 
 Give the package compiled (python3 -m compileall python/quorvane, as pip does when it installs)
 when PYTHONDONTWRITEBYTECODE is set: a process would otherwise compile it on every start.
@@ -31,7 +32,7 @@ import subprocess
 import sys
 import time
 from pathlib import Path
-from typing import Callable, List
+from typing import Callable, Dict, List
 
 import quorvane
 from quorvane import _info
@@ -77,6 +78,7 @@ def measure(label: str, seconds: float) -> None:
 _PSUTIL = ("import psutil; psutil.cpu_count(); psutil.cpu_count(logical=False); "
            "psutil.cpu_freq(); psutil.virtual_memory()")
 _QUORVANE = "import quorvane; quorvane.info()"
+_IMPORT = "import quorvane"  # where the whole process goes: the import, then the first info()
 
 
 def process_ms(code: str) -> float:
@@ -89,14 +91,17 @@ def compare_processes(runs: int) -> None:
     if importlib.util.find_spec("psutil") is None:
         print("WholeProcess: psutil is not installed (python3-psutil)")
         return
-    process_ms(_QUORVANE), process_ms(_PSUTIL)  # warm the caches
-    ours: List[float] = []
-    theirs: List[float] = []
+    kinds = (_QUORVANE, _IMPORT, _PSUTIL)
+    for code in kinds:  # warm the caches
+        process_ms(code)
+    times: Dict[str, List[float]] = {code: [] for code in kinds}
     for _ in range(runs):
-        ours.append(process_ms(_QUORVANE))
-        theirs.append(process_ms(_PSUTIL))
-    mine, floor = statistics.median(ours), statistics.median(theirs)
+        for code in kinds:
+            times[code].append(process_ms(code))
+    mine, imported, floor = (statistics.median(times[code]) for code in kinds)
     print(f"{'WholeProcess/psutil (floor)':<40} {floor:9.2f} ms")
+    print(f"{'WholeProcess/quorvane import alone':<40} {imported:9.2f} ms  "
+          f"({imported / floor:.2f} x psutil)")
     print(f"{'WholeProcess/quorvane':<40} {mine:9.2f} ms  ({mine / floor:.2f} x psutil)")
 
 

@@ -37,6 +37,10 @@ run("info(language=\"de\")" ${SCRATCH}/venv/bin/python -c [[
 import quorvane, sys
 from pathlib import Path
 print(quorvane.info(language="de"))
+# The library beside the package is found without searching the prefix (sysconfig) and the
+# records made without dataclasses: each would cost every process milliseconds.
+loaded = {"sysconfig", "dataclasses", "inspect", "typing"} & set(sys.modules)
+assert not loaded, loaded
 package = Path(quorvane.__file__).parent
 assert Path(quorvane.library_candidates()[0]).parent == package, quorvane.library_candidates()
 bundle = package / "Quorvane.bundle"

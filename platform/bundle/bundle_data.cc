@@ -22,14 +22,6 @@ constexpr const char* kDevelopmentLanguage = "en";
 // Every bundle directory seen so far, by path; entries are only ever added.
 common::PublishedTable<std::shared_ptr<const BundleData>> gBundles;
 
-void CopyStringEntry(QoTypeRef key, QoTypeRef value, void* context) {
-  if (!QoIsString(key) || !QoIsString(value)) return;  // not a text: skipped
-  auto* texts = static_cast<std::map<std::string, QoStringRef, std::less<>>*>(context);
-  if (texts->emplace(object::TextOf(key), static_cast<QoStringRef>(value)).second) {
-    object::MakeTreeImmortal(value);  // outlives the parsed list, which is released
-  }
-}
-
 std::shared_ptr<const StringTable> LoadTable(const std::string& bundle_path,
                                              std::string_view language, std::string_view name) {
   auto table = std::make_shared<StringTable>();
@@ -38,11 +30,10 @@ std::shared_ptr<const StringTable> LoadTable(const std::string& bundle_path,
       bundle_path + "/strings/" + std::string(language) + "/" + std::string(name) + ".plist";
   std::optional<std::string> bytes = common::ReadFile(file, kQoFileStringTable);
   if (!bytes) return table;
-  QoTypeRef plist = ReadPropertyList(*bytes, nullptr);
-  if (plist != nullptr && QoIsDictionary(plist)) {
-    QoDictionaryApplyFunction(plist, CopyStringEntry, &table->texts);
+  for (auto& [key, text] : ReadStringEntries(*bytes, nullptr)) {
+    object::MakeTreeImmortal(text.get());  // the table frees it
+    table->texts.emplace(key, static_cast<QoStringRef>(text.release()));
   }
-  QoRelease(plist);
   return table;
 }
 

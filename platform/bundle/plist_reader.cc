@@ -114,6 +114,9 @@ struct Container {
 
 class TreeReader {
  public:
+  // `depth`: the containers the value read lies in.
+  explicit TreeReader(size_t depth = 0) : depth_(depth) {}
+
   Owned Read(const pugi::xml_node& root) {
     Begin(root);
     while (!open_.empty()) Step();
@@ -127,7 +130,9 @@ class TreeReader {
       Deliver(MakeScalar(element), element);
       return;
     }
-    if (open_.size() >= kMaxPropertyListDepth) throw Malformed(element, "nested too deeply");
+    if (depth_ + open_.size() >= kMaxPropertyListDepth) {
+      throw Malformed(element, "nested too deeply");
+    }
     Container container;
     container.element = element;
     container.next = element.first_child();
@@ -183,6 +188,7 @@ class TreeReader {
     top.pending_key.reset();
   }
 
+  size_t depth_;
   std::vector<Container> open_;
   Owned result_;
 };
@@ -197,8 +203,12 @@ pugi::xml_node OnlyElement(const pugi::xml_node& parent, const char* what) {
   return first;
 }
 
-Owned ReadDocument(std::string_view bytes) {
-  pugi::xml_document document;
+// The document's top value, parsed into `document`.
+pugi::xml_node TopValue(pugi::xml_document& document, std::string_view bytes) {
+  if (bytes.substr(0, kBinaryMagic.size()) == kBinaryMagic) {
+    throw std::runtime_error("binary property lists are not read");
+  }
+  if (!IsPlistText(bytes)) throw std::runtime_error("not valid UTF-8");
   unsigned flags = pugi::parse_default | pugi::parse_ws_pcdata;
   pugi::xml_parse_result parsed =
       document.load_buffer(bytes.data(), bytes.size(), flags, pugi::encoding_utf8);
@@ -208,25 +218,63 @@ Owned ReadDocument(std::string_view bytes) {
   }
   pugi::xml_node root = OnlyElement(document, "the document");
   if (std::string_view(root.name()) == "plist") root = OnlyElement(root, "<plist>");
-  return TreeReader().Read(root);
+  return root;
 }
 
-}  // namespace
-
-QoTypeRef ReadPropertyList(std::string_view bytes, std::string* error) {
-  try {
-    if (bytes.substr(0, kBinaryMagic.size()) == kBinaryMagic) {
-      throw std::runtime_error("binary property lists are not read");
+// A top dictionary's string values by key, every other value read the way the whole list is
+// read (and so held to the same rules) but not kept: what a string table needs of the list,
+// without making the dictionary, its keys and what it drops.
+StringEntries ReadTopStrings(const pugi::xml_node& root) {
+  StringEntries entries;
+  if (std::string_view(root.name()) != "dict") {
+    TreeReader().Read(root);
+    return entries;
+  }
+  pugi::xml_node child = NextElement(root.first_child());
+  for (; child; child = NextElement(child.next_sibling())) {
+    if (std::string_view(child.name()) != "key") throw Malformed(child, "dict value without <key>");
+    std::string key = TextContent(child);
+    pugi::xml_node value = NextElement(child.next_sibling());
+    if (!value) throw Malformed(root, "<key> without value");
+    if (std::string_view(value.name()) == "string") {
+      entries.insert_or_assign(std::move(key), MakeString(value));
+    } else {
+      TreeReader(1).Read(value);
+      entries.erase(key);  // the dictionary's value under the key is the last one
     }
-    if (!IsPlistText(bytes)) throw std::runtime_error("not valid UTF-8");
-    return ReadDocument(bytes).release();
+    child = value;
+  }
+  return entries;
+}
+
+// Runs `read`, giving `fallback` and *error (if given) for a list that cannot be read.
+template <class Result, class Read>
+Result Reading(std::string* error, Result fallback, Read read) {
+  try {
+    return read();
   } catch (const std::exception& failure) {
     if (error != nullptr) *error = failure.what();
   } catch (...) {
     if (qo::IsCancellation()) throw;
     if (error != nullptr) *error = "property list could not be read";
   }
-  return nullptr;
+  return fallback;
+}
+
+}  // namespace
+
+QoTypeRef ReadPropertyList(std::string_view bytes, std::string* error) {
+  return Reading<QoTypeRef>(error, nullptr, [&] {
+    pugi::xml_document document;
+    return TreeReader().Read(TopValue(document, bytes)).release();
+  });
+}
+
+StringEntries ReadStringEntries(std::string_view bytes, std::string* error) {
+  return Reading<StringEntries>(error, {}, [&] {
+    pugi::xml_document document;
+    return ReadTopStrings(TopValue(document, bytes));
+  });
 }
 
 }  // namespace qo::bundle

@@ -45,22 +45,6 @@ RecordedFact InWords(const FactRecord& fact) {
   return recorded;
 }
 
-// Written piece by piece: building the whole document as a JSON value first costs far more
-// than the record itself (an ordered object searches and copies its members as it grows).
-std::string SourcesJson(const MachineSources& sources) {
-  std::string out = "{\"facts\":{";
-  for (size_t i = 0; i < sources.facts.size(); ++i) {
-    if (i != 0) out += ',';
-    AppendJsonString(out, sources.facts[i].first);
-    out += ':';
-    AppendRecordedFactJson(out, sources.facts[i].second);
-  }
-  out += "},\"uuid_source\":";
-  AppendJsonStringOrNull(out, sources.uuid_source);
-  out += '}';
-  return out;
-}
-
 using Json = nlohmann::json;
 
 std::string TextMember(const Json& object, const char* key) {
@@ -97,14 +81,13 @@ MachineSources MakeMachineSources(const SourcesRecord& record) {
     }
   }
   sources.uuid_source = record.uuid_source;
-  sources.json = SourcesJson(sources);
   return sources;
 }
 
 MachineSources ReadMachineSources(std::string json) {
   MachineSources sources;
-  sources.json = std::move(json);
-  const Json record = Json::parse(sources.json, nullptr, false);
+  const Json record = Json::parse(json, nullptr, false);
+  sources.kept_json = std::move(json);
   if (!record.is_object()) return sources;
   auto facts = record.find("facts");
   if (facts != record.end() && facts->is_object()) {
@@ -139,6 +122,27 @@ void AppendRecordedFactJson(std::string& out, const RecordedFact& fact) {
     out += '}';
   }
   out += "]}";
+}
+
+}  // namespace qo
+
+namespace qo {
+
+// Written piece by piece: building the whole document as a JSON value first costs far more
+// than the record itself (an ordered object searches and copies its members as it grows).
+std::string MachineSourcesJson(const MachineSources& sources) {
+  if (sources.kept_json) return *sources.kept_json;
+  std::string out = "{\"facts\":{";
+  for (size_t i = 0; i < sources.facts.size(); ++i) {
+    if (i != 0) out += ',';
+    AppendJsonString(out, sources.facts[i].first);
+    out += ':';
+    AppendRecordedFactJson(out, sources.facts[i].second);
+  }
+  out += "},\"uuid_source\":";
+  AppendJsonStringOrNull(out, sources.uuid_source);
+  out += '}';
+  return out;
 }
 
 }  // namespace qo

@@ -56,12 +56,12 @@ struct SourcesRecord {
 std::string_view SourceReasonWord(SourceReason reason);
 std::string_view AbsentCauseWord(AbsentCause cause);  // empty for kNone
 
-// The record in words, with its JSON text: the facts in the record's order, a fact listed twice
-// keeping its first place and its last value.
+// The record in words: the facts in the record's order, a fact listed twice keeping its first
+// place and its last value.
 MachineSources MakeMachineSources(const SourcesRecord& record);
 
-// A record kept as JSON text (a profile dumped from a computer): the text as it stands, and
-// what it says of each fact, read leniently (a member of the wrong kind reads as absent).
+// A record kept as JSON text (a profile dumped from a computer): the text, kept as it stands,
+// and what it says of each fact, read leniently (a member of the wrong kind reads as absent).
 MachineSources ReadMachineSources(std::string json);
 
 }  // namespace qo::machine

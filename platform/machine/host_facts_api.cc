@@ -64,7 +64,7 @@ QO_EXPORT int QoHostUUIDBytes(uint8_t bytes[16], int64_t waitSeconds, int64_t wa
 
 QO_EXPORT QoStringRef QoMachineCopyFactSources(void) {
   return Guarded<QoStringRef>(nullptr, [&]() -> QoStringRef {
-    return qo::object::CreateStringFromUTF8(CurrentMachine().Sources().json);
+    return qo::object::CreateStringFromUTF8(CurrentMachine().DescribeSources());
   });
 }
 

@@ -90,7 +90,7 @@ class Machine {
   // made once for the machine and kept.
   virtual const MachineSources& Sources() const = 0;
   // The same as its JSON text.
-  const std::string& DescribeSources() const { return Sources().json; }
+  std::string DescribeSources() const { return MachineSourcesJson(Sources()); }
   // Whether the machine is the computer the process runs on, read at "/" with its own firmware
   // tables.
   virtual bool IsThisComputer() const { return false; }

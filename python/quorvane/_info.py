@@ -4,9 +4,7 @@ its JSON form read into typed records and its text form kept for ``str()``."""
 
 from __future__ import annotations
 
-import contextlib
 import ctypes
-import dataclasses
 import json
 import sys
 
@@ -17,12 +15,15 @@ from ._native import WRITER_HOOK, library
 from ._records import GPU, Disk, FactOrigin, FirmwareFields, OSRelease, TriedSource
 from ._records import VirtualizationIDs
 
-# typing is imported for the type checker only: it would cost every import of the package
-# a few milliseconds.
+# typing and dataclasses are imported for the type checker only: they would cost every import
+# of the package milliseconds (Info is made as the records are, see _records).
 TYPE_CHECKING = False
 if TYPE_CHECKING:
-    from typing import Any, Dict, Iterator, List, Optional, Tuple, Type, TypeVar, Union
+    from dataclasses import dataclass
+    from typing import Any, Dict, List, Optional, Tuple, Type, TypeVar, Union
     _Record = TypeVar("_Record")
+else:
+    from ._frozen import dataclass
 
 # The version of the JSON form's layout that this package reads.
 SCHEMA = 1
@@ -33,7 +34,7 @@ _TEXT = "_summary_text"
 _JSON = "_summary_json"
 
 
-@dataclasses.dataclass(frozen=True)
+@dataclass(frozen=True)
 class Info:
     """What the computer is, as the members of ``qvn info --json`` (schema 1): each fact's
     display text (in the chosen language and locale) beside its raw value; None for a fact
@@ -113,6 +114,8 @@ def _made(kind: Type[_Record], members: Dict[str, Any]) -> _Record:
     try:
         return kind(**members)
     except TypeError:
+        import dataclasses  # only for a later library's JSON: the import costs milliseconds
+
         fields = {field.name for field in dataclasses.fields(kind)}
         return kind(**{key: value for key, value in members.items() if key in fields})
 
@@ -175,36 +178,43 @@ def _divert_line(writer: int, text: Optional[bytes], context: Optional[int]) -> 
 
 
 _divert_hook = WRITER_HOOK(_divert_line)
+_divert_pointer = ctypes.cast(_divert_hook, ctypes.c_void_p)
 
 
-@contextlib.contextmanager
-def _library_lines_to_stderr() -> Iterator[None]:
+def _diverted(forms: Tuple[str, ...]) -> List[Optional[str]]:
+    """The summary in each form, the library's lines diverted meanwhile."""
     lib = library()
-    lib.QoSetupSetWriterHook(ctypes.cast(_divert_hook, ctypes.c_void_p), None)
+    lib.QoSetupSetWriterHook(_divert_pointer, None)
     try:
-        yield
+        return [computer_summary(form) for form in forms]
     finally:
         lib.QoSetupSetWriterHook(None, None)
 
 
-@contextlib.contextmanager
-def _settings(machine: Optional[_setup.PathLike], sysroot: Optional[_setup.PathLike],
-              language: Union[str, List[str], None], locale: Optional[str],
-              smbios_dump: Optional[_setup.PathLike]) -> Iterator[None]:
-    """The settings given, for the block only, the library's lines diverted meanwhile."""
+def _summaries(forms: Tuple[str, ...], machine: Optional[_setup.PathLike],
+               sysroot: Optional[_setup.PathLike], language: Union[str, List[str], None],
+               locale: Optional[str], smbios_dump: Optional[_setup.PathLike]
+               ) -> List[Optional[str]]:
+    """The summary in each form under the settings given, which hold for these calls only."""
     if machine is not None and (sysroot is not None or smbios_dump is not None):
         raise ArgumentValueError("machine excludes sysroot and smbios_dump")
-    with _setup._lock, contextlib.ExitStack() as settings:
-        if machine is not None:
-            settings.enter_context(_setup.use_profile(machine))
-        if sysroot is not None or smbios_dump is not None:
-            settings.enter_context(_setup.use_host(sysroot, smbios_dump))
-        if language is not None:
-            settings.enter_context(_setup.use_languages(language))
-        if locale is not None:
-            settings.enter_context(_setup.use_locale(locale))
-        with _library_lines_to_stderr():
-            yield
+    with _setup._lock:
+        if machine is None and sysroot is None and smbios_dump is None and (
+                language is None and locale is None):
+            return _diverted(forms)  # most calls: the settings in use, nothing to put back
+        import contextlib
+
+        with contextlib.ExitStack() as settings:
+            if machine is not None:
+                settings.enter_context(_setup.use_profile(machine))
+            if sysroot is not None or smbios_dump is not None:
+                settings.enter_context(_setup.use_host(sysroot, smbios_dump))
+            if language is not None:
+                settings.enter_context(_setup.use_languages(language))
+            if locale is not None:
+                settings.enter_context(_setup.use_locale(locale))
+            answers = _diverted(forms)
+        return answers
 
 
 # The last summary read and its Info: asked again on a machine that has not changed, the library
@@ -226,9 +236,9 @@ def info(machine: Optional[_setup.PathLike] = None, sysroot: Optional[_setup.Pat
     hold for this call only. Raises ProfileError when the profile, root or dump cannot be read.
     """
     global _last
-    with _settings(machine, sysroot, language, locale, smbios_dump):
-        line = _line(computer_summary("json"), "json")
-        text = _line(computer_summary("text"), "text")
+    json_form, text_form = _summaries(("json", "text"), machine, sysroot, language, locale,
+                                      smbios_dump)
+    line, text = _line(json_form, "json"), _line(text_form, "text")
     last = _last
     if last is not None and last[0] == line and last[1] == text:
         return last[2]
@@ -245,8 +255,7 @@ def summary(form: str, machine: Optional[_setup.PathLike] = None,
     """The summary in one of the library's forms ("text", "json", "prometheus", "explain"),
     as ``qvn info`` prints it, under the settings info() takes. Raises ArgumentValueError for
     a form the library does not write."""
-    with _settings(machine, sysroot, language, locale, smbios_dump):
-        text = computer_summary(form)
+    text, = _summaries((form,), machine, sysroot, language, locale, smbios_dump)
     if text is None:
         raise ArgumentValueError(f"the library writes no summary in the form {form!r}")
     return text

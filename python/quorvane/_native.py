@@ -18,7 +18,7 @@ from ._errors import ArgumentValueError, LibraryNotFoundError
 # a few milliseconds.
 TYPE_CHECKING = False
 if TYPE_CHECKING:
-    from typing import Any, Callable, List, Optional, Tuple
+    from typing import Any, Callable, Iterator, List, Optional, Tuple
     # A string reference crosses as a plain pointer (an int, or None for NULL).
     StringRef = Optional[int]
 
@@ -128,18 +128,30 @@ def library_candidates() -> List[str]:
     directories of the prefix the package is installed under (a ``cmake --install`` tree, the
     Debian packages), and last the system's loader by the name ``libquorvane.so.0``.
     """
+    return list(_candidates())
+
+
+def _candidates() -> Iterator[str]:
+    """library_candidates() one by one: the loader stops at the first that loads, so the
+    wheel's library beside the package spares it the search of the prefix (and sysconfig)."""
     chosen = os.environ.get(LIBRARY_VARIABLE)
     if chosen:
-        return [chosen]
+        yield chosen
+        return
     package_dir = os.path.dirname(os.path.realpath(__file__))
-    beside = [package_dir] + _package_prefix_dirs(package_dir)
-    paths = [os.path.join(directory, LIBRARY_NAME) for directory in beside]
-    return [path for path in paths if os.path.exists(path)] + [LIBRARY_NAME]
+    beside = os.path.join(package_dir, LIBRARY_NAME)
+    if os.path.exists(beside):
+        yield beside
+    for directory in _package_prefix_dirs(package_dir):
+        path = os.path.join(directory, LIBRARY_NAME)
+        if os.path.exists(path):
+            yield path
+    yield LIBRARY_NAME
 
 
 def _load() -> ctypes.CDLL:
     tried: List[Tuple[str, str]] = []
-    for candidate in library_candidates():
+    for candidate in _candidates():
         try:
             library = ctypes.CDLL(candidate)
         except OSError as error:

@@ -5,17 +5,20 @@ dataclass whose fields are the members ``qvn info --json`` writes for it."""
 
 from __future__ import annotations
 
-import dataclasses
 import warnings
 
-# typing is imported for the type checker only: it would cost every import of the package
-# a few milliseconds.
+# typing and dataclasses are imported for the type checker only: they would cost every import
+# of the package milliseconds. When the package runs, the records are made by _frozen's
+# dataclass, which dataclasses' functions see as the frozen dataclasses the checker sees.
 TYPE_CHECKING = False
 if TYPE_CHECKING:
+    from dataclasses import dataclass
     from typing import Optional, Tuple
+else:
+    from ._frozen import dataclass
 
 
-@dataclasses.dataclass(frozen=True)
+@dataclass(frozen=True)
 class GPU:
     """A display controller: its PCI ids in four lower-case hexadecimal digits ("0000" where
     the machine states none, as on a device-tree GPU), its name and its kind ("integrated"
@@ -27,7 +30,7 @@ class GPU:
     kind: Optional[str]
 
 
-@dataclasses.dataclass(frozen=True)
+@dataclass(frozen=True)
 class Disk:
     """A fixed disk: its capacity in bytes (the JSON's "bytes"), its kind ("SSD" or "HDD")
     and its model."""
@@ -44,7 +47,7 @@ class Disk:
         return self.size
 
 
-@dataclasses.dataclass(frozen=True)
+@dataclass(frozen=True)
 class FirmwareFields:
     """The firmware's vendor, version and release date (YYYY-MM-DD), those stated."""
 
@@ -53,7 +56,7 @@ class FirmwareFields:
     date: Optional[str]
 
 
-@dataclasses.dataclass(frozen=True)
+@dataclass(frozen=True)
 class VirtualizationIDs:
     """The id words of the hypervisor ("kvm") and of the container ("docker") the system runs
     in, as systemd-detect-virt names them; None for what is not there."""
@@ -62,7 +65,7 @@ class VirtualizationIDs:
     container: Optional[str]
 
 
-@dataclasses.dataclass(frozen=True)
+@dataclass(frozen=True)
 class OSRelease:
     """The operating system's PRETTY_NAME and the kernel's release."""
 
@@ -70,7 +73,7 @@ class OSRelease:
     kernel_release: Optional[str]
 
 
-@dataclasses.dataclass(frozen=True)
+@dataclass(frozen=True)
 class TriedSource:
     """A source tried before the fact's value was found, and why it gave nothing: its
     `reason` (absent, permission, placeholder, unparseable, too-large, not-applicable) and,
@@ -81,7 +84,7 @@ class TriedSource:
     cause: Optional[str] = None
 
 
-@dataclasses.dataclass(frozen=True)
+@dataclass(frozen=True)
 class FactOrigin:
     """Where a fact's value was read from (`read_from`, the JSON's "from"; None when no source
     gave one) and the sources tried before it."""

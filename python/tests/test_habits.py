@@ -6,11 +6,12 @@ from __future__ import annotations
 
 import copy
 import dataclasses
+import inspect
 import json
 import pickle
 import warnings
 from pathlib import Path
-from typing import Any, Callable, Dict
+from typing import Any, Callable, Dict, List
 
 import pytest
 
@@ -74,6 +75,89 @@ def test_frozen_all_the_way_down(laptop: quorvane.Info) -> None:
         with pytest.raises(dataclasses.FrozenInstanceError):
             setattr(record, dataclasses.fields(record)[0].name, "changed")
     assert isinstance(laptop.sources, tuple) and isinstance(laptop.gpus, tuple)
+
+
+def _dataclass_of_the_same_fields(record: type) -> Any:
+    """What dataclasses.dataclass(frozen=True) makes of the record's annotations and defaults."""
+    names = record.__annotations__
+    namespace = {"__module__": record.__module__, "__qualname__": record.__qualname__,
+                 "__annotations__": dict(names),
+                 **{name: vars(record)[name] for name in names if name in vars(record)}}
+    return dataclasses.dataclass(frozen=True)(type(record.__name__, (), namespace))
+
+
+def _raised(call: Callable[[], Any]) -> Any:
+    try:
+        call()
+    except Exception as error:
+        return type(error), str(error)
+    return None
+
+
+def test_each_record_behaves_as_the_dataclass_of_its_fields(laptop: quorvane.Info) -> None:
+    assert laptop.gpus and laptop.disks and laptop.firmware_fields and laptop.os_release
+    processor = dict(laptop.sources)["processor"]
+    samples: List[Any] = [
+        laptop, laptop.gpus[0], laptop.disks[0], laptop.firmware_fields,
+        quorvane.VirtualizationIDs("kvm", None), laptop.os_release, processor,
+        processor.tried[0], quorvane.TriedSource("a", "b")]
+    records = {value for value in vars(quorvane).values() if dataclasses.is_dataclass(value)}
+    assert {type(sample) for sample in samples} == records  # a new record needs a sample here
+    for ours in samples:
+        kind = type(ours)
+        twin = _dataclass_of_the_same_fields(kind)
+        values = [getattr(ours, field.name) for field in dataclasses.fields(twin)]
+        theirs = twin(*values)
+        assert (repr(ours), hash(ours)) == (repr(theirs), hash(theirs)), kind
+        assert ours == kind(*values) and ours != theirs and theirs != ours
+        assert kind(*values[:-1], "changed") != ours
+        assert dataclasses.asdict(ours) == dataclasses.asdict(theirs)
+        assert dataclasses.astuple(ours) == dataclasses.astuple(theirs)
+        assert [(f.name, f.type, f.default) for f in dataclasses.fields(kind)] == [
+            (f.name, f.type, f.default) for f in dataclasses.fields(twin)]
+        assert getattr(kind, "__match_args__", None) == getattr(twin, "__match_args__", None)
+        assert inspect.signature(kind) == inspect.signature(twin)
+        first = dataclasses.fields(twin)[0].name
+        by_name = {field.name: value for field, value in zip(dataclasses.fields(twin), values)}
+        renamed = {name: value for name, value in by_name.items() if name != first}
+        assert dataclasses.replace(ours, **{first: "x"}) == kind("x", *values[1:])
+        misuses: List[Callable[[Any, Any], Any]] = [
+            lambda record, value: setattr(value, first, 1),
+            lambda record, value: setattr(value, "other", 1),
+            lambda record, value: delattr(value, first),
+            lambda record, value: record(),
+            lambda record, value: record(*values, 1),
+            lambda record, value: record(*values, other=1),
+            lambda record, value: record(*values[:1], **{first: 1}),
+            lambda record, value: record(**{**by_name, first: 1}),
+            lambda record, value: record(**{**renamed, "other": 1}),
+        ]
+        for misuse in misuses:
+            # The same error with the same message.
+            assert _raised(lambda: misuse(kind, ours)) == _raised(lambda: misuse(twin, theirs))
+
+
+@pytest.mark.parametrize("annotation, default", [
+    ("ClassVar[int]", None), ("InitVar[int]", None), ("int", dataclasses.field(default=1)),
+    ("List[int]", [])], ids=["class variable", "init variable", "field()", "mutable default"])
+def test_a_record_takes_plain_fields_only(annotation: str, default: Any) -> None:
+    # Each is something the dataclass reads otherwise than as a field with a default.
+    from quorvane._frozen import frozen_record
+    namespace: Dict[str, Any] = {"__annotations__": {"a": "str", "b": annotation}}
+    if default is not None:
+        namespace["b"] = default
+    with pytest.raises(TypeError, match="Record.b"):
+        frozen_record(type("Record", (), namespace))
+
+
+def test_importing_and_asking_does_not_load_dataclasses_or_typing() -> None:
+    # Each costs milliseconds at the start of every process that imports the package.
+    run = run_python(f"""
+        import sys, quorvane
+        quorvane.info(machine={str(TOWER.path)!r})
+        print(sorted({{"dataclasses", "inspect", "typing"}} & set(sys.modules)))
+    """)
+    assert run.stdout == "[]\n", run.stderr
 
 
 def test_an_info_made_otherwise_has_no_summary_texts(laptop: quorvane.Info) -> None:

@@ -83,15 +83,16 @@ TEST(MachineSources, TheTextIsWhatAJsonValueOfTheRecordWrites) {
   records.push_back(
       {{{kIllFormed, kIllFormed, {{kIllFormed, SourceReason::kAbsent}}}}, kIllFormed});
   for (const SourcesRecord& record : records) {
-    EXPECT_EQ(qo::machine::MakeMachineSources(record).json, AsJsonValue(record));
+    EXPECT_EQ(qo::MachineSourcesJson(qo::machine::MakeMachineSources(record)), AsJsonValue(record));
   }
 }
 
 TEST(MachineSources, ARecordKeptAsTextReadsBackToItsWords) {
   for (const SourcesRecord& record : Records()) {
     const qo::MachineSources made = qo::machine::MakeMachineSources(record);
-    const qo::MachineSources read = qo::machine::ReadMachineSources(made.json);
-    EXPECT_EQ(read.json, made.json);
+    const std::string json = qo::MachineSourcesJson(made);
+    const qo::MachineSources read = qo::machine::ReadMachineSources(json);
+    EXPECT_EQ(qo::MachineSourcesJson(read), json);
     ExpectSameFacts(read, made);
   }
 }
@@ -113,7 +114,7 @@ TEST(MachineSources, MembersOfTheWrongKindInAKeptRecordReadAsAbsent) {
   for (const char* not_a_record : {"", "[]", "{\"facts\":1}", "not json"}) {
     const qo::MachineSources none = qo::machine::ReadMachineSources(not_a_record);
     EXPECT_TRUE(none.facts.empty()) << not_a_record;
-    EXPECT_EQ(none.json, not_a_record);
+    EXPECT_EQ(qo::MachineSourcesJson(none), not_a_record);
   }
 }
 

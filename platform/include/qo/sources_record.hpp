@@ -36,9 +36,9 @@ struct RecordedFact {
 };
 
 struct MachineSources {
-  // {"facts": {fact: {"from": text or null, "tried": [{"source", "reason"[, "cause"]}]}},
-  //  "uuid_source": text or null}, on one line.
-  std::string json;
+  // The record's JSON text as it was kept (a profile dumped from a computer); none for a record
+  // the machine made, whose text MachineSourcesJson writes when asked.
+  std::optional<std::string> kept_json;
   std::vector<std::pair<std::string, RecordedFact>> facts;  // in the record's order, each once
   std::optional<std::string> uuid_source;                   // "firmware" or "machine-id"
 
@@ -53,6 +53,10 @@ struct MachineSources {
 
 // A fact's record as JSON: {"from": text or null, "tried": [{"source", "reason"[, "cause"]}]}.
 void AppendRecordedFactJson(std::string& out, const RecordedFact& fact);
+
+// The record as JSON text, on one line: the kept text, else {"facts": {fact: its record as
+// AppendRecordedFactJson writes it}, "uuid_source": text or null}.
+std::string MachineSourcesJson(const MachineSources& sources);
 
 // The record of the machine in use, made once for that machine; valid until the library call
 // that asked for it returns. An empty record when it cannot be had.

@@ -6,24 +6,32 @@
 namespace qo::machine {
 namespace {
 
-bool IsProcessorBlock(const CPUInfoBlock& block) {
-  // s390 names its per-processor blocks by "cpu number"; every other kernel by "processor".
-  return block.Find("processor") != nullptr || block.Find("cpu number") != nullptr;
-}
-
 // Whether what was read so far holds every block the facts need: a whole processor block,
-// and on Arm (whose blocks name the core type) all of them, to the end of the file.
+// and on Arm (whose blocks name the core type) all of them, to the end of the file. Asked after
+// every piece read, so the fields are looked at as the parse would take them, without making
+// them.
 bool HoldsEnough(std::string_view text) {
   size_t end = text.rfind("\n\n");
   if (end == std::string_view::npos) return false;
-  CPUInfo read = ParseCPUInfo(text.substr(0, end + 1));
-  // "Processor : ARMv7 Processor rev 3 (v7l)" heads an older 32-bit Arm kernel's cpuinfo,
-  // which names the core type after the numbered processors.
-  if (read.First("CPU implementer") != nullptr || read.First("Processor") != nullptr) return false;
-  for (const CPUInfoBlock& block : read.blocks) {
-    if (IsProcessorBlock(block)) return true;
+  std::string_view rest = text.substr(0, end + 1);
+  bool processor_block = false;
+  while (!rest.empty()) {
+    std::string_view line = common::TakePiece(rest, '\n');
+    size_t colon = line.find(':');
+    if (colon == std::string_view::npos) continue;
+    std::string_view key = common::Trim(line.substr(0, colon));
+    // "Processor : ARMv7 Processor rev 3 (v7l)" heads an older 32-bit Arm kernel's cpuinfo,
+    // which names the core type after the numbered processors.
+    const bool arm = key == "CPU implementer" || key == "Processor";
+    // s390 names its per-processor blocks by "cpu number"; every other kernel by "processor".
+    if (!arm && key != "processor" && key != "cpu number") continue;
+    if (!common::IsValidUTF8(key) || !common::IsValidUTF8(common::Trim(line.substr(colon + 1)))) {
+      continue;  // a field the parse drops
+    }
+    if (arm) return false;
+    processor_block = true;
   }
-  return false;
+  return processor_block;
 }
 
 }  // namespace
