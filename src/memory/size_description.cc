@@ -59,10 +59,9 @@ StringRef CopyScaledText(const SizeSystem& system, const SizeFormatKeyTable& key
   const int32_t digits = FractionDigits(size.value);
   const StringRef format = CopyFormat(keys, bundle, size.unit);
   if (!format) return nullptr;
-  const StringRef number =
-      Adopt(QoFormatLocalizedDecimalFloat(size.value, digits, digits, nullptr));
-  if (!number) return nullptr;
-  return CreateStringWithFormat(format.get(), number);
+  // The decimal of the single-precision value, written straight into its format.
+  return Adopt(QoStringCreateWithFormatAndLocalizedDecimal(
+      format.get(), static_cast<double>(size.value), digits, digits, nullptr));
 }
 
 QoStringRef CopySizeDescription(const SizeSystem& system, uint64_t bytes) {
