@@ -5,6 +5,7 @@
 // to fail, a text the small-number writer has is written without making those objects.
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <optional>
 
 #include "object/format_expand.h"
@@ -144,6 +145,25 @@ QoStringRef QoStringCreateWithFormatAndLocalizedDecimal(QoStringRef format, doub
   if (!number) return nullptr;
   const QoFormatArg argument{kQoFormatArgObject, {.object = number.get()}};
   return QoStringCreateWithFormatArgs(format, &argument, 1);
+}
+
+size_t QoFormatAndLocalizedDecimalIntoUTF8(QoStringRef format, double value,
+                                           int32_t minFractionDigits, int32_t maxFractionDigits,
+                                           char* buffer, size_t capacity) {
+  if (failing_step.load(std::memory_order_relaxed) != kQoDecimalStepNone) return 0;
+  return qo::Guarded<size_t>(0, [&]() -> size_t {
+    const auto* pattern = qo::object::AsString(format);
+    if (pattern == nullptr) return 0;
+    const auto text = DirectText(value, minFractionDigits, maxFractionDigits);
+    if (!text) return 0;
+    const auto expanded = qo::object::ExpandSimpleFormatWithText(pattern->utf16, *text);
+    if (!expanded) return 0;
+    const std::string utf8 = qo::object::EncodeUTF8(*expanded);
+    // An empty result is left to the string, which tells an empty text from a failed one.
+    if (utf8.empty() || utf8.size() > capacity) return 0;
+    std::memcpy(buffer, utf8.data(), utf8.size());
+    return utf8.size();
+  });
 }
 
 void QoSetupFailDecimalStep(QoDecimalStep step) {

@@ -22,8 +22,8 @@ struct WantedKeys {
 };
 
 // Keys are matched by their text, as the dictionary matches them; each key is in it once.
+// A key that is not a string has no UTF-8 text.
 void MatchKey(QoTypeRef key, QoTypeRef value, void* context) {
-  if (!QoIsString(key)) return;
   const auto& wanted = *static_cast<const WantedKeys*>(context);
   const char* utf8 = QoStringGetUTF8(key);
   if (utf8 == nullptr) return;

@@ -2,6 +2,7 @@
 #include "memory/dimm_speeds.h"
 
 #include <cctype>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <string_view>
@@ -17,6 +18,21 @@ bool IsHigh(uint8_t byte) { return byte >= 0x80 && byte <= 0xFE; }
 // The blank and the ASCII graphic characters: printable in every locale (each one's character
 // set holds the portable characters, which print), so only the other bytes need asking.
 bool IsPortablePrintable(uint8_t byte) { return byte >= 0x20 && byte < 0x7F; }
+
+// Eight bytes at once: when each is zero or portable printable, how many are printable
+// (nullopt: some byte needs asking one by one). Below 0x80 no byte's sum below carries into
+// the next byte, so each byte's top bit tells its own range.
+std::optional<size_t> PortableCount(uint64_t word) {
+  constexpr uint64_t kTops = 0x8080808080808080;
+  constexpr uint64_t kOnes = 0x0101010101010101;
+  if ((word & kTops) != 0) return std::nullopt;
+  const uint64_t from_blank = (word + 0x60 * kOnes) & kTops;  // 0x20 and up
+  const uint64_t is_delete = (word + 0x01 * kOnes) & kTops;   // 0x7F
+  const uint64_t nonzero = (word + 0x7F * kOnes) & kTops;     // 0x01 and up
+  if (is_delete != 0 || (from_blank | (nonzero ^ kTops)) != kTops) return std::nullopt;
+  // The top bits moved to each byte's lowest and summed into the highest byte (at most 8).
+  return static_cast<size_t>(((nonzero >> 7) * kOnes) >> 56);
+}
 
 bool IsZeroSpeed(std::span<const uint8_t> entry) {
   constexpr std::string_view kZeroSpeed = "0 MHz";
@@ -80,13 +96,12 @@ void AppendHexForm(std::span<const uint8_t> bytes, std::string& utf8) {
 bool DimmSpeedsAreText(std::span<const uint8_t> bytes) {
   size_t printable = 0;
   size_t high = 0;
-  const uint8_t* const end = bytes.data() + bytes.size();
-  for (const uint8_t* at = bytes.data(); at != end; ++at) {
-    const uint8_t byte = *at;
+  // Whether the byte counts on (false: the scan stops at it).
+  auto count = [&](uint8_t byte) {
     if (IsPortablePrintable(byte)) {
       ++printable;
     } else if (byte == 0) {
-      continue;
+      return true;
     } else if (std::isprint(byte) != 0) {
       ++printable;
     } else if (IsHigh(byte)) {
@@ -94,6 +109,23 @@ bool DimmSpeedsAreText(std::span<const uint8_t> bytes) {
     } else {
       return false;
     }
+    return true;
+  };
+  const uint8_t* at = bytes.data();
+  const uint8_t* const end = at + bytes.size();
+  for (; end - at >= 8; at += 8) {
+    uint64_t word = 0;
+    std::memcpy(&word, at, sizeof word);
+    if (const std::optional<size_t> portable = PortableCount(word)) {
+      printable += *portable;
+      continue;
+    }
+    for (size_t index = 0; index < 8; ++index) {
+      if (!count(at[index])) return false;
+    }
+  }
+  for (; at != end; ++at) {
+    if (!count(*at)) return false;
   }
   return printable >= 1 && bytes.size() != 1 && (printable >> 2) >= high;
 }

@@ -41,13 +41,11 @@ void AppendModuleSpeed(const ByteProperty* speeds, std::string& line) {
 namespace qvn::memory {
 
 std::optional<std::string> MemoryLineText(const ByteProperty* dimm_speeds) {
-  const StringRef size_text = Adopt(QVN_CopyRAMDescription(QVN_PhysicalMemorySize()));
-  // No size text means no line to describe; a speed on its own would read as a size.
-  if (!size_text) return std::nullopt;
   constexpr size_t kUsualLineBytes = 48;  // "1,024.00 GB 1600 MHz DDR3 ECC" and more
   std::string line;
   line.reserve(kUsualLineBytes);
-  line.append(QoStringGetUTF8(size_text.get()), QoStringGetUTF8Length(size_text.get()));
+  // No size text means no line to describe; a speed on its own would read as a size.
+  if (!AppendRAMDescription(QVN_PhysicalMemorySize(), line)) return std::nullopt;
   AppendModuleSpeed(dimm_speeds, line);
   return line;
 }

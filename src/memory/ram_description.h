@@ -4,6 +4,7 @@
 #ifndef QVN_MEMORY_RAM_DESCRIPTION_H
 #define QVN_MEMORY_RAM_DESCRIPTION_H
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -11,6 +12,10 @@
 #include "frame/ref.h"
 
 namespace qvn::memory {
+
+// Appends the text of QVN_CopyRAMDescription(bytes) as UTF-8, without making its string where
+// the text is written directly; false (nothing appended) when there is no text.
+bool AppendRAMDescription(uint64_t bytes, std::string& utf8);
 
 // The memory size text, a blank and the module speed the "dimm-speeds" property of the device
 // tree's memory entry states (nullptr: there is no entry); the size text alone when no speed

@@ -2,12 +2,14 @@
 // The physical memory size and the short localized size texts for memory (steps of 1024) and
 // disks (steps of 1000): "512 MB", "1.5 GB", "1,024.00 GB", "18.45 EB".
 #include <cstdint>
+#include <string>
 
 #include "frame/bundle.h"
 #include "frame/export.h"
 #include "frame/format_keys.h"
 #include "frame/platform_ops.h"
 #include "frame/text.h"
+#include "memory/ram_description.h"
 #include "memory/size_scale.h"
 #include "quorvane.h"
 
@@ -52,16 +54,45 @@ StringRef CopyMegabyteText(const SizeSystem& system, const SizeFormatKeyTable& k
   return CreateStringWithFormat(format.get(), megabytes);
 }
 
-// A gigabyte and up: the scaled value in the current locale's decimal style.
+// A gigabyte and up: the scaled value in the current locale's decimal style, with the
+// number of fraction digits it is shown with and the format it goes into.
+struct ScaledText {
+  ScaledSize size;
+  int32_t digits;
+  StringRef format;
+};
+
+ScaledText ScaledTextParts(const SizeSystem& system, const SizeFormatKeyTable& keys,
+                           QoBundleRef bundle, uint64_t bytes) {
+  const ScaledSize size = system.scale(bytes);
+  return {size, FractionDigits(size.value), CopyFormat(keys, bundle, size.unit)};
+}
+
 StringRef CopyScaledText(const SizeSystem& system, const SizeFormatKeyTable& keys,
                          QoBundleRef bundle, uint64_t bytes) {
-  const ScaledSize size = system.scale(bytes);
-  const int32_t digits = FractionDigits(size.value);
-  const StringRef format = CopyFormat(keys, bundle, size.unit);
-  if (!format) return nullptr;
+  const ScaledText text = ScaledTextParts(system, keys, bundle, bytes);
+  if (!text.format) return nullptr;
   // The decimal of the single-precision value, written straight into its format.
   return Adopt(QoStringCreateWithFormatAndLocalizedDecimal(
-      format.get(), static_cast<double>(size.value), digits, digits, nullptr));
+      text.format.get(), static_cast<double>(text.size.value), text.digits, text.digits, nullptr));
+}
+
+// The scaled text of CopyScaledText appended as UTF-8 where it is written without a string;
+// false (nothing appended) leaves it to the string.
+bool AppendScaledTextDirectly(const SizeSystem& system, uint64_t bytes, std::string& utf8) {
+  if (bytes < system.smallest_gigabyte_count) return false;
+  QoBundleRef bundle = FindBundleByIdentifier();
+  if (bundle == nullptr) return false;
+  const ScaledText text = ScaledTextParts(system, system.format_keys(), bundle, bytes);
+  if (!text.format) return false;
+  constexpr size_t kLongestDirectText = 64;  // "1,024.00 GB" in any script, and more
+  char buffer[kLongestDirectText];
+  const size_t length =
+      QoFormatAndLocalizedDecimalIntoUTF8(text.format.get(), static_cast<double>(text.size.value),
+                                          text.digits, text.digits, buffer, sizeof buffer);
+  if (length == 0) return false;
+  utf8.append(buffer, length);
+  return true;
 }
 
 QoStringRef CopySizeDescription(const SizeSystem& system, uint64_t bytes) {
@@ -79,6 +110,20 @@ QoStringRef CopySizeDescription(const SizeSystem& system, uint64_t bytes) {
 }
 
 }  // namespace
+
+namespace qvn::memory {
+
+bool AppendRAMDescription(uint64_t bytes, std::string& utf8) {
+  return Guarded<bool>(false, [&] {
+    if (AppendScaledTextDirectly(kMemorySizes, bytes, utf8)) return true;
+    const StringRef text = Adopt(QVN_CopyRAMDescription(bytes));
+    if (!text) return false;
+    utf8.append(QoStringGetUTF8(text.get()), QoStringGetUTF8Length(text.get()));
+    return true;
+  });
+}
+
+}  // namespace qvn::memory
 
 extern "C" QVN_EXPORT uint64_t QVN_PhysicalMemorySize(void) {
   return Guarded<uint64_t>(0, [] { return HardwareNumber<uint64_t>(kQoHardwareMemorySize); });

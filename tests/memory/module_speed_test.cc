@@ -49,6 +49,14 @@ const SpeedCase kSpeedCases[] = {
     // One high byte per four printable ones is still text; one more is not.
     {R"({"hex": "E9 E9 6162636465666768 00"})", "8 GB \u00e9\u00e9abcdefgh"},
     {R"({"hex": "E9 E9 E9 6162636465666768 00"})", "8 GB 0xe9e9e9616263646566676800"},
+    // Long data is read eight bytes at a time: a control byte, 0x7F and a high byte inside a
+    // run of printable bytes and zeros are examined as one by one.
+    {R"({"hex": "3136303020 4D487A 1F 3136303020 4D487A 00"})",
+     "8 GB 0x31363030204d487a1f31363030204d487a00"},
+    {R"({"hex": "3136303020 4D487A 00 31 7F 36303020 4D487A 00"})",
+     "8 GB 0x31363030204d487a00317f363030204d487a00"},
+    {R"({"hex": "7E2020207E202020 7E20202020207E7E 00"})", "8 GB ~   ~   ~     ~~"},
+    {R"({"hex": "3136303020 4D487A 00 3136 E9 3030 20 4D487A 00"})", "8 GB 16\u00e900 MHz"},
 };
 
 TEST_F(MemoryModuleSpeed, SpeedLinesForEveryKindOfDimmSpeedsBytes) {

@@ -215,7 +215,8 @@ TEST(CurrentLocale, UnsetEnvironmentIsPOSIX) {
 
 // A format expanded with the decimal gives what formatting the decimal and expanding the format
 // with it gives, text or failure, through the direct writer and through the steps alike (a value
-// of 1000 or more, a failing step); a failed step is reported, a failed format is not.
+// of 1000 or more, a failing step); a failed step is reported, a failed format is not. The
+// UTF-8 writer writes the same text or nothing.
 TEST(LocalizedDecimal, AFormatWithTheDecimalIsTheFormatOfTheDecimal) {
   struct Case {
     const char* format;
@@ -242,16 +243,38 @@ TEST(LocalizedDecimal, AFormatWithTheDecimalIsTheFormatOfTheDecimal) {
       if (text) {
         EXPECT_EQ(Text(text), Text(expected));
       }
+      // The UTF-8 writer writes that text or leaves it to the string.
+      char utf8[64];
+      const size_t length = QoFormatAndLocalizedDecimalIntoUTF8(format.get(), c.value, c.min, c.max,
+                                                                utf8, sizeof utf8);
+      if (length != 0) {
+        ASSERT_TRUE(expected);
+        EXPECT_EQ(std::string(utf8, length), Text(expected));
+      }
     }
   }
-  QoSetupSetCurrentLocale("en_US");
+  QoSetupSetCurrentLocale("ar_EG");
   Owned format(QoStringCreateWithCString("%@ GHz", kQoStringEncodingUTF8));
+  Owned expected(QoStringCreateWithFormatAndLocalizedDecimal(format.get(), 2.66, 1, 2, nullptr));
+  ASSERT_TRUE(expected);
+  const std::string expected_utf8 = Text(expected);
+  char utf8[64];
+  // A plain format is written directly; a buffer one byte short of the text is not written.
+  EXPECT_EQ(QoFormatAndLocalizedDecimalIntoUTF8(format.get(), 2.66, 1, 2, utf8, sizeof utf8),
+            expected_utf8.size());
+  EXPECT_EQ(std::string(utf8, expected_utf8.size()), expected_utf8);
+  EXPECT_EQ(
+      QoFormatAndLocalizedDecimalIntoUTF8(format.get(), 2.66, 1, 2, utf8, expected_utf8.size() - 1),
+      0u);
+  QoSetupSetCurrentLocale("en_US");
   const int64_t live = QoLiveObjectCount();
   QoSetupFailDecimalStep(kQoDecimalStepFormatter);
   QoDecimalStep failed = kQoDecimalStepNone;
   EXPECT_EQ(QoStringCreateWithFormatAndLocalizedDecimal(format.get(), 2.66, 1, 2, &failed),
             nullptr);
   EXPECT_EQ(failed, kQoDecimalStepFormatter);
+  // While a step is set to fail, the steps make the text: the writer leaves it to them.
+  EXPECT_EQ(QoFormatAndLocalizedDecimalIntoUTF8(format.get(), 2.66, 1, 2, utf8, sizeof utf8), 0u);
   QoSetupFailDecimalStep(kQoDecimalStepNone);
   EXPECT_EQ(QoLiveObjectCount(), live);
   QoSetupSetCurrentLocale(nullptr);

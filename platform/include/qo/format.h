@@ -84,6 +84,14 @@ QO_EXPORT QoStringRef QoStringCreateWithFormatAndLocalizedDecimal(QoStringRef fo
                                                                   int32_t minFractionDigits,
                                                                   int32_t maxFractionDigits,
                                                                   QoDecimalStep *failedStep);
+/* The same text as QoStringCreateWithFormatAndLocalizedDecimal's, written as UTF-8 into
+ * `buffer` (not terminated) where the decimal and its format are written directly, without a
+ * string; its length, or 0 when it is not written here (any other format or decimal, a text
+ * longer than `capacity`): the caller then makes the string. Nothing is logged or reported. */
+QO_EXPORT size_t QoFormatAndLocalizedDecimalIntoUTF8(QoStringRef format, double value,
+                                                     int32_t minFractionDigits,
+                                                     int32_t maxFractionDigits, char *buffer,
+                                                     size_t capacity);
 
 QO_EXTERN_C_END
 
