@@ -72,10 +72,10 @@ class Machine {
   // The same answers as owned objects (the caller releases them), for the registry calls. By
   // default made afresh from the values above; a machine whose values never change keeps
   // objects of its own and lends those (object::LentObjects): valid inside the call only.
-  virtual QoTypeRef CopyPropertyObject(const std::string& path, std::string_view key) const;
-  virtual QoTypeRef SearchPropertyObject(const std::string& path, std::string_view plane,
+  virtual QoTypeRef CopyPropertyObject(std::string_view path, std::string_view key) const;
+  virtual QoTypeRef SearchPropertyObject(std::string_view path, std::string_view plane,
                                          std::string_view key) const;
-  virtual QoDictionaryRef CopyPropertiesObject(const std::string& path) const;
+  virtual QoDictionaryRef CopyPropertiesObject(std::string_view path) const;
 
   // Kernel variable by key: a dotted name ("hw.packages") or numeric levels ("6.24").
   // ErrorNumber{ENOENT} when the machine has no such variable.
