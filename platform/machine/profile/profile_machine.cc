@@ -127,6 +127,12 @@ KernelValue ProfileMachine::Kernel(std::string_view key) const {
   return *found->second;
 }
 
+int ProfileMachine::WriteKernel(std::string_view key, void* buffer, size_t* length) const {
+  auto found = kernel_.find(key);
+  if (found == kernel_.end()) return ENOENT;
+  return WriteKernelValue(*found->second, buffer, length);
+}
+
 CPUCount ProfileMachine::HostPhysicalCPUs() const {
   if (!profile_.host_physical_cpus) return ErrorNumber{ENOENT};
   return *profile_.host_physical_cpus;

@@ -33,6 +33,7 @@ class ProfileMachine final : public Machine {
                                  std::string_view key) const override;
   QoDictionaryRef CopyPropertiesObject(std::string_view path) const override;
   KernelValue Kernel(std::string_view key) const override;
+  int WriteKernel(std::string_view key, void* buffer, size_t* length) const override;
   CPUCount HostPhysicalCPUs() const override;
   std::optional<std::string> DeviceFact(const std::string& key) const override;
   HostUUID HostUUIDValue() const override;
