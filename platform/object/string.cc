@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Immutable strings: creation with validation, copies, substrings, length, text and equality.
+#include <algorithm>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -17,7 +19,32 @@ QoStringObject::QoStringObject(std::u16string text_utf16, std::optional<std::str
       is_mutable(mutable_text),
       given_utf8_(std::move(text_utf8)) {}
 
-QoStringObject::~QoStringObject() { delete made_utf8_.load(std::memory_order_relaxed); }
+QoStringObject::~QoStringObject() { FreeUTF8(made_utf8_.load(std::memory_order_relaxed)); }
+
+// One block, not a string object and its buffer: a text handed out and read as UTF-8 costs
+// one allocation for its form.
+QoStringObject::MadeUTF8* QoStringObject::MakeUTF8(std::u16string_view text) {
+  auto block = [](size_t length) {
+    auto* made = static_cast<MadeUTF8*>(::operator new(sizeof(MadeUTF8) + length + 1));
+    made->length = length;
+    made->Bytes()[length] = '\0';
+    return made;
+  };
+  if (std::all_of(text.begin(), text.end(), [](char16_t unit) { return unit < 0x80; })) {
+    MadeUTF8* made = block(text.size());
+    std::transform(text.begin(), text.end(), made->Bytes(),
+                   [](char16_t unit) { return static_cast<char>(unit); });
+    return made;
+  }
+  const std::string encoded = qo::object::EncodeUTF8(text);
+  // A text too long to encode has no UTF-8 form, rather than an empty one that disagrees.
+  if (encoded.empty()) throw std::length_error("string too long for UTF-8");
+  MadeUTF8* made = block(encoded.size());
+  std::memcpy(made->Bytes(), encoded.data(), encoded.size());
+  return made;
+}
+
+void QoStringObject::FreeUTF8(MadeUTF8* made) { ::operator delete(made); }
 
 namespace {
 
@@ -62,9 +89,9 @@ QoStringRef QoStringObject::CallerCopy() const {
   if (last != nullptr && last->copy != nullptr && last->lent_id == lent_id_) {
     return QoRetain(last->copy);
   }
-  const std::string* utf8 = KnownUTF8();
+  const std::optional<std::string_view> utf8 = KnownUTF8();
   auto* made = qo::object::Make<QoStringObject>(
-      utf16, utf8 != nullptr ? std::optional<std::string>(*utf8) : std::nullopt, false);
+      utf16, utf8 ? std::optional<std::string>(*utf8) : std::nullopt, false);
   if (last == nullptr) {
     if (tLastCopyGone) return made;  // the thread is ending: the caller's copy only
     last = &tLastCopyOwner.last;
@@ -77,30 +104,30 @@ QoStringRef QoStringObject::CallerCopy() const {
   return QoRetain(made);
 }
 
-const std::string* QoStringObject::KnownUTF8() const {
-  if (given_utf8_) return &*given_utf8_;
-  return made_utf8_.load(std::memory_order_acquire);
+std::optional<std::string_view> QoStringObject::KnownUTF8() const {
+  if (given_utf8_) return *given_utf8_;
+  if (MadeUTF8* made = made_utf8_.load(std::memory_order_acquire)) return made->Text();
+  return std::nullopt;
 }
 
-const std::string& QoStringObject::UTF8() const {
-  if (const std::string* known = KnownUTF8()) return *known;
-  auto made = std::make_unique<std::string>(qo::object::EncodeUTF8(utf16));
-  // A text too long to encode has no UTF-8 form, rather than an empty one that disagrees.
-  if (made->empty() && !utf16.empty()) throw std::length_error("string too long for UTF-8");
-  std::string* published = nullptr;
-  if (made_utf8_.compare_exchange_strong(published, made.get(), std::memory_order_acq_rel,
+std::string_view QoStringObject::UTF8() const {
+  if (std::optional<std::string_view> known = KnownUTF8()) return *known;
+  MadeUTF8* made = MakeUTF8(utf16);
+  MadeUTF8* published = nullptr;
+  if (made_utf8_.compare_exchange_strong(published, made, std::memory_order_acq_rel,
                                          std::memory_order_acquire)) {
-    return *made.release();
+    return made->Text();
   }
-  return *published;  // another thread's, the same text; ours is freed
+  FreeUTF8(made);  // another thread's is the same text
+  return published->Text();
 }
 
 void QoStringObject::ForgetUTF8() {
   // A mutable string is changed by one thread at a time: no other thread publishes meanwhile.
   given_utf8_.reset();
-  if (std::string* made = made_utf8_.load(std::memory_order_relaxed)) {
+  if (MadeUTF8* made = made_utf8_.load(std::memory_order_relaxed)) {
     made_utf8_.store(nullptr, std::memory_order_relaxed);
-    delete made;
+    FreeUTF8(made);
   }
 }
 
@@ -196,9 +223,9 @@ QoStringRef QoStringCreateCopy(QoStringRef string) {
     // never changes. A lent string, valid only inside the call, is handed out as its copy.
     if (!source->is_mutable && !source->immortal) return QoRetain(string);
     if (!source->is_mutable && source->lent) return source->CallerCopy();
-    const std::string* utf8 = source->KnownUTF8();
+    const std::optional<std::string_view> utf8 = source->KnownUTF8();
     return qo::object::Make<QoStringObject>(
-        source->utf16, utf8 != nullptr ? std::optional<std::string>(*utf8) : std::nullopt, false);
+        source->utf16, utf8 ? std::optional<std::string>(*utf8) : std::nullopt, false);
   });
 }
 
@@ -220,7 +247,7 @@ int64_t QoStringGetLength(QoStringRef string) {
 const char* QoStringGetUTF8(QoStringRef string) {
   return qo::GuardedOutsideCalls<const char*>(nullptr, [&]() -> const char* {
     const auto* source = qo::object::AsString(string);
-    return source != nullptr ? source->UTF8().c_str() : nullptr;
+    return source != nullptr ? source->UTF8().data() : nullptr;
   });
 }
 

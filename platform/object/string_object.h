@@ -18,17 +18,18 @@ struct QoStringObject final : QoObject {
   QoStringObject(std::u16string text_utf16, std::optional<std::string> text_utf8, bool is_mutable);
   ~QoStringObject() override;
 
-  std::string Describe() const override { return UTF8(); }
+  std::string Describe() const override { return std::string(UTF8()); }
   bool Equals(const QoObject& other) const override;
   size_t Hash() const override;
 
   // The UTF-8 form, always the UTF-16 text's own. Made once when first asked for: threads
   // that ask at once each make it, the first to publish it wins and the others free theirs.
-  // Valid as long as the string (for a mutable string, until it next changes). Throws when the
-  // text is too long to encode; the C entries turn that into their failure result.
-  const std::string& UTF8() const;
-  // The UTF-8 form when the string has one already, else nullptr.
-  const std::string* KnownUTF8() const;
+  // Valid as long as the string (for a mutable string, until it next changes), and followed by
+  // a zero byte. Throws when the text is too long to encode; the C entries turn that into
+  // their failure result.
+  std::string_view UTF8() const;
+  // The UTF-8 form when the string has one already, else nullopt.
+  std::optional<std::string_view> KnownUTF8() const;
 
   // For a lent string: the counted copy a caller is handed in its place (object::Owned). The
   // copy is immutable and holds its own text, so it stays valid and unchanged when the owner
@@ -50,8 +51,17 @@ struct QoStringObject final : QoObject {
  private:
   void ForgetUTF8();
 
-  std::optional<std::string> given_utf8_;  // the form it was made from, kept in place
-  mutable std::atomic<std::string*> made_utf8_{nullptr};  // owned; made from utf16 on request
+  // A UTF-8 form made on request, in one block: its length, then its bytes and a zero byte.
+  struct MadeUTF8 {
+    size_t length;
+    char* Bytes() { return reinterpret_cast<char*>(this + 1); }
+    std::string_view Text() { return {Bytes(), length}; }
+  };
+  static MadeUTF8* MakeUTF8(std::u16string_view text);
+  static void FreeUTF8(MadeUTF8* made);
+
+  std::optional<std::string> given_utf8_;              // the form it was made from, kept in place
+  mutable std::atomic<MadeUTF8*> made_utf8_{nullptr};  // owned; made from utf16 on request
   uint64_t lent_id_ = 0;  // set while the owner makes its values, before anyone reads them
   // An immutable string's hash once asked for (0: not yet); every thread computes the same.
   mutable std::atomic<size_t> known_hash_{0};

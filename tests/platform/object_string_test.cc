@@ -256,4 +256,41 @@ TEST(ObjectString, AppendChangesOnlyMutableStrings) {
   EXPECT_EQ(Text(constant), "fixed");
 }
 
+// A string made of UTF-16 units (a substring, a changed mutable string) makes its UTF-8 form
+// when first asked: the text's own bytes, followed by a zero byte, and made again after a change.
+TEST(ObjectString, TheUTF8FormMadeOnRequestIsTheTextsOwnAndEndsInAZeroByte) {
+  const std::string long_ascii(300, 'x');
+  const struct {
+    const char* what;
+    std::string text;
+    QoRange range;     // the substring taken
+    std::string utf8;  // its UTF-8 form
+  } cases[] = {
+      {"ASCII", "2.66 GHz", {0, 8}, "2.66 GHz"},
+      {"long ASCII", long_ascii, {0, 300}, long_ascii},
+      {"two-, three- and four-byte forms",
+       "\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80",
+       {0, 6},
+       "\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80"},
+      {"half a surrogate pair", "a\xF0\x9F\x98\x80", {0, 2}, "a\xEF\xBF\xBD"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Owned whole = Str(c.text.c_str());
+    Owned part(QoStringCreateWithSubstring(whole.get(), c.range));
+    ASSERT_NE(part.get(), nullptr);
+    const char* utf8 = QoStringGetUTF8(part.get());
+    ASSERT_NE(utf8, nullptr);
+    EXPECT_EQ(std::string(utf8, QoStringGetUTF8Length(part.get())), c.utf8);
+    EXPECT_EQ(utf8[c.utf8.size()], '\0');
+    EXPECT_EQ(QoStringGetUTF8(part.get()), utf8) << "made once";
+  }
+  Owned changing(QoStringCreateMutable());
+  QoStringAppend(changing.mut(), QoStringMakeConstant("GB"));
+  EXPECT_EQ(Text(changing), "GB");
+  QoStringAppend(changing.mut(), QoStringMakeConstant(" \xE2\x80\x93"));
+  EXPECT_EQ(Text(changing), "GB \xE2\x80\x93");
+  EXPECT_EQ(QoStringGetUTF8(changing.get())[QoStringGetUTF8Length(changing.get())], '\0');
+}
+
 }  // namespace

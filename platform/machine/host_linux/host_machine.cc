@@ -38,7 +38,7 @@ Value HostMachine::Read(const FactReader<Value>& reader) const {
   if (reader.processor != nullptr) return reader.processor(Processor());
   if (reader.graphics != nullptr) return reader.graphics(Graphics());
   if (reader.virtualization != nullptr) return reader.virtualization(VirtualizationFacts());
-  if (reader.disks != nullptr) return reader.disks(Disks());
+  if (reader.disks != nullptr) return ReadDisks(reader.disks);
   if (reader.firmware != nullptr) return reader.firmware(Firmware());
   return reader.topology(Topology());
 }
@@ -100,15 +100,19 @@ bool NamesAnArray(std::string_view partitions) {
 }
 }  // namespace
 
-std::vector<Disk> HostMachine::Disks() const {
+// The walk is used where it is kept: a call reads it inside its section, so a walk another
+// thread replaces meanwhile is freed only after the call.
+template <class Value>
+Value HostMachine::ReadDisks(Value (*read)(const std::vector<Disk>&)) const {
   std::optional<std::string> partitions = files_.Read("proc/partitions", kQoFileSystemTable);
-  if (!partitions || NamesAnArray(*partitions)) return ReadFixedDisks(files_);
+  if (!partitions || NamesAnArray(*partitions)) return read(ReadFixedDisks(files_));
   const KnownDisks* known = disks_.Get();
-  if (known != nullptr && known->partitions == *partitions) return known->disks;
-  std::vector<Disk> disks = ReadFixedDisks(files_);
-  // The walk it replaces is freed once unread.
-  disks_.Publish(std::make_unique<const KnownDisks>(KnownDisks{*partitions, disks}));
-  return disks;
+  if (known == nullptr || known->partitions != *partitions) {
+    auto made = std::make_unique<const KnownDisks>(KnownDisks{*partitions, ReadFixedDisks(files_)});
+    known = made.get();
+    disks_.Publish(std::move(made));  // the walk it replaces is freed once unread
+  }
+  return read(known->disks);
 }
 
 bool HostMachine::EntryExists(const std::string& path) const { return FindEntry(path) != nullptr; }

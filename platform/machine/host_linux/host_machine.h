@@ -50,10 +50,11 @@ class HostMachine final : public Machine {
   const Virtualization& VirtualizationFacts() const;
   // The firmware's maker, version and date: read once, as the firmware's files are.
   const FirmwareFacts& Firmware() const;
-  // The fixed disks: walked again when the kernel's partition table changes (a disk or its
-  // media comes or goes, a size changes), and on every call where the table cannot be read or
-  // an md array's members could change without it.
-  std::vector<Disk> Disks() const;
+  // `read` of the fixed disks: walked again when the kernel's partition table changes (a disk
+  // or its media comes or goes, a size changes), and on every call where the table cannot be
+  // read or an md array's members could change without it.
+  template <class Value>
+  Value ReadDisks(Value (*read)(const std::vector<Disk>&)) const;
 
  private:
   template <class Value>
