@@ -58,7 +58,9 @@ int WriteBytes(const void* bytes, size_t count, void* buffer, size_t* length) {
   return 0;
 }
 
-int WriteValue(const KernelValue& value, void* buffer, size_t* length) {
+}  // namespace
+
+int WriteKernelValue(const KernelValue& value, void* buffer, size_t* length) {
   if (const auto* integer = std::get_if<Integer>(&value)) {
     return WriteInteger(*integer, buffer, length);
   }
@@ -71,9 +73,15 @@ int WriteValue(const KernelValue& value, void* buffer, size_t* length) {
   return std::get<ErrorNumber>(value).number;
 }
 
+int Machine::WriteKernel(std::string_view key, void* buffer, size_t* length) const {
+  return WriteKernelValue(Kernel(key), buffer, length);
+}
+
+namespace {
+
 int Read(std::string_view key, void* buffer, size_t* length) {
   if (length == nullptr) return EINVAL;
-  return WriteValue(CurrentMachine().Kernel(key), buffer, length);
+  return CurrentMachine().WriteKernel(key, buffer, length);
 }
 
 // Names made only of numeric levels ("6.24") are reached through qo_sysctl.

@@ -7,6 +7,7 @@
 #define QO_MACHINE_MACHINE_H
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -72,14 +73,18 @@ class Machine {
   // The same answers as owned objects (the caller releases them), for the registry calls. By
   // default made afresh from the values above; a machine whose values never change keeps
   // objects of its own and lends those (object::LentObjects): valid inside the call only.
-  virtual QoTypeRef CopyPropertyObject(const std::string& path, std::string_view key) const;
-  virtual QoTypeRef SearchPropertyObject(const std::string& path, std::string_view plane,
+  virtual QoTypeRef CopyPropertyObject(std::string_view path, std::string_view key) const;
+  virtual QoTypeRef SearchPropertyObject(std::string_view path, std::string_view plane,
                                          std::string_view key) const;
-  virtual QoDictionaryRef CopyPropertiesObject(const std::string& path) const;
+  virtual QoDictionaryRef CopyPropertiesObject(std::string_view path) const;
 
   // Kernel variable by key: a dotted name ("hw.packages") or numeric levels ("6.24").
   // ErrorNumber{ENOENT} when the machine has no such variable.
   virtual KernelValue Kernel(std::string_view key) const = 0;
+  // The variable written into a caller's buffer as the kernel-variable calls write it
+  // (WriteKernelValue): 0 or an error number. By default from Kernel(); a machine that keeps
+  // its values writes them without copying one.
+  virtual int WriteKernel(std::string_view key, void* buffer, size_t* length) const;
   virtual CPUCount HostPhysicalCPUs() const = 0;
   virtual std::optional<std::string> DeviceFact(const std::string& key) const = 0;
   virtual HostUUID HostUUIDValue() const = 0;
@@ -95,6 +100,10 @@ class Machine {
   // tables.
   virtual bool IsThisComputer() const { return false; }
 };
+
+// A kernel variable's value into `buffer` of *length bytes (nullptr asks for the length):
+// integers in the buffer's width, texts with their terminating zero; 0 or an error number.
+int WriteKernelValue(const KernelValue& value, void* buffer, size_t* length);
 
 // The plane of a plane-qualified path ("IODeviceTree" for "IODeviceTree:/cpus"); empty when
 // the path has none.

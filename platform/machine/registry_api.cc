@@ -77,4 +77,32 @@ QO_EXPORT QoDictionaryRef QoRegistryEntryCopyProperties(QoRegistryEntryRef entry
   });
 }
 
+// One read at a path, as opening the entry, reading and releasing it would give, but with no
+// entry made: the read and the machine it reads are inside this one call. A path with no
+// entry has no properties on any machine, so no existence check is needed.
+QO_EXPORT QoTypeRef QoRegistryCopyPropertyAtPath(const char* path, QoStringRef key) {
+  if (path == nullptr) return nullptr;
+  return Guarded<QoTypeRef>(nullptr, [&]() -> QoTypeRef {
+    std::string_view key_text;
+    if (!KeyText(key, &key_text)) return nullptr;
+    return CurrentMachine().CopyPropertyObject(path, key_text);
+  });
+}
+
+QO_EXPORT QoTypeRef QoRegistrySearchPropertyAtPath(const char* path, const char* plane,
+                                                   QoStringRef key) {
+  if (path == nullptr || plane == nullptr) return nullptr;
+  return Guarded<QoTypeRef>(nullptr, [&]() -> QoTypeRef {
+    std::string_view key_text;
+    if (!KeyText(key, &key_text)) return nullptr;
+    return CurrentMachine().SearchPropertyObject(path, plane, key_text);
+  });
+}
+
+QO_EXPORT QoDictionaryRef QoRegistryCopyPropertiesAtPath(const char* path) {
+  if (path == nullptr) return nullptr;
+  return Guarded<QoDictionaryRef>(
+      nullptr, [&]() -> QoDictionaryRef { return CurrentMachine().CopyPropertiesObject(path); });
+}
+
 }  // extern "C"

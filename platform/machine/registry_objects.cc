@@ -49,17 +49,17 @@ QoDictionaryRef MakeDictionary(const Properties& properties) {
   return dictionary;
 }
 
-QoTypeRef Machine::CopyPropertyObject(const std::string& path, std::string_view key) const {
-  return MakeObject(Property(path, std::string(key)));
+QoTypeRef Machine::CopyPropertyObject(std::string_view path, std::string_view key) const {
+  return MakeObject(Property(std::string(path), std::string(key)));
 }
 
-QoTypeRef Machine::SearchPropertyObject(const std::string& path, std::string_view plane,
+QoTypeRef Machine::SearchPropertyObject(std::string_view path, std::string_view plane,
                                         std::string_view key) const {
-  return MakeObject(Search(path, plane, std::string(key)));
+  return MakeObject(Search(std::string(path), plane, std::string(key)));
 }
 
-QoDictionaryRef Machine::CopyPropertiesObject(const std::string& path) const {
-  return MakeDictionary(AllProperties(path));
+QoDictionaryRef Machine::CopyPropertiesObject(std::string_view path) const {
+  return MakeDictionary(AllProperties(std::string(path)));
 }
 
 }  // namespace qo::machine

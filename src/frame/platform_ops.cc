@@ -4,21 +4,15 @@
 namespace qvn::frame {
 
 TypeRef RegistryCopyProperty(const char* path, QoStringRef key) {
-  RegistryEntry entry(path);
-  if (!entry) return nullptr;
-  return Adopt(QoRegistryEntryCopyProperty(entry.get(), key));
+  return Adopt(QoRegistryCopyPropertyAtPath(path, key));
 }
 
 TypeRef RegistrySearchProperty(const char* path, const char* plane, QoStringRef key) {
-  RegistryEntry entry(path);
-  if (!entry) return nullptr;
-  return Adopt(QoRegistryEntrySearchProperty(entry.get(), plane, key));
+  return Adopt(QoRegistrySearchPropertyAtPath(path, plane, key));
 }
 
 Ref<QoDictionaryRef> RegistryCopyProperties(const char* path) {
-  RegistryEntry entry(path);
-  if (!entry) return nullptr;
-  return Adopt(QoRegistryEntryCopyProperties(entry.get()));
+  return Adopt(QoRegistryCopyPropertiesAtPath(path));
 }
 
 StringRef DeviceFactCopyAnswer(QoStringRef key) { return Adopt(QoDeviceFactCopyAnswer(key)); }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The platform operations the library reads its facts through. Each registry operation opens
-// the entry, reads, and closes it before returning; results are owned by the caller.
+// The platform operations the library reads its facts through. Each registry operation reads
+// the entry at a path in one platform call (no entry is opened); results are owned by the
+// caller.
 #ifndef QVN_FRAME_PLATFORM_OPS_H
 #define QVN_FRAME_PLATFORM_OPS_H
 

@@ -24,20 +24,6 @@ inline QoStringRef DeferRelease(StringRef string) {
   return static_cast<QoStringRef>(QoDeferRelease(string.release()));
 }
 
-// A registry entry, closed on scope exit.
-class RegistryEntry {
- public:
-  explicit RegistryEntry(const char* path) : entry_(QoRegistryEntryFromPath(path)) {}
-  RegistryEntry(const RegistryEntry&) = delete;
-  RegistryEntry& operator=(const RegistryEntry&) = delete;
-  ~RegistryEntry() { QoRegistryEntryRelease(entry_); }
-  QoRegistryEntryRef get() const { return entry_; }
-  explicit operator bool() const { return entry_ != nullptr; }
-
- private:
-  QoRegistryEntryRef entry_;
-};
-
 }  // namespace qvn::frame
 
 #endif

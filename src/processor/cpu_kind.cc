@@ -72,13 +72,15 @@ bool AnswersFor(const CPUKindCacheEntry* entry, const CPUTypeCodes& codes, int32
          entry->lastFoundRegNumberOfCores == cores;
 }
 
+// The row's name as a constant: the table's names are a fixed few, so making each once for
+// the process bounds what is kept, and a constant key is one the localized lookups remember.
 StringRef CreateName(const char* utf8) {
   if (utf8 == nullptr) return nullptr;
-  return Adopt(QoStringCreateWithCString(utf8, kQoStringEncodingUTF8));
+  return Adopt(QoStringMakeConstant(utf8));
 }
 
-// A new entry keyed by this call's codes, holding strings made from the row's names; nullptr
-// when they cannot be made (nothing is then published).
+// A new entry keyed by this call's codes, holding the row's names; nullptr when they cannot be
+// made (nothing is then published).
 std::unique_ptr<const CPUKindCacheEntry> MakeEntry(const CPUTypeCodes& codes, int32_t cores,
                                                    const MajorMinorTypeEntry& row) {
   StringRef marketing = CreateName(row.marketingName);

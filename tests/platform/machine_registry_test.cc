@@ -204,6 +204,75 @@ TEST_F(RegistryTest, OpenEntryKeepsReadingItsOwnMachine) {
   EXPECT_EQ(StringText(new_serial.get()), "NEW");
 }
 
+// A value as kind and text, so that reads made different ways can be compared.
+std::string Describe(QoTypeRef value) {
+  if (value == nullptr) return "none";
+  if (QoIsString(value)) return "string " + StringText(value);
+  if (QoIsData(value)) return "data " + DataHex(value);
+  if (QoIsBoolean(value)) return QoBooleanGetValue(value) ? "true" : "false";
+  if (QoIsNumber(value)) {
+    int64_t number = 0;
+    QoNumberGetInt64(value, &number);
+    return "number " + std::to_string(number);
+  }
+  if (QoIsDictionary(value)) {
+    std::vector<std::string> keys;
+    QoDictionaryApplyFunction(static_cast<QoDictionaryRef>(value), CollectKeys, &keys);
+    std::string text = "dictionary";
+    for (const std::string& key : keys) text += " " + key;
+    return text;
+  }
+  return "other";
+}
+
+// The reads at a path answer what opening the entry, reading and releasing it answers, for
+// entries that exist, implied ancestors, paths with no entry and missing keys, and leave
+// nothing behind.
+TEST_F(RegistryTest, ReadsAtAPathAnswerAsTheEntryDoes) {
+  struct PathCase {
+    const char* path;
+    const char* plane;
+    const char* key;
+  };
+  const PathCase cases[] = {
+      {"IOService:/", "IOService", "IOPlatformSerialNumber"},
+      {"IOService:/", "IOService", "board-id"},
+      {"IOService:/", "IOService", "wide"},
+      {"IOService:/", "IOService", "no"},
+      {"IOService:/", "IOService", "absent"},
+      {"IODeviceTree:/cpus", "IODeviceTree", "cpu-type"},
+      {"IODeviceTree:/cpus", "IOService", "cpu-type"},
+      {"IODeviceTree:/", "IODeviceTree", "depth"},
+      {"IODeviceTree:/cpus/cpu1", "IODeviceTree", "depth"},
+      {"IODeviceTree:/memory", "IODeviceTree", "dimm-types"},
+      {"IODeviceTree:/options", "IODeviceTree", "anything"},
+      {"IODeviceTree:/cpus/cpu3", "IODeviceTree", "cpu-type"},
+      {"IOService:/memory", "IOService", "reg"},
+      {"", "IODeviceTree", "cpu-type"},
+  };
+  const int64_t before = QoLiveObjectCount();
+  for (const PathCase& c : cases) {
+    SCOPED_TRACE(std::string(c.path) + " " + c.key);
+    Owned key(QoStringCreateWithCString(c.key, kQoStringEncodingUTF8));
+    Owned copied(QoRegistryCopyPropertyAtPath(c.path, key.get()));
+    Owned entry_copied(Copy(c.path, c.key));
+    EXPECT_EQ(Describe(copied.get()), Describe(entry_copied.get()));
+    Owned searched(QoRegistrySearchPropertyAtPath(c.path, c.plane, key.get()));
+    Owned entry_searched(Search(c.path, c.plane, c.key));
+    EXPECT_EQ(Describe(searched.get()), Describe(entry_searched.get()));
+    Owned properties(QoRegistryCopyPropertiesAtPath(c.path));
+    Entry entry(c.path);
+    Owned entry_properties(QoRegistryEntryCopyProperties(entry.get()));
+    EXPECT_EQ(Describe(properties.get()), Describe(entry_properties.get()));
+  }
+  EXPECT_EQ(QoRegistryCopyPropertyAtPath(nullptr, QoStringMakeConstant("board-id")), nullptr);
+  EXPECT_EQ(QoRegistryCopyPropertyAtPath("IOService:/", nullptr), nullptr);
+  EXPECT_EQ(QoRegistrySearchPropertyAtPath("IOService:/", nullptr, QoStringMakeConstant("x")),
+            nullptr);
+  EXPECT_EQ(QoRegistryCopyPropertiesAtPath(nullptr), nullptr);
+  EXPECT_EQ(QoLiveObjectCount(), before);
+}
+
 TEST(Registry, EmptyProfileHasNoEntries) {
   ASSERT_EQ(LoadProfile(R"({"kernel": {}})"), "");
   Entry root("IOService:/");

@@ -222,17 +222,17 @@ int64_t LastingObjectsAfterLookup(bool technical = false) {
   return QoLiveObjectCount();
 }
 
-TEST(CPUKindCache, RepeatedLookupAnswersFromTheCacheWithSeparateCopies) {
+TEST(CPUKindCache, RepeatedLookupsKeepNothingMoreAndAnswerTheSameName) {
   // A first lookup on another machine, so that whatever the platform sets up on first use is
   // in place before counting.
   UseProfile(MachineWith("0106", 2).Json());
   QoRelease(QVN_CopyCPUKind(false));
   UseProfile(MachineWith("0107", 4).Json());
+  // The row's names are constants made once for the process: a lookup keeps nothing counted.
   const int64_t before = QoLiveObjectCount();
-  const int64_t afterFirst = LastingObjectsAfterLookup();
-  EXPECT_EQ(afterFirst, before + 1);  // the cached marketing name; no technical name
-  EXPECT_EQ(LastingObjectsAfterLookup(), afterFirst);
-  EXPECT_EQ(LastingObjectsAfterLookup(true), afterFirst);
+  EXPECT_EQ(LastingObjectsAfterLookup(), before);
+  EXPECT_EQ(LastingObjectsAfterLookup(), before);
+  EXPECT_EQ(LastingObjectsAfterLookup(true), before);
 
   QoStringRef first = QVN_CopyCPUKind(false);
   QoStringRef second = QVN_CopyCPUKind(false);
@@ -241,14 +241,17 @@ TEST(CPUKindCache, RepeatedLookupAnswersFromTheCacheWithSeparateCopies) {
 }
 
 TEST(CPUKindCache, KeysAreTheCallersCodesNotTheRowsCodes) {
-  // Minor 3 matches no row fully; row 56 (minor 2) answers. The cache is keyed by minor 3, so
-  // a repeat hits, and a call with minor 2 walks again.
+  // Minor 3 matches no row fully; row 56 (minor 2) answers for it and for minor 2 itself.
   UseProfile(MachineWith("030F", 8).Json());
-  const int64_t afterFirst = LastingObjectsAfterLookup();
-  EXPECT_EQ(LastingObjectsAfterLookup(), afterFirst);
-  UseProfile(MachineWith("020F", 8).Json());
+  EXPECT_EQ(Take(QVN_CopyCPUKind(false)), "8-Core Intel Xeon W");
   const int64_t settled = QoLiveObjectCount();
-  EXPECT_EQ(LastingObjectsAfterLookup(), settled + 1);
+  EXPECT_EQ(LastingObjectsAfterLookup(), settled);
+  UseProfile(MachineWith("020F", 8).Json());
+  EXPECT_EQ(Take(QVN_CopyCPUKind(false)), "8-Core Intel Xeon W");
+  UseProfile(MachineWith("010F", 8).Json());
+  EXPECT_EQ(Take(QVN_CopyCPUKind(false)), "8-Core Intel Xeon W");
+  UseProfile(MachineWith("030F", 10).Json());
+  EXPECT_EQ(Take(QVN_CopyCPUKind(false)), "10-Core Intel Xeon W");
 }
 
 TEST(CPUKindCache, AFailedLookupLeavesTheEarlierAnswer) {

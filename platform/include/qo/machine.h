@@ -21,6 +21,12 @@ QO_EXPORT QoTypeRef QoRegistryEntrySearchProperty(QoRegistryEntryRef entry, cons
                                                   QoStringRef key);
 /* All properties as an owned dictionary (key string to value), or NULL. */
 QO_EXPORT QoDictionaryRef QoRegistryEntryCopyProperties(QoRegistryEntryRef entry);
+/* The same reads of the entry at `path` without opening it: what opening the entry, reading
+ * and releasing it gives (NULL when there is no entry). Internal to the library. */
+QO_EXPORT QoTypeRef QoRegistryCopyPropertyAtPath(const char *path, QoStringRef key);
+QO_EXPORT QoTypeRef QoRegistrySearchPropertyAtPath(const char *path, const char *plane,
+                                                   QoStringRef key);
+QO_EXPORT QoDictionaryRef QoRegistryCopyPropertiesAtPath(const char *path);
 
 /* Kernel variables. 0 on success, with *oldlen set to the bytes written; -1 with errno set
  * otherwise (ENOENT for an unknown variable, ENOMEM for a buffer that is too short or a

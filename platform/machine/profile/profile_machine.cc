@@ -33,12 +33,12 @@ QoTypeRef ProfileMachine::Shared(const PropertyValue* value) const {
   return found != objects_.end() ? found->second : nullptr;
 }
 
-QoTypeRef ProfileMachine::CopyPropertyObject(const std::string& path, std::string_view key) const {
+QoTypeRef ProfileMachine::CopyPropertyObject(std::string_view path, std::string_view key) const {
   const Node* node = Find(path);
   return node != nullptr ? Shared(FindProperty(*node, key)) : nullptr;
 }
 
-QoTypeRef ProfileMachine::SearchPropertyObject(const std::string& path, std::string_view plane,
+QoTypeRef ProfileMachine::SearchPropertyObject(std::string_view path, std::string_view plane,
                                                std::string_view key) const {
   const Node* node = Find(path);
   if (node == nullptr) return nullptr;
@@ -47,7 +47,7 @@ QoTypeRef ProfileMachine::SearchPropertyObject(const std::string& path, std::str
   return Shared(value);
 }
 
-QoDictionaryRef ProfileMachine::CopyPropertiesObject(const std::string& path) const {
+QoDictionaryRef ProfileMachine::CopyPropertiesObject(std::string_view path) const {
   const Node* node = Find(path);
   return node != nullptr ? node->dictionary : nullptr;
 }
@@ -125,6 +125,12 @@ KernelValue ProfileMachine::Kernel(std::string_view key) const {
   auto found = kernel_.find(key);
   if (found == kernel_.end()) return ErrorNumber{ENOENT};
   return *found->second;
+}
+
+int ProfileMachine::WriteKernel(std::string_view key, void* buffer, size_t* length) const {
+  auto found = kernel_.find(key);
+  if (found == kernel_.end()) return ENOENT;
+  return WriteKernelValue(*found->second, buffer, length);
 }
 
 CPUCount ProfileMachine::HostPhysicalCPUs() const {

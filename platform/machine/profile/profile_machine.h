@@ -28,11 +28,12 @@ class ProfileMachine final : public Machine {
   std::vector<std::string> Children(const std::string& path) const override;
   std::optional<PropertyValue> Search(const std::string& path, std::string_view plane,
                                       const std::string& key) const override;
-  QoTypeRef CopyPropertyObject(const std::string& path, std::string_view key) const override;
-  QoTypeRef SearchPropertyObject(const std::string& path, std::string_view plane,
+  QoTypeRef CopyPropertyObject(std::string_view path, std::string_view key) const override;
+  QoTypeRef SearchPropertyObject(std::string_view path, std::string_view plane,
                                  std::string_view key) const override;
-  QoDictionaryRef CopyPropertiesObject(const std::string& path) const override;
+  QoDictionaryRef CopyPropertiesObject(std::string_view path) const override;
   KernelValue Kernel(std::string_view key) const override;
+  int WriteKernel(std::string_view key, void* buffer, size_t* length) const override;
   CPUCount HostPhysicalCPUs() const override;
   std::optional<std::string> DeviceFact(const std::string& key) const override;
   HostUUID HostUUIDValue() const override;
