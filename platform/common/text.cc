@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
-#include <cstdint>
-#include <cstring>
+
+#include "qo/ascii.hpp"
 
 namespace qo::common {
 
@@ -41,32 +41,14 @@ std::string_view CutAtCharacter(std::string_view text, size_t max_bytes) {
   return text.substr(0, end);
 }
 
-namespace {
-
-// How many ASCII bytes `text` begins with, looked at eight at a time: nearly every text read
-// (file contents, names, string tables) is ASCII throughout.
-size_t ASCIIPrefix(std::string_view text) {
-  constexpr uint64_t kTops = 0x8080808080808080;  // the top bit of each of eight bytes
-  size_t at = 0;
-  for (; text.size() - at >= sizeof(uint64_t); at += sizeof(uint64_t)) {
-    uint64_t word = 0;
-    std::memcpy(&word, text.data() + at, sizeof word);
-    if ((word & kTops) != 0) break;
-  }
-  while (at < text.size() && static_cast<unsigned char>(text[at]) < 0x80) ++at;
-  return at;
-}
-
-}  // namespace
-
-bool IsASCII(std::string_view text) { return ASCIIPrefix(text) == text.size(); }
+bool IsASCII(std::string_view text) { return qo::IsASCII(text); }
 
 bool IsValidUTF8(std::string_view text) {
   if (text.size() > static_cast<size_t>(INT32_MAX)) return false;
   const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
   auto length = static_cast<int32_t>(text.size());
   for (int32_t at = 0; at < length;) {
-    at += static_cast<int32_t>(ASCIIPrefix(text.substr(static_cast<size_t>(at))));
+    at += static_cast<int32_t>(qo::ASCIIPrefix(text.substr(static_cast<size_t>(at))));
     if (at == length) break;
     UChar32 c;
     U8_NEXT(bytes, at, length, c);

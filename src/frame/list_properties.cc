@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "qo/ascii.hpp"
+
 namespace qvn::frame {
 
 namespace {
@@ -38,20 +40,6 @@ void MatchKey(QoTypeRef key, QoTypeRef value, void* context) {
 
 }  // namespace
 
-bool IsASCII(std::span<const uint8_t> bytes) {
-  constexpr uint64_t kTops = 0x8080808080808080;  // the top bit of each of eight bytes
-  const uint8_t* at = bytes.data();
-  const uint8_t* const end = at + bytes.size();
-  uint64_t tops = 0;
-  for (; end - at >= 8; at += 8) {
-    uint64_t word = 0;
-    std::memcpy(&word, at, sizeof word);
-    tops |= word;
-  }
-  for (; at != end; ++at) tops |= *at;
-  return (tops & kTops) == 0;
-}
-
 ByteProperty GetByteProperty(QoDictionaryRef properties, QoStringRef key) {
   return BytesOf(QoDictionaryGetValue(properties, key));
 }
@@ -67,7 +55,7 @@ namespace {
 
 // ASCII is UTF-8 as it stands; other bytes are checked by making a string of them.
 bool IsValidUTF8(std::span<const uint8_t> bytes) {
-  if (IsASCII(bytes)) return true;
+  if (qo::IsASCII(bytes)) return true;
   return static_cast<bool>(
       Adopt(QoStringCreateWithBytes(bytes.data(), bytes.size(), kQoStringEncodingUTF8)));
 }

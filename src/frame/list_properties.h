@@ -37,9 +37,6 @@ std::array<ByteProperty, N> GetByteProperties(QoDictionaryRef properties,
   return found;
 }
 
-// Whether every byte is below 0x80: ASCII, which is UTF-8 as it stands.
-bool IsASCII(std::span<const uint8_t> bytes);
-
 // A list of names: UTF-8 bytes split at every zero byte, so a list that ends with a zero byte
 // has an empty last entry and no bytes make one empty entry. Read in place, name by name.
 class NameList {

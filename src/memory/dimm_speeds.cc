@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "frame/list_properties.h"
+#include "qo/ascii.hpp"
 
 namespace qvn::memory {
 
@@ -65,7 +66,7 @@ std::optional<std::span<const uint8_t>> LongestSpeedEntry(std::span<const uint8_
 
 // Each byte as the character of its code point, in UTF-8.
 void AppendLatin1(std::span<const uint8_t> bytes, std::string& utf8) {
-  if (frame::IsASCII(bytes)) {
+  if (qo::IsASCII(bytes)) {
     utf8.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     return;
   }

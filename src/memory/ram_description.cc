@@ -13,6 +13,7 @@
 #include "frame/text.h"
 #include "memory/dimm_speeds.h"
 #include "memory/ram_description.h"
+#include "qo/ascii.hpp"
 #include "qo/fact_keys.hpp"
 #include "quorvane.h"
 
@@ -53,8 +54,9 @@ std::optional<std::string> MemoryLineText(const ByteProperty* dimm_speeds) {
 StringRef CreateLineString(const std::string& line) {
   // ASCII, the usual line, is made without decoding.
   const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(line.data()), line.size());
-  return Adopt(QoStringCreateWithBytes(
-      bytes.data(), bytes.size(), IsASCII(bytes) ? kQoStringEncodingASCII : kQoStringEncodingUTF8));
+  return Adopt(
+      QoStringCreateWithBytes(bytes.data(), bytes.size(),
+                              qo::IsASCII(bytes) ? kQoStringEncodingASCII : kQoStringEncodingUTF8));
 }
 
 }  // namespace qvn::memory
