@@ -6,32 +6,47 @@
 namespace qo::machine {
 namespace {
 
-// Whether what was read so far holds every block the facts need: a whole processor block,
-// and on Arm (whose blocks name the core type) all of them, to the end of the file. Asked after
-// every piece read, so the fields are looked at as the parse would take them, without making
-// them.
-bool HoldsEnough(std::string_view text) {
-  size_t end = text.rfind("\n\n");
-  if (end == std::string_view::npos) return false;
-  std::string_view rest = text.substr(0, end + 1);
-  bool processor_block = false;
-  while (!rest.empty()) {
-    std::string_view line = common::TakePiece(rest, '\n');
+// The lines of `text` that end in a newline, as cpuinfo is read: `field(key, value)` for each
+// field (both trimmed, the key not empty, both valid UTF-8; any other line with text is
+// skipped), `blank()` for each blank line, which ends a block.
+template <class Field, class Blank>
+void ReadLines(std::string_view text, Field field, Blank blank) {
+  for (size_t end = text.find('\n'); end != std::string_view::npos; end = text.find('\n')) {
+    std::string_view line = text.substr(0, end);
+    text.remove_prefix(end + 1);
+    if (common::Trim(line).empty()) {
+      blank();
+      continue;
+    }
     size_t colon = line.find(':');
     if (colon == std::string_view::npos) continue;
     std::string_view key = common::Trim(line.substr(0, colon));
-    // "Processor : ARMv7 Processor rev 3 (v7l)" heads an older 32-bit Arm kernel's cpuinfo,
-    // which names the core type after the numbered processors.
-    const bool arm = key == "CPU implementer" || key == "Processor";
-    // s390 names its per-processor blocks by "cpu number"; every other kernel by "processor".
-    if (!arm && key != "processor" && key != "cpu number") continue;
-    if (!common::IsValidUTF8(key) || !common::IsValidUTF8(common::Trim(line.substr(colon + 1)))) {
-      continue;  // a field the parse drops
-    }
-    if (arm) return false;
-    processor_block = true;
+    std::string_view value = common::Trim(line.substr(colon + 1));
+    if (key.empty() || !common::IsValidUTF8(key) || !common::IsValidUTF8(value)) continue;
+    field(key, value);
   }
-  return processor_block;
+}
+
+// Whether what was read so far holds every block the facts need: a whole processor block,
+// and on Arm (whose blocks name the core type) all of them, to the end of the file. Asked after
+// every piece read, so the fields are looked at where they stand, not made.
+bool HoldsEnough(std::string_view text) {
+  size_t end = text.rfind("\n\n");
+  if (end == std::string_view::npos) return false;
+  bool processor_block = false;
+  bool arm = false;
+  ReadLines(
+      text.substr(0, end + 1),
+      [&](std::string_view key, std::string_view) {
+        // "Processor : ARMv7 Processor rev 3 (v7l)" heads an older 32-bit Arm kernel's cpuinfo,
+        // which names the core type after the numbered processors.
+        if (key == "CPU implementer" || key == "Processor") arm = true;
+        // s390 names its per-processor blocks by "cpu number"; every other kernel by
+        // "processor".
+        if (key == "processor" || key == "cpu number") processor_block = true;
+      },
+      [] {});
+  return processor_block && !arm;
 }
 
 }  // namespace
@@ -53,22 +68,14 @@ const std::string* CPUInfo::First(std::string_view key) const {
 CPUInfo ParseCPUInfo(std::string_view text) {
   CPUInfo info;
   bool in_block = false;
-  for (size_t end = text.find('\n'); end != std::string_view::npos; end = text.find('\n')) {
-    std::string_view line = text.substr(0, end);
-    text.remove_prefix(end + 1);
-    if (common::Trim(line).empty()) {
-      in_block = false;
-      continue;
-    }
-    size_t colon = line.find(':');
-    if (colon == std::string_view::npos) continue;
-    std::string_view key = common::Trim(line.substr(0, colon));
-    std::string_view value = common::Trim(line.substr(colon + 1));
-    if (key.empty() || !common::IsValidUTF8(key) || !common::IsValidUTF8(value)) continue;
-    if (!in_block) info.blocks.emplace_back();
-    in_block = true;
-    info.blocks.back().fields.emplace_back(std::string(key), std::string(value));
-  }
+  ReadLines(
+      text,
+      [&](std::string_view key, std::string_view value) {
+        if (!in_block) info.blocks.emplace_back();
+        in_block = true;
+        info.blocks.back().fields.emplace_back(std::string(key), std::string(value));
+      },
+      [&] { in_block = false; });
   return info;
 }
 
