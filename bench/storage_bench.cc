@@ -74,8 +74,8 @@ void StorageListFloor(benchmark::State& state) {
 }
 BENCHMARK(StorageListFloor)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
-void StorageOfManyEntries(benchmark::State& state) {
-  const fs::path root = MakeBlockRoot(state.range(0), state.range(1));
+// The storage line of the host below `root`, asked again and again; the root is removed after.
+void TimeStorageLine(benchmark::State& state, const fs::path& root) {
   QoSetupUseHostMachine(root.c_str());
   QoSetupSetPreferredLanguages("en");
   for (auto _ : state) {
@@ -84,6 +84,10 @@ void StorageOfManyEntries(benchmark::State& state) {
     QoRelease(text);
   }
   fs::remove_all(root);
+}
+
+void StorageOfManyEntries(benchmark::State& state) {
+  TimeStorageLine(state, MakeBlockRoot(state.range(0), state.range(1)));
 }
 BENCHMARK(StorageOfManyEntries)
     ->Args({1000, 0})
@@ -125,17 +129,7 @@ void PartitionTableFloor(benchmark::State& state) {
 }
 BENCHMARK(PartitionTableFloor)->Unit(benchmark::kMicrosecond);
 
-void StorageOfTenDisks(benchmark::State& state) {
-  const fs::path root = MakeTenDiskRoot();
-  QoSetupUseHostMachine(root.c_str());
-  QoSetupSetPreferredLanguages("en");
-  for (auto _ : state) {
-    QoStringRef text = QVN_CopyStorageDescription();
-    benchmark::DoNotOptimize(text);
-    QoRelease(text);
-  }
-  fs::remove_all(root);
-}
+void StorageOfTenDisks(benchmark::State& state) { TimeStorageLine(state, MakeTenDiskRoot()); }
 BENCHMARK(StorageOfTenDisks)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
