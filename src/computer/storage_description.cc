@@ -3,10 +3,12 @@
 // disks first, joined by "+" ("1 TB SSD + 2 TB HDD", "274.88 GB Virtual Disk"). NULL when the
 // machine states no disk.
 #include <algorithm>
+#include <string_view>
 
 #include "computer/computer_entries.h"
 #include "computer/list_join.h"
 #include "frame/export.h"
+#include "frame/list_properties.h"
 #include "frame/platform_ops.h"
 #include "frame/text.h"
 #include "quorvane.h"
@@ -22,30 +24,42 @@ struct DiskText {
 };
 
 struct KindText {
-  QoStringRef word;  // as the registry states it
-  QoStringRef key;   // of its text in the library's table
-  QoStringRef text;  // the text where the table has none
+  std::string_view word;  // as the registry states it
+  QoStringRef key;        // of its text in the library's table
+  QoStringRef text;       // the text where the table has none
 };
 
-StringRef CopyDiskText(uint64_t bytes, const StringRef* kind) {
-  StringRef size = Adopt(QVN_CopyDiskSizeDescription(bytes));
-  if (!size || kind == nullptr) return size;
-  // The kinds of disk a machine states: solid-state, rotating, and a hypervisor's disks, which
-  // are neither.
-  const KindText kinds[] = {
-      {QVN_STR("SSD"), QVN_STR("SSD"), QVN_STR("SSD")},
-      {QVN_STR("HDD"), QVN_STR("HDD"), QVN_STR("HDD")},
-      {QVN_STR("virtual"), QVN_STR("VirtualDisk"), QVN_STR("Virtual Disk")},
-  };
-  for (const KindText& known : kinds) {
-    if (!QoStringEqual(kind->get(), known.word)) continue;
-    StringRef kind_text = CopyText(known.key, known.text);
-    StringRef format = CopyText(QVN_STR("DiskSizeAndKind"), QVN_STR("%1$@ %2$@"));
-    StringRef text = CreateStringWithFormat(format.get(), size, kind_text);
-    return text ? std::move(text) : std::move(size);
+constexpr size_t kKindCount = 3;
+
+// The texts a call puts beside the sizes, each looked up in the table the first time a disk
+// needs it: ten disks of one kind cost one lookup of their kind and one of the format.
+class KindTexts {
+ public:
+  // The line of a disk of `size` and the stated `kind`; the size alone for a kind the
+  // library does not know.
+  StringRef Line(StringRef size, std::string_view kind) {
+    // The kinds of disk a machine states: solid-state, rotating, and a hypervisor's disks,
+    // which are neither.
+    const KindText kinds[kKindCount] = {
+        {"SSD", QVN_STR("SSD"), QVN_STR("SSD")},
+        {"HDD", QVN_STR("HDD"), QVN_STR("HDD")},
+        {"virtual", QVN_STR("VirtualDisk"), QVN_STR("Virtual Disk")},
+    };
+    for (size_t index = 0; index < kKindCount; ++index) {
+      if (kind != kinds[index].word) continue;
+      StringRef& kind_text = texts_[index];
+      if (!kind_text) kind_text = CopyText(kinds[index].key, kinds[index].text);
+      if (!format_) format_ = CopyText(QVN_STR("DiskSizeAndKind"), QVN_STR("%1$@ %2$@"));
+      StringRef line = CreateStringWithFormat(format_.get(), size, kind_text);
+      return line ? std::move(line) : std::move(size);
+    }
+    return size;
   }
-  return size;
-}
+
+ private:
+  StringRef texts_[kKindCount];
+  StringRef format_;
+};
 
 }  // namespace
 
@@ -53,15 +67,17 @@ extern "C" QVN_EXPORT QoStringRef QVN_CopyStorageDescription(void) {
   return Guarded<QoStringRef>(nullptr, []() -> QoStringRef {
     const Ref<QoDictionaryRef> properties = RegistryCopyProperties(kStorageEntryPath);
     std::vector<uint64_t> sizes = ReadBigEndianList(properties.get(), QVN_STR("disk-sizes"), 8);
-    std::vector<StringRef> kinds = CopyNameList(properties.get(), QVN_STR("disk-kinds"));
+    const std::vector<std::string_view> kinds =
+        ReadNameList(properties.get(), QVN_STR("disk-kinds"));
     std::vector<DiskText> disks;
+    KindTexts kind_texts;
     for (size_t i = 0; i < sizes.size(); ++i) {
       if (sizes[i] == 0) continue;
-      const StringRef* kind = i < kinds.size() ? &kinds[i] : nullptr;
-      StringRef text = CopyDiskText(sizes[i], kind);
+      StringRef text = Adopt(QVN_CopyDiskSizeDescription(sizes[i]));
       if (!text) continue;
-      disks.push_back(
-          {std::move(text), kind != nullptr && QoStringEqual(kind->get(), QVN_STR("SSD"))});
+      const bool has_kind = i < kinds.size();
+      if (has_kind) text = kind_texts.Line(std::move(text), kinds[i]);
+      disks.push_back({std::move(text), has_kind && kinds[i] == "SSD"});
     }
     std::stable_partition(disks.begin(), disks.end(),
                           [](const DiskText& disk) { return disk.solid_state; });

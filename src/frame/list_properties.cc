@@ -98,8 +98,8 @@ StringRef CreateNameString(std::span<const uint8_t> name) {
                                        kQoStringEncodingUTF8));
 }
 
-std::vector<StringRef> CopyNameList(QoDictionaryRef properties, QoStringRef key) {
-  std::vector<StringRef> names;
+std::vector<std::string_view> ReadNameList(QoDictionaryRef properties, QoStringRef key) {
+  std::vector<std::string_view> names;
   if (properties == nullptr) return names;
   const ByteProperty list = GetByteProperty(properties, key);
   if (!list.found || list.bytes.empty()) return names;
@@ -107,11 +107,20 @@ std::vector<StringRef> CopyNameList(QoDictionaryRef properties, QoStringRef key)
   if (!parsed) return names;
   // A list written "one text and a zero byte" each ends with an empty entry after the last.
   const size_t count = list.bytes.back() == 0 ? parsed->Count() - 1 : parsed->Count();
+  names.reserve(count);
   parsed->Visit([&](size_t index, std::span<const uint8_t> entry) {
     if (index >= count) return true;
-    names.push_back(CreateNameString(entry));
+    names.emplace_back(reinterpret_cast<const char*>(entry.data()), entry.size());
     return false;
   });
+  return names;
+}
+
+std::vector<StringRef> CopyNameList(QoDictionaryRef properties, QoStringRef key) {
+  std::vector<StringRef> names;
+  for (std::string_view name : ReadNameList(properties, key)) {
+    names.push_back(CreateNameString({reinterpret_cast<const uint8_t*>(name.data()), name.size()}));
+  }
   return names;
 }
 

@@ -68,8 +68,11 @@ class NameList {
 // A new string of the bytes of one entry of a name list (valid UTF-8).
 StringRef CreateNameString(std::span<const uint8_t> name);
 
-// The entries of the name list under `key` (zero-terminated UTF-8 texts), as strings; empty
-// when the property is absent, not byte data or not UTF-8.
+// The entries of the name list under `key` (zero-terminated UTF-8 texts), read in place: the
+// views live as long as `properties`. Empty when the property is absent, not byte data or not
+// UTF-8.
+std::vector<std::string_view> ReadNameList(QoDictionaryRef properties, QoStringRef key);
+// The same entries as strings.
 std::vector<StringRef> CopyNameList(QoDictionaryRef properties, QoStringRef key);
 // The big-endian numbers of `width` bytes each under `key`; a trailing part shorter than the
 // width is left out.

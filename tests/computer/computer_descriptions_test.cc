@@ -83,6 +83,20 @@ TEST_F(ComputerDescriptions, StorageSolidStateFirstInDecimalSizes) {
       {R"("disk-sizes": {"hex": "000000E8E0DB5000 0000000000000000 000001D1C1116000"},
           "disk-kinds": {"strings": ["Tape"]})",
        "1 TB + 2 TB"},
+      // Kinds are matched as they are written; a list that is not UTF-8, or not a list, states
+      // none, and the sizes keep their order.
+      {R"("disk-sizes": {"hex": "000001D1C1116000 000000E8E0DB5000"},
+          "disk-kinds": {"strings": ["ssd", "SSD "]})",
+       "2 TB + 1 TB"},
+      {R"("disk-sizes": {"hex": "000001D1C1116000 000000E8E0DB5000"},
+          "disk-kinds": {"hex": "48444400ff00"})",
+       "2 TB + 1 TB"},
+      {R"("disk-sizes": {"hex": "000001D1C1116000 000000E8E0DB5000"}, "disk-kinds": "SSD")",
+       "2 TB + 1 TB"},
+      // More disks than kinds: the rest have their size alone.
+      {R"("disk-sizes": {"hex": "000001D1C1116000 000000E8E0DB5000"},
+          "disk-kinds": {"strings": ["HDD"]})",
+       "2 TB HDD + 1 TB"},
       {R"("disk-kinds": {"strings": ["SSD"]})", "<null>"},
   };
   for (const auto& [properties, expected] : cases) {

@@ -105,9 +105,11 @@ bool NamesAnArray(std::string_view partitions) {
 template <class Value>
 Value HostMachine::ReadDisks(Value (*read)(const std::vector<Disk>&)) const {
   std::optional<std::string> partitions = files_.Read("proc/partitions", kQoFileSystemTable);
-  if (!partitions || NamesAnArray(*partitions)) return read(ReadFixedDisks(files_));
+  if (!partitions) return read(ReadFixedDisks(files_));
   const KnownDisks* known = disks_.Get();
+  // A kept walk was made under a table that named no array, so the same table names none.
   if (known == nullptr || known->partitions != *partitions) {
+    if (NamesAnArray(*partitions)) return read(ReadFixedDisks(files_));
     auto made = std::make_unique<const KnownDisks>(KnownDisks{*partitions, ReadFixedDisks(files_)});
     known = made.get();
     disks_.Publish(std::move(made));  // the walk it replaces is freed once unread

@@ -168,6 +168,15 @@ Properties StorageProperties(const std::vector<Disk>& disks) {
   Properties properties;
   if (disks.empty()) return properties;
   Bytes sizes, kinds, models, devices;
+  sizes.reserve(disks.size() * 8);
+  size_t model_bytes = 0, name_bytes = 0;
+  for (const Disk& disk : disks) {
+    model_bytes += disk.model.size() + 1;
+    name_bytes += disk.name.size() + 1;
+  }
+  kinds.reserve(disks.size() * (KindWord(DiskKind::kVirtual).size() + 1));
+  models.reserve(model_bytes);
+  devices.reserve(name_bytes);
   for (const Disk& disk : disks) {
     AppendBigEndian(sizes, disk.bytes);
     AppendText(kinds, KindWord(disk.kind));
