@@ -24,12 +24,17 @@ std::filesystem::path LoadedObjectDirectory(const void* address) {
 }  // namespace
 
 bool QoBundleRegisterBesideObject(const char* identifier, const void* address,
-                                  const char* relativePath) {
-  if (identifier == nullptr || address == nullptr || relativePath == nullptr) return false;
+                                  const char* const* relativePaths, size_t count) {
+  if (identifier == nullptr || address == nullptr || relativePaths == nullptr) return false;
   return qo::Guarded(false, [&] {
+    // The file's directory is resolved once for every place tried.
     const std::filesystem::path directory = LoadedObjectDirectory(address);
     if (directory.empty()) return false;
-    const std::filesystem::path bundle = (directory / relativePath).lexically_normal();
-    return QoSetupRegisterBundle(identifier, bundle.c_str());
+    for (size_t index = 0; index < count; ++index) {
+      if (relativePaths[index] == nullptr) continue;
+      const std::filesystem::path bundle = (directory / relativePaths[index]).lexically_normal();
+      if (QoSetupRegisterBundle(identifier, bundle.c_str())) return true;
+    }
+    return false;
   });
 }

@@ -4,6 +4,8 @@
 // in a Python wheel or a program's private folder), else the installed tree's place.
 #include "frame/bundle.h"
 
+#include <iterator>
+
 namespace qvn::frame {
 namespace {
 
@@ -11,8 +13,8 @@ constexpr const char* kCarriedBundle = "Quorvane.bundle";
 
 __attribute__((constructor)) void RegisterOwnBundle() {
   const auto* address = reinterpret_cast<const void*>(&RegisterOwnBundle);
-  if (QoBundleRegisterBesideObject(kQVNBundleIdentifier, address, kCarriedBundle)) return;
-  QoBundleRegisterBesideObject(kQVNBundleIdentifier, address, QVN_BUNDLE_RELATIVE_PATH);
+  const char* const places[] = {kCarriedBundle, QVN_BUNDLE_RELATIVE_PATH};
+  QoBundleRegisterBesideObject(kQVNBundleIdentifier, address, places, std::size(places));
 }
 
 }  // namespace

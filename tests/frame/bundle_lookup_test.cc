@@ -87,7 +87,10 @@ TEST(LibraryBundle, RegisteredBesideTheLoadedFile) {
       std::filesystem::relative(std::filesystem::canonical(bundle.path()), program_directory);
   const qvn::frame::StringRef identifier = qvn::frame::Adopt(qvn_test::MakeString(kIdentifier));
 
-  ASSERT_TRUE(QoBundleRegisterBesideObject(kIdentifier, in_this_file, beside.c_str()));
+  // The first place that is a directory.
+  const std::string missing = beside + "/no-such-bundle";
+  const char* const places[] = {missing.c_str(), beside.c_str(), "."};
+  ASSERT_TRUE(QoBundleRegisterBesideObject(kIdentifier, in_this_file, places, std::size(places)));
   QoBundleRef found = QoBundleGetWithIdentifier(identifier.get());
   ASSERT_NE(found, nullptr);
   QoSetupSetPreferredLanguages("en");
@@ -108,9 +111,12 @@ TEST(LibraryBundle, RegisteredBesideTheLoadedFile) {
   };
   for (const auto& c : refused) {
     SCOPED_TRACE(c.what);
-    EXPECT_FALSE(QoBundleRegisterBesideObject(kIdentifier, c.address, c.relative.c_str()));
+    const char* const place = c.relative.c_str();
+    EXPECT_FALSE(QoBundleRegisterBesideObject(kIdentifier, c.address, &place, 1));
     EXPECT_EQ(QoBundleGetWithIdentifier(identifier.get()), found);
   }
+  EXPECT_FALSE(QoBundleRegisterBesideObject(kIdentifier, in_this_file, nullptr, 0));
+  EXPECT_EQ(QoBundleGetWithIdentifier(identifier.get()), found);
 }
 
 struct ResourceCase {

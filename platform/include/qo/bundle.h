@@ -57,12 +57,13 @@ QO_EXPORT QoTypeRef QoPropertyListCreateWithStream(QoReadStreamRef stream, QoStr
 QO_EXPORT QoTypeRef QoPropertyListCreateWithBytes(const uint8_t *bytes, size_t length,
                                                   QoStringRef *error);
 
-/* Registers under `identifier` the bundle directory at `relativePath` from the directory of the
- * loaded library or program file that holds `address` (links in that file's path resolved), so
- * a library finds its own bundle beside itself. False when the file cannot be told or the
- * path is not a directory; nothing is registered then. */
+/* Registers under `identifier` the first bundle directory of `relativePaths` (`count` paths,
+ * each from the directory of the loaded library or program file that holds `address`, links in
+ * that file's path resolved), so a library finds its own bundle beside itself wherever its tree
+ * lies. False when the file cannot be told or no path is a directory; nothing is registered
+ * then. */
 QO_EXPORT bool QoBundleRegisterBesideObject(const char *identifier, const void *address,
-                                            const char *relativePath);
+                                            const char *const *relativePaths, size_t count);
 
 QO_EXTERN_C_END
 
