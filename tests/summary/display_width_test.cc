@@ -37,13 +37,17 @@ TEST(DisplayWidth, TextsOfEveryKindOfCharacter) {
   } cases[] = {
       {"", 0},
       {"Model Name:", 11},
-      {"tab\there", 7},                      // a control takes none
-      {"\xE6\x97\xA5\xE6\x9C\xAC", 4},       // two wide characters
-      {"e\xCC\x81", 1},                      // a letter and its combining accent
-      {"a\xE2\x80\x8B" "b", 2},              // a zero-width space (a format character)
-      {"\xEF\xBC\xA1", 2},                   // a full-width letter
-      {"\xFF" "a", 2},                       // a malformed byte shows as one character
-      {"\xD8\xA7\xD9\x84\xD8\xB9", 3},       // Arabic letters, one column each
+      {"tab\there", 7},                 // a control takes none
+      {"\xE6\x97\xA5\xE6\x9C\xAC", 4},  // two wide characters
+      {"e\xCC\x81", 1},                 // a letter and its combining accent
+      {"a\xE2\x80\x8B"
+       "b",
+       2},                  // a zero-width space (a format character)
+      {"\xEF\xBC\xA1", 2},  // a full-width letter
+      {"\xFF"
+       "a",
+       2},                              // a malformed byte shows as one character
+      {"\xD8\xA7\xD9\x84\xD8\xB9", 3},  // Arabic letters, one column each
   };
   for (const auto& c : cases) EXPECT_EQ(DisplayWidth(c.text), c.columns) << c.text;
 }
