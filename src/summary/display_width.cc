@@ -6,18 +6,23 @@
 
 namespace qvn::summary {
 
+size_t ColumnsByProperties(int32_t code_point) {
+  const auto category = static_cast<UCharCategory>(u_charType(code_point));
+  if (category == U_NON_SPACING_MARK || category == U_ENCLOSING_MARK || category == U_FORMAT_CHAR ||
+      category == U_CONTROL_CHAR) {
+    return 0;
+  }
+  const auto width =
+      static_cast<UEastAsianWidth>(u_getIntPropertyValue(code_point, UCHAR_EAST_ASIAN_WIDTH));
+  return width == U_EA_WIDE || width == U_EA_FULLWIDTH ? 2 : 1;
+}
+
 namespace {
 size_t ColumnsOf(UChar32 c) {
   if (c < 0) return 1;  // a malformed byte shows as one replacement character
   // ASCII: the controls take no column, every other character (narrow) one.
   if (c < 0x80) return c < 0x20 || c == 0x7F ? 0 : 1;
-  const auto category = static_cast<UCharCategory>(u_charType(c));
-  if (category == U_NON_SPACING_MARK || category == U_ENCLOSING_MARK || category == U_FORMAT_CHAR ||
-      category == U_CONTROL_CHAR) {
-    return 0;
-  }
-  const auto width = static_cast<UEastAsianWidth>(u_getIntPropertyValue(c, UCHAR_EAST_ASIAN_WIDTH));
-  return width == U_EA_WIDE || width == U_EA_FULLWIDTH ? 2 : 1;
+  return ColumnsByProperties(c);
 }
 }  // namespace
 

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The columns a summary line's text takes, which its labels are aligned by.
 #include <gtest/gtest.h>
-#include <unicode/uchar.h>
 
 #include <string>
 
@@ -9,24 +8,13 @@
 
 namespace {
 
+using qvn::summary::ColumnsByProperties;
 using qvn::summary::DisplayWidth;
-
-// What Unicode's properties give a character: none for marks, format and control characters,
-// two for wide and full-width ones, one for the rest.
-size_t ColumnsByProperties(UChar32 c) {
-  const auto category = static_cast<UCharCategory>(u_charType(c));
-  if (category == U_NON_SPACING_MARK || category == U_ENCLOSING_MARK || category == U_FORMAT_CHAR ||
-      category == U_CONTROL_CHAR) {
-    return 0;
-  }
-  const auto width = static_cast<UEastAsianWidth>(u_getIntPropertyValue(c, UCHAR_EAST_ASIAN_WIDTH));
-  return width == U_EA_WIDE || width == U_EA_FULLWIDTH ? 2 : 1;
-}
 
 TEST(DisplayWidth, EachASCIICharacterAsItsPropertiesSay) {
   for (int c = 0; c < 0x80; ++c) {
     const std::string text(1, static_cast<char>(c));
-    EXPECT_EQ(DisplayWidth(text), ColumnsByProperties(static_cast<UChar32>(c))) << c;
+    EXPECT_EQ(DisplayWidth(text), ColumnsByProperties(c)) << c;
   }
 }
 
