@@ -23,14 +23,6 @@ struct DiskText {
   bool solid_state = false;
 };
 
-struct KindText {
-  std::string_view word;  // as the registry states it
-  QoStringRef key;        // of its text in the library's table
-  QoStringRef text;       // the text where the table has none
-};
-
-constexpr size_t kKindCount = 3;
-
 // The texts a call puts beside the sizes, each looked up in the table the first time a disk
 // needs it: ten disks of one kind cost one lookup of their kind and one of the format.
 class KindTexts {
@@ -38,26 +30,30 @@ class KindTexts {
   // The line of a disk of `size` and the stated `kind`; the size alone for a kind the
   // library does not know.
   StringRef Line(StringRef size, std::string_view kind) {
-    // The kinds of disk a machine states: solid-state, rotating, and a hypervisor's disks,
-    // which are neither.
-    const KindText kinds[kKindCount] = {
-        {"SSD", QVN_STR("SSD"), QVN_STR("SSD")},
-        {"HDD", QVN_STR("HDD"), QVN_STR("HDD")},
-        {"virtual", QVN_STR("VirtualDisk"), QVN_STR("Virtual Disk")},
-    };
-    for (size_t index = 0; index < kKindCount; ++index) {
-      if (kind != kinds[index].word) continue;
-      StringRef& kind_text = texts_[index];
-      if (!kind_text) kind_text = CopyText(kinds[index].key, kinds[index].text);
+    for (Kind& known : kinds_) {
+      if (kind != known.word) continue;
+      if (!known.shown) known.shown = CopyText(known.key, known.fallback);
       if (!format_) format_ = CopyText(QVN_STR("DiskSizeAndKind"), QVN_STR("%1$@ %2$@"));
-      StringRef line = CreateStringWithFormat(format_.get(), size, kind_text);
+      StringRef line = CreateStringWithFormat(format_.get(), size, known.shown);
       return line ? std::move(line) : std::move(size);
     }
     return size;
   }
 
  private:
-  StringRef texts_[kKindCount];
+  struct Kind {
+    std::string_view word;  // as the registry states it
+    QoStringRef key;        // of its text in the library's table
+    QoStringRef fallback;   // the text where the table has none
+    StringRef shown;        // the text, once a disk of the kind asked for it
+  };
+  // The kinds of disk a machine states: solid-state, rotating, and a hypervisor's disks, which
+  // are neither.
+  Kind kinds_[3] = {
+      {"SSD", QVN_STR("SSD"), QVN_STR("SSD"), {}},
+      {"HDD", QVN_STR("HDD"), QVN_STR("HDD"), {}},
+      {"virtual", QVN_STR("VirtualDisk"), QVN_STR("Virtual Disk"), {}},
+  };
   StringRef format_;
 };
 

@@ -11,6 +11,18 @@
 
 namespace {
 
+// What a thread running `body` ended with (pthread_exit's value, or what `body` returned).
+void* ThreadEndValue(void* (*body)(void*)) {
+  pthread_t thread;
+  if (pthread_create(&thread, nullptr, body, nullptr) != 0) {
+    ADD_FAILURE() << "no thread";
+    return nullptr;
+  }
+  void* result = nullptr;
+  EXPECT_EQ(pthread_join(thread, &result), 0);
+  return result;
+}
+
 TEST(GuardedOutsideCalls, AThrowGivesTheFallbackAndNoSectionIsEntered) {
   EXPECT_EQ(qo::GuardedOutsideCalls<int>(7, []() -> int { throw std::bad_alloc(); }), 7);
   EXPECT_EQ(qo::GuardedOutsideCalls<int>(7, [] { return 3; }), 3);
@@ -22,20 +34,13 @@ TEST(GuardedOutsideCalls, AThrowGivesTheFallbackAndNoSectionIsEntered) {
 }
 
 TEST(GuardedOutsideCalls, ACancelledThreadEndsCancelled) {
-  pthread_t thread;
-  ASSERT_EQ(pthread_create(
-                &thread, nullptr,
-                [](void*) -> void* {
-                  qo::GuardedOutsideCalls<int>(0, []() -> int {
-                    pthread_exit(reinterpret_cast<void*>(42));  // unwinds through the guard
-                  });
-                  return nullptr;
-                },
-                nullptr),
-            0);
-  void* result = nullptr;
-  ASSERT_EQ(pthread_join(thread, &result), 0);
-  EXPECT_EQ(result, reinterpret_cast<void*>(42));
+  EXPECT_EQ(ThreadEndValue([](void*) -> void* {
+              qo::GuardedOutsideCalls<int>(0, []() -> int {
+                pthread_exit(reinterpret_cast<void*>(42));  // unwinds through the guard
+              });
+              return nullptr;
+            }),
+            reinterpret_cast<void*>(42));
 }
 
 // A guard inside a call runs in that call's section: a throw there gives its own fallback and
@@ -56,22 +61,15 @@ TEST(Guarded, ANestedGuardRunsInTheOuterCallsSection) {
 // A thread cancelled inside a nested guard leaves its call as it ends: nothing retired
 // afterwards waits for it.
 TEST(Guarded, AThreadCancelledInANestedGuardLeavesItsCall) {
-  pthread_t thread;
-  ASSERT_EQ(pthread_create(
-                &thread, nullptr,
-                [](void*) -> void* {
-                  qo::Guarded<int>(0, [] {
-                    return qo::Guarded<int>(0, []() -> int {
-                      pthread_exit(reinterpret_cast<void*>(42));  // unwinds through both guards
-                    });
-                  });
-                  return nullptr;
-                },
-                nullptr),
-            0);
-  void* result = nullptr;
-  ASSERT_EQ(pthread_join(thread, &result), 0);
-  EXPECT_EQ(result, reinterpret_cast<void*>(42));
+  EXPECT_EQ(ThreadEndValue([](void*) -> void* {
+              qo::Guarded<int>(0, [] {
+                return qo::Guarded<int>(0, []() -> int {
+                  pthread_exit(reinterpret_cast<void*>(42));  // unwinds through both guards
+                });
+              });
+              return nullptr;
+            }),
+            reinterpret_cast<void*>(42));
   static std::atomic<bool> freed{false};
   static int value = 0;
   qo::RetireWhenUnread(&value, [](void*) { freed = true; });

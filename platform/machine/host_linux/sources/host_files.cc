@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <utility>
 
 #include "common/file.h"
 #include "common/text.h"
@@ -26,6 +27,18 @@ RememberedRead Asked(const common::FileTree& tree, char question, QoFileKind kin
   return memo->Remembered(ReadMemo::Key(tree.root(), question, kind, path), read);
 }
 
+// The same for a question answered by one field of the remembered read, which `read` gives.
+template <auto kField, class Read>
+auto AskedField(const common::FileTree& tree, char question, QoFileKind kind, std::string_view path,
+                Read read) {
+  RememberedRead answer = Asked(tree, question, kind, path, [&] {
+    RememberedRead made;
+    made.*kField = read();
+    return made;
+  });
+  return std::move(answer.*kField);
+}
+
 std::optional<std::string> ReadText(const common::FileTree& tree, std::string_view relative,
                                     QoFileKind kind, int* error) {
   const RememberedRead answer = Asked(tree, 'r', kind, relative, [&] {
@@ -38,23 +51,13 @@ std::optional<std::string> ReadText(const common::FileTree& tree, std::string_vi
 }
 
 bool NameExists(const common::FileTree& tree, std::string_view relative) {
-  return Asked(tree, 'e', kQoFileSysfsValue, relative,
-               [&] {
-                 RememberedRead read;
-                 read.exists = common::Exists(tree, relative);
-                 return read;
-               })
-      .exists;
+  return AskedField<&RememberedRead::exists>(tree, 'e', kQoFileSysfsValue, relative,
+                                             [&] { return common::Exists(tree, relative); });
 }
 
 std::vector<std::string> Listing(const common::FileTree& tree, std::string_view relative) {
-  return Asked(tree, 'l', kQoFileSysfsValue, relative,
-               [&] {
-                 RememberedRead read;
-                 read.names = common::ListDirectory(tree, relative);
-                 return read;
-               })
-      .names;
+  return AskedField<&RememberedRead::names>(tree, 'l', kQoFileSysfsValue, relative,
+                                            [&] { return common::ListDirectory(tree, relative); });
 }
 
 }  // namespace
@@ -75,16 +78,12 @@ std::optional<std::string> HostFiles::ReadPrefix(
   // that function (the path is followed by the function's address).
   using Enough = bool (*)(std::string_view);
   const Enough* plain = enough ? enough.target<Enough>() : nullptr;
-  auto read = [&] {
-    RememberedRead answer;
-    answer.text = common::ReadFilePrefix(tree_, relative, kind, enough);
-    return answer;
-  };
-  if (enough && plain == nullptr) return read().text;
+  auto read = [&] { return common::ReadFilePrefix(tree_, relative, kind, enough); };
+  if (enough && plain == nullptr) return read();
   std::string question(relative);
   question += '\0';
   question.append(reinterpret_cast<const char*>(plain), plain != nullptr ? sizeof(*plain) : 0);
-  return Asked(tree_, 'p', kind, question, read).text;
+  return AskedField<&RememberedRead::text>(tree_, 'p', kind, question, read);
 }
 
 bool HostFiles::Exists(std::string_view relative) const { return NameExists(tree_, relative); }
@@ -96,13 +95,8 @@ std::optional<uint64_t> HostFiles::ReadUnsigned(std::string_view relative) const
 }
 
 std::optional<std::string> HostFiles::ReadLink(std::string_view relative) const {
-  return Asked(tree_, 'k', kQoFileSysfsValue, relative,
-               [&] {
-                 RememberedRead read;
-                 read.text = common::ReadLinkText(tree_, relative);
-                 return read;
-               })
-      .text;
+  return AskedField<&RememberedRead::text>(tree_, 'k', kQoFileSysfsValue, relative,
+                                           [&] { return common::ReadLinkText(tree_, relative); });
 }
 
 std::vector<std::string> HostFiles::List(std::string_view relative) const {
